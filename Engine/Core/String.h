@@ -4,6 +4,7 @@
 
 #include "Core/CoreTypes.h"
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,7 @@ public:
     friend bool operator==(const FString& a, const FString& b) { return a.Data == b.Data; }
     friend bool operator==(const FString& a, const char* b) { return a.Data == b; }
     friend auto operator<=>(const FString& a, const FString& b) { return a.Data <=> b.Data; }
+    friend std::ostream& operator<<(std::ostream& os, const FString& s) { return os << s.Data; }
 
 private:
     std::string Data;

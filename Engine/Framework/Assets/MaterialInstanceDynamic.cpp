@@ -1,0 +1,103 @@
+#include "Framework/Assets/MaterialInstanceDynamic.h"
+
+#include "Framework/Assets/Material.h"
+
+GF_IMPLEMENT_CLASS(UMaterialInstanceDynamic, "/Script/Engine")
+
+void UMaterialInstanceDynamic::StaticReflect(UClass& C)
+{
+    C.AddFunction("SetVectorParameterValue", &UMaterialInstanceDynamic::SetVectorParameterValue);
+    C.AddFunction("SetScalarParameterValue", &UMaterialInstanceDynamic::SetScalarParameterValue);
+    C.AddFunction("ClearParameterValues", &UMaterialInstanceDynamic::ClearParameterValues);
+}
+
+UMaterialInstanceDynamic* UMaterialInstanceDynamic::Create(UMaterialInterface* InParent, UObject* InOuter, FName Name)
+{
+    if (!InParent)
+        return nullptr;
+    UMaterialInstanceDynamic* Instance = NewObject<UMaterialInstanceDynamic>(InOuter, nullptr, Name, RF_Transient);
+    if (Instance)
+        Instance->Parent = InParent;
+    return Instance;
+}
+
+void UMaterialInstanceDynamic::SetVectorParameterValue(FName ParameterName, const FLinearColor& Value)
+{
+    FLinearColor Before;
+    const bool bHadValue = GetVectorParameterValue(ParameterName, Before);
+    if (FVectorParameterValue* P = FindParameter(VectorOverrides, ParameterName))
+        P->ParameterValue = Value;
+    else
+        VectorOverrides.push_back({ParameterName, Value});
+    if (!bHadValue || !IsSameParameterValue(Before, Value))
+        ++Revision;
+}
+
+void UMaterialInstanceDynamic::SetScalarParameterValue(FName ParameterName, float Value)
+{
+    float Before = 0.f;
+    const bool bHadValue = GetScalarParameterValue(ParameterName, Before);
+    if (FScalarParameterValue* P = FindParameter(ScalarOverrides, ParameterName))
+        P->ParameterValue = Value;
+    else
+        ScalarOverrides.push_back({ParameterName, Value});
+    if (!bHadValue || !IsSameParameterValue(Before, Value))
+        ++Revision;
+}
+
+void UMaterialInstanceDynamic::ClearParameterValues()
+{
+    // The revision moves only when some override differed from what the parent reports.
+    const UMaterialInterface* ParentMaterial = Parent.Get();
+    bool bChanged = false;
+    for (const FVectorParameterValue& P : VectorOverrides)
+    {
+        FLinearColor Inherited;
+        bChanged = bChanged || !ParentMaterial || !ParentMaterial->GetVectorParameterValue(P.ParameterName, Inherited) ||
+                   !IsSameParameterValue(Inherited, P.ParameterValue);
+    }
+    for (const FScalarParameterValue& P : ScalarOverrides)
+    {
+        float Inherited = 0.f;
+        bChanged = bChanged || !ParentMaterial || !ParentMaterial->GetScalarParameterValue(P.ParameterName, Inherited) ||
+                   !IsSameParameterValue(Inherited, P.ParameterValue);
+    }
+    VectorOverrides.clear();
+    ScalarOverrides.clear();
+    if (bChanged)
+        ++Revision;
+}
+
+bool UMaterialInstanceDynamic::GetVectorParameterValue(FName ParameterName, FLinearColor& OutValue) const
+{
+    if (const FVectorParameterValue* P = FindParameter(VectorOverrides, ParameterName))
+    {
+        OutValue = P->ParameterValue;
+        return true;
+    }
+    const UMaterialInterface* ParentMaterial = Parent.Get();
+    return ParentMaterial && ParentMaterial->GetVectorParameterValue(ParameterName, OutValue);
+}
+
+bool UMaterialInstanceDynamic::GetScalarParameterValue(FName ParameterName, float& OutValue) const
+{
+    if (const FScalarParameterValue* P = FindParameter(ScalarOverrides, ParameterName))
+    {
+        OutValue = P->ParameterValue;
+        return true;
+    }
+    const UMaterialInterface* ParentMaterial = Parent.Get();
+    return ParentMaterial && ParentMaterial->GetScalarParameterValue(ParameterName, OutValue);
+}
+
+UMaterial* UMaterialInstanceDynamic::GetBaseMaterial() const
+{
+    const UMaterialInterface* ParentMaterial = Parent.Get();
+    return ParentMaterial ? ParentMaterial->GetBaseMaterial() : nullptr;
+}
+
+uint32 UMaterialInstanceDynamic::GetRevision() const
+{
+    const UMaterialInterface* ParentMaterial = Parent.Get();
+    return Revision + (ParentMaterial ? ParentMaterial->GetRevision() : 0u);
+}

@@ -1,0 +1,3 @@
+#include "Framework/DamageType.h"
+
+GF_IMPLEMENT_CLASS(UDamageType, "/Script/Engine")

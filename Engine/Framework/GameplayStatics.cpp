@@ -1,0 +1,170 @@
+#include "Framework/GameplayStatics.h"
+
+#include "Framework/Character.h"
+#include "Framework/GameEngine.h"
+#include "Framework/GameInstance.h"
+#include "Framework/GameModeBase.h"
+#include "Framework/LocalPlayer.h"
+#include "Framework/PlayerCameraManager.h"
+#include "Framework/PlayerController.h"
+#include "Framework/World.h"
+
+GF_IMPLEMENT_CLASS(UGameplayStatics, "/Script/Engine")
+
+namespace
+{
+// OpenLevel as content calls it: by name, from a button or a level's begin-play list.
+void OpenLevelByName(UObject* WorldContextObject, FName LevelName)
+{
+    UGameplayStatics::OpenLevel(WorldContextObject, LevelName);
+}
+}
+
+void UGameplayStatics::StaticReflect(UClass& C)
+{
+    C.AddStaticFunction("OpenLevel", &OpenLevelByName);
+}
+
+UGameInstance* UGameplayStatics::GetGameInstance(const UObject* WorldContextObject)
+{
+    UWorld* World = UWorld::FromContext(WorldContextObject);
+    return World ? World->GetGameInstance() : nullptr;
+}
+
+AGameModeBase* UGameplayStatics::GetGameMode(const UObject* WorldContextObject)
+{
+    UWorld* World = UWorld::FromContext(WorldContextObject);
+    return World ? World->GetAuthGameMode() : nullptr;
+}
+
+APlayerController* UGameplayStatics::GetPlayerController(const UObject* WorldContextObject, int32 PlayerIndex)
+{
+    UWorld* World = UWorld::FromContext(WorldContextObject);
+    if (!World || PlayerIndex < 0)
+        return nullptr;
+    const std::vector<APlayerController*> Controllers = World->GetPlayerControllers();
+    return size_t(PlayerIndex) < Controllers.size() ? Controllers[size_t(PlayerIndex)] : nullptr;
+}
+
+APawn* UGameplayStatics::GetPlayerPawn(const UObject* WorldContextObject, int32 PlayerIndex)
+{
+    APlayerController* PC = GetPlayerController(WorldContextObject, PlayerIndex);
+    return PC ? PC->GetPawn() : nullptr;
+}
+
+ACharacter* UGameplayStatics::GetPlayerCharacter(const UObject* WorldContextObject, int32 PlayerIndex)
+{
+    return Cast<ACharacter>(GetPlayerPawn(WorldContextObject, PlayerIndex));
+}
+
+APlayerCameraManager* UGameplayStatics::GetPlayerCameraManager(const UObject* WorldContextObject, int32 PlayerIndex)
+{
+    APlayerController* PC = GetPlayerController(WorldContextObject, PlayerIndex);
+    return PC ? PC->PlayerCameraManager : nullptr;
+}
+
+void UGameplayStatics::OpenLevel(const UObject* WorldContextObject, FName LevelName, bool bAbsolute, FString Options)
+{
+    UWorld* World = UWorld::FromContext(WorldContextObject);
+    UGameInstance* GI = World ? World->GetGameInstance() : nullptr;
+    UGameEngine* Engine = GI ? GI->GetEngine() : GEngine;
+    if (Engine)
+        Engine->SetClientTravel(LevelName.ToString());
+}
+
+FString UGameplayStatics::GetCurrentLevelName(const UObject* WorldContextObject, bool bRemovePrefixString)
+{
+    UWorld* World = UWorld::FromContext(WorldContextObject);
+    if (!World)
+        return FString();
+    FString Name = World->GetMapName();
+    const FString& Prefix = World->GetStreamingLevelsPrefix();
+    if (bRemovePrefixString && !Prefix.IsEmpty() && Name.StartsWith(Prefix.Str(), false))
+        Name = Name.Mid(Prefix.Len());
+    return Name;
+}
+
+void UGameplayStatics::SetGlobalTimeDilation(const UObject* WorldContextObject, float TimeDilation)
+{
+    if (UWorld* World = UWorld::FromContext(WorldContextObject))
+        World->SetGlobalTimeDilation(TimeDilation);
+}
+
+float UGameplayStatics::GetGlobalTimeDilation(const UObject* WorldContextObject)
+{
+    UWorld* World = UWorld::FromContext(WorldContextObject);
+    return World ? World->GetGlobalTimeDilation() : 1.f;
+}
+
+bool UGameplayStatics::SetGamePaused(const UObject* WorldContextObject, bool bPaused)
+{
+    UWorld* World = UWorld::FromContext(WorldContextObject);
+    if (!World)
+        return false;
+    World->SetPaused(bPaused);
+    return true;
+}
+
+bool UGameplayStatics::IsGamePaused(const UObject* WorldContextObject)
+{
+    UWorld* World = UWorld::FromContext(WorldContextObject);
+    return World && World->IsPaused();
+}
+
+double UGameplayStatics::GetTimeSeconds(const UObject* WorldContextObject)
+{
+    UWorld* World = UWorld::FromContext(WorldContextObject);
+    return World ? World->GetTimeSeconds() : 0.0;
+}
+
+double UGameplayStatics::GetRealTimeSeconds(const UObject* WorldContextObject)
+{
+    UWorld* World = UWorld::FromContext(WorldContextObject);
+    return World ? World->GetRealTimeSeconds() : 0.0;
+}
+
+float UGameplayStatics::GetWorldDeltaSeconds(const UObject* WorldContextObject)
+{
+    UWorld* World = UWorld::FromContext(WorldContextObject);
+    return World ? World->GetDeltaSeconds() : 0.f;
+}
+
+void UGameplayStatics::GetAllActorsOfClass(const UObject* WorldContextObject, UClass* ActorClass, std::vector<AActor*>& OutActors)
+{
+    OutActors.clear();
+    UWorld* World = UWorld::FromContext(WorldContextObject);
+    if (!World || !ActorClass)
+        return;
+    for (TActorIterator<AActor> It(World); It; ++It)
+        if (It->IsA(ActorClass))
+            OutActors.push_back(*It);
+}
+
+AActor* UGameplayStatics::GetActorOfClass(const UObject* WorldContextObject, UClass* ActorClass)
+{
+    UWorld* World = UWorld::FromContext(WorldContextObject);
+    if (!World || !ActorClass)
+        return nullptr;
+    for (TActorIterator<AActor> It(World); It; ++It)
+        if (It->IsA(ActorClass))
+            return *It;
+    return nullptr;
+}
+
+void UGameplayStatics::GetAllActorsWithTag(const UObject* WorldContextObject, FName Tag, std::vector<AActor*>& OutActors)
+{
+    OutActors.clear();
+    UWorld* World = UWorld::FromContext(WorldContextObject);
+    if (!World)
+        return;
+    for (TActorIterator<AActor> It(World); It; ++It)
+        if (It->ActorHasTag(Tag))
+            OutActors.push_back(*It);
+}
+
+AActor* UGameplayStatics::FinishSpawningActor(AActor* Actor, const FTransform& SpawnTransform)
+{
+    if (Actor)
+        Actor->FinishSpawning(SpawnTransform);
+    return Actor;
+}

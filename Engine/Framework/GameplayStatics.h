@@ -1,0 +1,51 @@
+// UGameplayStatics: static helpers that take a world-context object (any object in a world).
+#pragma once
+
+#include "Framework/EngineTypes.h"
+#include "Object/Class.h"
+
+#include <vector>
+
+class AActor;
+class ACharacter;
+class AGameModeBase;
+class APawn;
+class APlayerCameraManager;
+class APlayerController;
+class UGameInstance;
+
+class UGameplayStatics : public UObject
+{
+    GF_CLASS(UGameplayStatics, UObject)
+public:
+    static void StaticReflect(UClass& C);
+
+    static UGameInstance* GetGameInstance(const UObject* WorldContextObject);
+    static AGameModeBase* GetGameMode(const UObject* WorldContextObject);
+    // The player controller of local player PlayerIndex in this world.
+    static APlayerController* GetPlayerController(const UObject* WorldContextObject, int32 PlayerIndex);
+    static APawn* GetPlayerPawn(const UObject* WorldContextObject, int32 PlayerIndex);
+    static ACharacter* GetPlayerCharacter(const UObject* WorldContextObject, int32 PlayerIndex);
+    static APlayerCameraManager* GetPlayerCameraManager(const UObject* WorldContextObject, int32 PlayerIndex);
+
+    // Opens a level after the calling code returns (at the start of the next engine frame). An
+    // unknown level logs an Error and opens the default map instead.
+    static void OpenLevel(const UObject* WorldContextObject, FName LevelName, bool bAbsolute = true, FString Options = FString());
+    // The current level's name; with bRemovePrefixString the streaming prefix is removed.
+    static FString GetCurrentLevelName(const UObject* WorldContextObject, bool bRemovePrefixString = true);
+
+    static void SetGlobalTimeDilation(const UObject* WorldContextObject, float TimeDilation);
+    static float GetGlobalTimeDilation(const UObject* WorldContextObject);
+    static bool SetGamePaused(const UObject* WorldContextObject, bool bPaused);
+    static bool IsGamePaused(const UObject* WorldContextObject);
+    static double GetTimeSeconds(const UObject* WorldContextObject);
+    static double GetRealTimeSeconds(const UObject* WorldContextObject);
+    static float GetWorldDeltaSeconds(const UObject* WorldContextObject);
+
+    static void GetAllActorsOfClass(const UObject* WorldContextObject, UClass* ActorClass, std::vector<AActor*>& OutActors);
+    static AActor* GetActorOfClass(const UObject* WorldContextObject, UClass* ActorClass);
+    static void GetAllActorsWithTag(const UObject* WorldContextObject, FName Tag, std::vector<AActor*>& OutActors);
+
+    // Finishes a deferred spawn.
+    static AActor* FinishSpawningActor(AActor* Actor, const FTransform& SpawnTransform);
+};

@@ -1,0 +1,253 @@
+#include "Framework/MapLoader.h"
+
+#include "Core/Log.h"
+#include "Core/Paths.h"
+#include "Framework/GameInstance.h"
+#include "Framework/GameModeBase.h"
+#include "Framework/Pawn.h"
+#include "Framework/PlayerController.h"
+#include "Framework/World.h"
+#include "Framework/WorldSettings.h"
+#include "Object/ObjectLoading.h"
+
+#include <algorithm>
+#include <filesystem>
+
+DEFINE_LOG_CATEGORY_STATIC(LogMap, Log, All);
+
+namespace
+{
+FString MapsDir() { return FPaths::Combine(FPaths::ContentDir(), "Maps"); }
+
+// Object references in a map: asset paths load through the asset manager; other names are actors of
+// the same map spawned before this one.
+FPropertyContext MakeContext(UWorld& World)
+{
+    FPropertyContext Context;
+    Context.ResolveObject = [&World](const FString& Ref, UClass* Expected) -> UObject* {
+        if (Ref.StartsWith("/"))
+            return StaticLoadObject(Expected, Ref, true);
+        for (AActor* A : World.GetActorList())
+            if (A->GetFName() == FName(Ref))
+                return A;
+        return nullptr;
+    };
+    return Context;
+}
+
+bool ApplyProperties(UObject& Object, const nlohmann::json& Properties, const FPropertyContext& Context, FString& OutError)
+{
+    if (Properties.is_null())
+        return true;
+    if (!Properties.is_object())
+    {
+        OutError = "\"Properties\" must be an object";
+        return false;
+    }
+    for (auto It = Properties.begin(); It != Properties.end(); ++It)
+        if (!SetPropertyByName(&Object, FName(FString(It.key())), *It, Context, &OutError))
+            return false;
+    return true;
+}
+
+bool ReadTransform(const nlohmann::json& Entry, FTransform& Out, FString& OutError)
+{
+    FPropertyContext None;
+    FVector Location = FVector::ZeroVector, Scale = FVector::OneVector;
+    FRotator Rotation = FRotator::ZeroRotator;
+    if (Entry.contains("Location") && !TPropertyTraits<FVector>::Import(Location, Entry["Location"], None, OutError))
+        return OutError = FString("Location: ") + std::string_view(OutError), false;
+    if (Entry.contains("Rotation") && !TPropertyTraits<FRotator>::Import(Rotation, Entry["Rotation"], None, OutError))
+        return OutError = FString("Rotation: ") + std::string_view(OutError), false;
+    if (Entry.contains("Scale") && !TPropertyTraits<FVector>::Import(Scale, Entry["Scale"], None, OutError))
+        return OutError = FString("Scale: ") + std::string_view(OutError), false;
+    Out = FTransform(Rotation, Location, Scale);
+    return true;
+}
+}  // namespace
+
+FString FMapLoader::ToShortName(const FString& MapReference)
+{
+    FString Name = MapReference.TrimStartAndEnd();
+    if (Name.StartsWith("/Game/Maps/", false))
+        Name = Name.Mid(11);
+    else if (Name.StartsWith("/"))
+        return FString();
+    // "L_Play.L_Play" names the object inside the package.
+    if (const size_t Dot = Name.Str().find('.'); Dot != std::string::npos)
+    {
+        const FString Object = Name.Mid(int32(Dot) + 1);
+        Name = Name.Left(int32(Dot));
+        if (!Object.Equals(Name.Str(), true))
+            return FString();
+    }
+    if (Name.IsEmpty() || !FPaths::IsSafeFileName(Name.Str()) || Name.Contains(" "))
+        return FString();
+    return Name;
+}
+
+std::vector<FString> FMapLoader::GetKnownMaps()
+{
+    std::vector<FString> Maps;
+    std::error_code Ec;
+    for (const auto& Entry : std::filesystem::directory_iterator(MapsDir().Str(), Ec))
+        if (Entry.is_regular_file(Ec) && Entry.path().extension() == ".json")
+            Maps.emplace_back(Entry.path().stem().string());
+    std::sort(Maps.begin(), Maps.end());
+    return Maps;
+}
+
+bool FMapLoader::Read(const FString& MapReference, FMapFile& Out, FString& OutError)
+{
+    const FString Name = ToShortName(MapReference);
+    if (Name.IsEmpty())
+    {
+        OutError = FString::Printf("'%s' is not a map name", *MapReference);
+        return false;
+    }
+    const std::vector<FString> Known = GetKnownMaps();
+    const auto Found = std::find_if(Known.begin(), Known.end(), [&](const FString& K) { return K.Equals(Name.Str(), true); });
+    if (Found == Known.end())
+    {
+        OutError = FString::Printf("unknown map '%s' (no file %s/%s.json)", *MapReference, *MapsDir(), *Name);
+        return false;
+    }
+    Out.Name = *Found;
+    Out.FilePath = FPaths::Combine(MapsDir(), Out.Name + ".json");
+    FString Text;
+    if (!FPaths::LoadFileToString(Out.FilePath.Str(), Text))
+    {
+        OutError = FString::Printf("%s: cannot be read", *Out.FilePath);
+        return false;
+    }
+    Out.Json = nlohmann::json::parse(Text.Str(), nullptr, false);
+    if (Out.Json.is_discarded() || !Out.Json.is_object())
+    {
+        OutError = FString::Printf("%s: not a valid map file (malformed JSON or not an object)", *Out.FilePath);
+        return false;
+    }
+    return true;
+}
+
+bool FMapLoader::Populate(UWorld& World, const FMapFile& Map, FString& OutError)
+{
+    const FPropertyContext Context = MakeContext(World);
+    const nlohmann::json& J = Map.Json;
+
+    auto* Settings = World.SpawnActorDeferred<AWorldSettings>(AWorldSettings::StaticClass(), FTransform::Identity);
+    FString Error;
+    if (J.contains("WorldSettings") && !ApplyProperties(*Settings, J["WorldSettings"], Context, Error))
+    {
+        OutError = FString::Printf("%s: WorldSettings: %s", *Map.FilePath, *Error);
+        return false;
+    }
+    Settings->FinishSpawning(FTransform::Identity, true);
+    World.SetWorldSettings(Settings);
+
+    if (!J.contains("Actors"))
+        return true;
+    if (!J["Actors"].is_array())
+    {
+        OutError = FString::Printf("%s: \"Actors\" must be an array", *Map.FilePath);
+        return false;
+    }
+    size_t Index = 0;
+    for (const nlohmann::json& Entry : J["Actors"])
+    {
+        const FString Where = FString::Printf("%s: actor %zu", *Map.FilePath, Index++);
+        if (!Entry.is_object() || !Entry.contains("Class") || !Entry["Class"].is_string())
+        {
+            OutError = Where + ": needs a \"Class\" name";
+            return false;
+        }
+        const std::string ClassName = Entry["Class"].get<std::string>();
+        UClass* Class = UClass::FindClass(ClassName);
+        if (!Class || !Class->IsChildOf(AActor::StaticClass()) || !Class->CanInstantiate())
+        {
+            OutError = FString::Printf("%s: unknown actor class '%s'", *Where, ClassName.c_str());
+            return false;
+        }
+        FTransform Transform;
+        if (!ReadTransform(Entry, Transform, Error))
+        {
+            OutError = Where + ": " + std::string_view(Error);
+            return false;
+        }
+        FActorSpawnParameters Params;
+        Params.bDeferConstruction = true;
+        if (Entry.contains("Name"))
+        {
+            if (!Entry["Name"].is_string() || Entry["Name"].get_ref<const std::string&>().empty())
+            {
+                OutError = Where + ": \"Name\" must be a non-empty string";
+                return false;
+            }
+            Params.Name = FName(FString(Entry["Name"].get<std::string>()));
+        }
+        AActor* Actor = World.SpawnActor<AActor>(Class, Transform, Params);
+        if (!Actor)
+        {
+            OutError = FString::Printf("%s: class '%s' could not be spawned", *Where, ClassName.c_str());
+            return false;
+        }
+        if (Entry.contains("Properties") && !ApplyProperties(*Actor, Entry["Properties"], Context, Error))
+        {
+            OutError = FString::Printf("%s (%s): %s", *Where, *Class->GetName(), *Error);
+            return false;
+        }
+        Actor->FinishSpawning(Transform);
+    }
+    return true;
+}
+
+bool FMapLoader::ApplyGameModeProperties(AGameModeBase& GameMode, const FMapFile& Map, FString& OutError)
+{
+    if (!Map.Json.contains("GameMode"))
+        return true;
+    FString Error;
+    if (!ApplyProperties(GameMode, Map.Json["GameMode"], MakeContext(*GameMode.GetWorld()), Error))
+    {
+        OutError = FString::Printf("%s: GameMode: %s", *Map.FilePath, *Error);
+        return false;
+    }
+    return true;
+}
+
+void FMapLoader::RunBeginPlayCalls(UWorld& World, const FMapFile& Map)
+{
+    if (!Map.Json.contains("OnBeginPlay"))
+        return;
+    const nlohmann::json& Calls = Map.Json["OnBeginPlay"];
+    if (!Calls.is_array())
+    {
+        GF_LOG(LogMap, Warning, "%s: \"OnBeginPlay\" must be an array; ignored.", *Map.FilePath);
+        return;
+    }
+    const FPropertyContext Context = MakeContext(World);
+    for (const nlohmann::json& Call : Calls)
+    {
+        if (!Call.is_object() || !Call.contains("Function") || !Call["Function"].is_string())
+        {
+            GF_LOG(LogMap, Warning, "%s: an OnBeginPlay entry needs a \"Function\" name; ignored.", *Map.FilePath);
+            continue;
+        }
+        const FString TargetName = Call.contains("Target") && Call["Target"].is_string() ? FString(Call["Target"].get<std::string>()) : FString("GameMode");
+        UObject* Target = nullptr;
+        if (TargetName.Equals("GameInstance", true))
+            Target = World.GetGameInstance();
+        else if (TargetName.Equals("GameMode", true))
+            Target = World.GetAuthGameMode();
+        else if (TargetName.Equals("PlayerController", true))
+            Target = World.GetFirstPlayerController();
+        else if (TargetName.Equals("PlayerPawn", true))
+            Target = World.GetFirstPlayerController() ? World.GetFirstPlayerController()->GetPawn() : nullptr;
+        else
+            Target = Context.ResolveObject(TargetName, AActor::StaticClass());
+        const FString Function = Call["Function"].get<std::string>();
+        FString Error;
+        if (!Target)
+            GF_LOG(LogMap, Warning, "%s: OnBeginPlay %s: no target '%s'.", *Map.FilePath, *Function, *TargetName);
+        else if (!CallFunctionByName(Target, FName(Function), Call.contains("Args") ? Call["Args"] : nlohmann::json::array(), Context, &Error))
+            GF_LOG(LogMap, Warning, "%s: OnBeginPlay %s: %s.", *Map.FilePath, *Function, *Error);
+    }
+}

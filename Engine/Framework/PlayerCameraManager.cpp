@@ -1,0 +1,45 @@
+#include "Framework/PlayerCameraManager.h"
+
+#include "Core/Math/MathUtility.h"
+#include "Framework/PlayerController.h"
+
+GF_IMPLEMENT_CLASS(APlayerCameraManager, "/Script/Engine")
+
+APlayerCameraManager::APlayerCameraManager()
+{
+    RootComponent = CreateDefaultSubobject<USceneComponent>("TransformComponent");
+}
+
+void APlayerCameraManager::InitializeFor(APlayerController* Controller)
+{
+    PCOwner = Controller;
+    SetOwner(Controller);
+    SetViewTarget(Controller);
+}
+
+void APlayerCameraManager::SetViewTarget(AActor* NewTarget)
+{
+    ViewTarget = NewTarget ? NewTarget : static_cast<AActor*>(PCOwner.Get());
+}
+
+AActor* APlayerCameraManager::GetViewTarget() const { return ViewTarget.Get(); }
+
+void APlayerCameraManager::UpdateCamera(float DeltaTime)
+{
+    AActor* Target = ViewTarget.Get();
+    if (!Target)
+        Target = PCOwner.Get();
+    FMinimalViewInfo View;
+    View.FOV = DefaultFOV;
+    if (Target)
+        Target->CalcCamera(DeltaTime, View);
+    CameraCache = View;
+    SetActorLocationAndRotation(View.Location, View.Rotation);
+}
+
+void APlayerCameraManager::ProcessViewRotation(float DeltaTime, FRotator& OutViewRotation, FRotator& OutDeltaRot)
+{
+    OutViewRotation.Pitch = FMath::Clamp(FRotator::NormalizeAxis(OutViewRotation.Pitch), double(ViewPitchMin), double(ViewPitchMax));
+    OutViewRotation.Yaw = FRotator::NormalizeAxis(OutViewRotation.Yaw);
+    OutViewRotation.Roll = FRotator::NormalizeAxis(OutViewRotation.Roll);
+}

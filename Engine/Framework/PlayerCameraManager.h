@@ -1,0 +1,37 @@
+// APlayerCameraManager: decides what a player sees each frame. After every actor has ticked it
+// asks the view target for its camera (CalcCamera) and clamps the view pitch.
+#pragma once
+
+#include "Framework/Actor.h"
+
+class APlayerController;
+
+class APlayerCameraManager : public AActor
+{
+    GF_CLASS(APlayerCameraManager, AActor)
+public:
+    APlayerCameraManager();
+
+    float ViewPitchMin = -89.9f;  // degrees
+    float ViewPitchMax = 89.9f;   // degrees
+    float DefaultFOV = 90.f;      // degrees, horizontal
+
+    void InitializeFor(APlayerController* Controller);
+    APlayerController* GetOwningPlayerController() const { return PCOwner.Get(); }
+    void SetViewTarget(AActor* NewTarget);
+    AActor* GetViewTarget() const;
+    // Recomputes the camera from the view target.
+    virtual void UpdateCamera(float DeltaTime);
+    // Clamps a view rotation to the pitch limits (and normalises it).
+    virtual void ProcessViewRotation(float DeltaTime, FRotator& OutViewRotation, FRotator& OutDeltaRot);
+
+    FVector GetCameraLocation() const { return CameraCache.Location; }
+    FRotator GetCameraRotation() const { return CameraCache.Rotation; }
+    float GetFOVAngle() const { return CameraCache.FOV; }
+    const FMinimalViewInfo& GetCameraCacheView() const { return CameraCache; }
+
+private:
+    TWeakObjectPtr<APlayerController> PCOwner;
+    TWeakObjectPtr<AActor> ViewTarget;
+    FMinimalViewInfo CameraCache;
+};

@@ -1,0 +1,87 @@
+// APlayerController: the controller of a local player. It owns the player's camera manager and
+// input component, turns look input into control rotation, and ticks input even while paused.
+//
+// Input set-up order: when a local player takes a controller (SetPlayer), the controller builds its
+// input component and calls SetupInputComponent — before BeginPlay.
+#pragma once
+
+#include "Framework/Controller.h"
+#include "Object/SubclassOf.h"
+
+class ULocalPlayer;
+class UPlayer;
+class APlayerCameraManager;
+class AHUD;
+class UInputComponent;
+class APlayerController;
+
+// What the framework needs from the input module: the player's input stack. The input module
+// registers the implementation; a controller without one simply gets no device input.
+class IPlayerInputProcessor
+{
+public:
+    virtual ~IPlayerInputProcessor() = default;
+    // Makes the input component a controller or pawn binds its actions on.
+    virtual UInputComponent* CreateInputComponent(AActor* Owner, FName Name) = 0;
+    // Routes this frame's device input through the controller's input stack.
+    virtual void ProcessPlayerInput(APlayerController& Controller, float DeltaTime, bool bGamePaused) = 0;
+    static IPlayerInputProcessor* Get();
+    static void Set(IPlayerInputProcessor* Processor);
+};
+
+class APlayerController : public AController
+{
+    GF_CLASS(APlayerController, AController)
+public:
+    APlayerController();
+    static void StaticReflect(UClass& C);
+
+    TSubclassOf<APlayerCameraManager> PlayerCameraManagerClass;
+    APlayerCameraManager* PlayerCameraManager = nullptr;
+    bool bShowMouseCursor = false;
+    float InputYawScale = 2.5f;    // degrees of yaw per unit of yaw input
+    float InputPitchScale = -2.5f; // degrees of pitch per unit of pitch input (negative: mouse up looks up)
+    float InputRollScale = 1.f;
+
+    // The local player driving this controller (null for a controller no local player has).
+    ULocalPlayer* GetLocalPlayer() const { return LocalPlayer; }
+    void SetPlayer(ULocalPlayer* InPlayer);
+    bool IsLocalController() const override { return LocalPlayer != nullptr; }
+    bool IsPlayerController() const override { return true; }
+
+    // Builds the controller's input bindings; runs once when the local player takes the controller.
+    virtual void SetupInputComponent();
+    // Input first in the frame (the world calls it, also while paused).
+    virtual void PlayerTick(float DeltaTime);
+    virtual void ProcessPlayerInput(float DeltaTime, bool bGamePaused);
+    // Applies this frame's look input to the control rotation and the pawn.
+    virtual void UpdateRotation(float DeltaTime);
+
+    void AddYawInput(float Value) { RotationInput.Yaw += double(Value * InputYawScale); }
+    void AddPitchInput(float Value) { RotationInput.Pitch += double(Value * InputPitchScale); }
+    void AddRollInput(float Value) { RotationInput.Roll += double(Value * InputRollScale); }
+    const FRotator& GetRotationInput() const { return RotationInput; }
+
+    void SetViewTarget(AActor* NewViewTarget);
+    AActor* GetViewTarget() const;
+    AHUD* GetHUD() const;
+    void ClientSetHUD(UClass* HUDClass);
+
+    void GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const;
+
+    void BeginPlay() override;
+    void PostInitializeComponents() override;
+    void EndPlay(EEndPlayReason::Type Reason) override;
+
+protected:
+    void OnPossess(APawn* InPawn) override;
+    void OnUnPossess() override;
+
+private:
+    void SpawnPlayerCameraManager();
+
+    ULocalPlayer* LocalPlayer = nullptr;  // owned by the game instance
+    FRotator RotationInput = FRotator::ZeroRotator;
+    TWeakObjectPtr<AActor> HUD;  // an AHUD
+    bool bInputSetUp = false;
+};

@@ -1,0 +1,13 @@
+#include "Framework/PlayerStart.h"
+
+GF_IMPLEMENT_CLASS(APlayerStart, "/Script/Engine")
+
+APlayerStart::APlayerStart()
+{
+    RootComponent = CreateDefaultSubobject<USceneComponent>("Root");
+}
+
+void APlayerStart::StaticReflect(UClass& C)
+{
+    C.AddProperty("PlayerStartTag", &APlayerStart::PlayerStartTag, CPF_Edit);
+}

@@ -1,0 +1,219 @@
+// UWorld: the actors of one level, their time and their frame.
+//
+// The world owns its actors (they are its objects) and keeps them in spawn order; actor iterators
+// walk that order and skip actors being destroyed. Each frame (Tick) runs, in this order:
+//   1. player input: every player controller's PlayerTick (also while paused);
+//   2. actor ticks by group (pre-physics, during-physics, post-physics, post-update-work); within a
+//      group each actor ticks, then its components of that group — a component after its owner;
+//   3. the kill-height check (FellOutOfWorld) for actors that ask for it;
+//   4. timers;
+//   5. overlap updates (the collision module's hook);
+//   6. end-of-frame destruction: destroyed actors and components are freed;
+//   7. cameras: every player camera manager updates.
+// An actor spawned during a frame first ticks in the next frame. Game time advances by the real
+// delta times the global time dilation and stops while paused; real time always advances. Every
+// tick gets the dilated delta (times the actor's own CustomTimeDilation).
+#pragma once
+
+#include "Framework/Actor.h"
+#include "Framework/TimerManager.h"
+#include "Object/SubclassOf.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AGameModeBase;
+class AWorldSettings;
+class APlayerController;
+class UGameInstance;
+class AController;
+
+// Hooks that servers above or beside the framework plug into a world (collision, rendering, audio).
+class IWorldExtension
+{
+public:
+    virtual ~IWorldExtension() = default;
+    // After the actor ticks and the kill-height check: update overlaps, step physics.
+    virtual void UpdateOverlaps(UWorld& World) {}
+    // The world is being torn down: release everything that belongs to it.
+    virtual void OnWorldTearDown(UWorld& World) {}
+};
+
+class UWorld : public UObject
+{
+    GF_CLASS(UWorld, UObject)
+public:
+    UWorld();
+    ~UWorld() override;
+
+    UWorld* GetWorld() const override { return const_cast<UWorld*>(this); }
+
+    // ----- spawning -----
+    // Spawns an actor of Class (a subclass of T). Null when the class cannot be spawned or is not a T.
+    template <class T = AActor>
+    T* SpawnActor(UClass* Class, const FVector& Location, const FRotator& Rotation, const FActorSpawnParameters& Params = {})
+    {
+        return Cast<T>(SpawnActorInternal(Class ? Class : T::StaticClass(), FTransform(Rotation, Location, FVector::OneVector), Params, T::StaticClass()));
+    }
+    template <class T = AActor>
+    T* SpawnActor(UClass* Class, const FTransform& Transform, const FActorSpawnParameters& Params = {})
+    {
+        return Cast<T>(SpawnActorInternal(Class ? Class : T::StaticClass(), Transform, Params, T::StaticClass()));
+    }
+    template <class T>
+    T* SpawnActor(const FVector& Location = FVector::ZeroVector, const FRotator& Rotation = FRotator::ZeroRotator, const FActorSpawnParameters& Params = {})
+    {
+        return SpawnActor<T>(T::StaticClass(), Location, Rotation, Params);
+    }
+    // Spawns without finishing: the caller sets properties, then calls FinishSpawning on the actor.
+    // OnConstruction and BeginPlay see the values set in between.
+    template <class T>
+    T* SpawnActorDeferred(UClass* Class, const FTransform& Transform, AActor* Owner = nullptr, APawn* Instigator = nullptr,
+                          ESpawnActorCollisionHandlingMethod Handling = ESpawnActorCollisionHandlingMethod::Undefined)
+    {
+        FActorSpawnParameters Params;
+        Params.Owner = Owner;
+        Params.Instigator = Instigator;
+        Params.SpawnCollisionHandlingOverride = Handling;
+        Params.bDeferConstruction = true;
+        return Cast<T>(SpawnActorInternal(Class ? Class : T::StaticClass(), Transform, Params, T::StaticClass()));
+    }
+    bool DestroyActor(AActor* Actor);
+
+    // Every actor in spawn order, including those being destroyed this frame.
+    const std::vector<AActor*>& GetActorList() const { return Actors; }
+    template <class T>
+    void GetAllActorsOfClass(std::vector<T*>& Out) const
+    {
+        Out.clear();
+        for (AActor* A : Actors)
+            if (T* Typed = Cast<T>(A); Typed && IsValid(A))
+                Out.push_back(Typed);
+    }
+
+    // ----- time -----
+    double GetTimeSeconds() const { return TimeSeconds; }              // game time: dilated, stops when paused
+    double GetRealTimeSeconds() const { return RealTimeSeconds; }      // real time since the world began
+    double GetUnpausedTimeSeconds() const { return UnpausedTimeSeconds; } // dilated, runs while paused
+    float GetDeltaSeconds() const { return DeltaSeconds; }             // this frame's dilated delta (0 when paused)
+    float GetRealDeltaSeconds() const { return RealDeltaSeconds; }
+    double TimeSince(double Time) const { return TimeSeconds - Time; }
+    uint64 GetFrameCounter() const { return FrameCounter; }
+    bool IsPaused() const { return bPaused; }
+    void SetPaused(bool bNewPaused) { bPaused = bNewPaused; }
+    // The global time dilation, clamped to [0.0001, 20].
+    float GetGlobalTimeDilation() const;
+    void SetGlobalTimeDilation(float Dilation);
+    FTimerManager& GetTimerManager() { return TimerManager; }
+
+    // ----- frame -----
+    void Tick(float RealDeltaSeconds);
+    // Starts play: BeginPlay for every actor in spawn order.
+    void BeginPlay();
+    bool HasBegunPlay() const { return bBegunPlay; }
+    bool IsTickingActors() const { return bTicking; }
+    // Ends play for every actor (no OnDestroyed) and frees them. Reason is LevelTransition or Quit.
+    void TearDown(EEndPlayReason::Type Reason);
+    bool IsTearingDown() const { return bTearingDown; }
+    // Frees an object at the end of this frame (immediately when not ticking).
+    void FreeAtEndOfFrame(UObject* Object);
+
+    // ----- level -----
+    const FString& GetMapName() const { return MapName; }
+    void SetMapName(const FString& Name) { MapName = Name; }
+    // Prefix a streamed or duplicated world's name carries; removed by GetCurrentLevelName.
+    const FString& GetStreamingLevelsPrefix() const { return StreamingLevelsPrefix; }
+    void SetStreamingLevelsPrefix(const FString& Prefix) { StreamingLevelsPrefix = Prefix; }
+    AWorldSettings* GetWorldSettings() const { return WorldSettings; }
+    void SetWorldSettings(AWorldSettings* Settings) { WorldSettings = Settings; }
+    AGameModeBase* GetAuthGameMode() const;
+    template <class T>
+    T* GetAuthGameMode() const { return Cast<T>(GameMode.Get()); }
+    void SetGameMode(AGameModeBase* Mode);
+    UGameInstance* GetGameInstance() const { return GameInstance; }
+    void SetGameInstance(UGameInstance* Instance) { GameInstance = Instance; }
+
+    // Player controllers in the order they were added.
+    std::vector<APlayerController*> GetPlayerControllers() const;
+    APlayerController* GetFirstPlayerController() const;
+    void AddController(AController* Controller);
+    void RemoveController(AController* Controller);
+
+    void AddExtension(std::unique_ptr<IWorldExtension> Extension) { Extensions.push_back(std::move(Extension)); }
+    template <class T>
+    T* GetExtension() const
+    {
+        for (const auto& E : Extensions)
+            if (T* Typed = dynamic_cast<T*>(E.get()))
+                return Typed;
+        return nullptr;
+    }
+
+    // The world a context object lives in; null for null or world-less objects.
+    static UWorld* FromContext(const UObject* WorldContextObject);
+
+private:
+    AActor* SpawnActorInternal(UClass* Class, const FTransform& Transform, const FActorSpawnParameters& Params, UClass* Required);
+    void TickGroup(ETickingGroup Group, size_t ActorCount, float Delta, bool bGamePaused);
+    void CheckKillZ(size_t ActorCount);
+    void FlushPendingFrees();
+
+    std::vector<AActor*> Actors;
+    std::vector<TWeakObjectPtr<AController>> Controllers;
+    std::vector<UObject*> PendingFree;
+    std::vector<std::unique_ptr<IWorldExtension>> Extensions;
+    FTimerManager TimerManager;
+    AWorldSettings* WorldSettings = nullptr;
+    TWeakObjectPtr<AActor> GameMode;  // an AGameModeBase
+    UGameInstance* GameInstance = nullptr;  // not owned; outlives the world
+    FString MapName;
+    FString StreamingLevelsPrefix;
+    double TimeSeconds = 0;
+    double RealTimeSeconds = 0;
+    double UnpausedTimeSeconds = 0;
+    float DeltaSeconds = 0;
+    float RealDeltaSeconds = 0;
+    uint64 FrameCounter = 0;
+    bool bPaused = false;
+    bool bBegunPlay = false;
+    bool bTicking = false;
+    bool bTearingDown = false;
+};
+
+// Walks a world's actors of class T in spawn order, skipping those being destroyed. Actors spawned
+// while iterating are visited too.
+template <class T>
+class TActorIterator
+{
+public:
+    explicit TActorIterator(const UWorld* World) : World(World) { Advance(); }
+    explicit operator bool() const { return Current != nullptr; }
+    T* operator*() const { return Current; }
+    T* operator->() const { return Current; }
+    TActorIterator& operator++()
+    {
+        ++Index;
+        Advance();
+        return *this;
+    }
+
+private:
+    void Advance()
+    {
+        Current = nullptr;
+        if (!World)
+            return;
+        const auto& List = World->GetActorList();
+        for (; Index < List.size(); ++Index)
+            if (T* Typed = Cast<T>(List[Index]); Typed && IsValid(List[Index]) && !List[Index]->IsActorBeingDestroyed())
+            {
+                Current = Typed;
+                return;
+            }
+    }
+
+    const UWorld* World;
+    size_t Index = 0;
+    T* Current = nullptr;
+};

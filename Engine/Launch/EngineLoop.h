@@ -1,0 +1,20 @@
+// FEngineLoop: start-up, the frame loop and shut-down of the game process. It applies the
+// command-line options (user folder, log file), starts the modules and the game engine on the
+// requested map, and steps frames at a fixed delta or on real time until the frame count is reached
+// or the process is asked to quit.
+#pragma once
+
+#include "Launch/CommandLine.h"
+
+class UGameEngine;
+
+class FEngineLoop
+{
+public:
+    // Returns the process exit code: 0 on a clean run, 1 when the game could not start.
+    int32 Run(const FLaunchOptions& Options);
+
+    // Asks the running loop to finish after the current frame (signal handlers, window close).
+    static void RequestExit();
+    static bool IsExitRequested();
+};

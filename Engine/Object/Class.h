@@ -1,0 +1,331 @@
+// UClass: run-time description of a reflected class.
+//
+// Every reflected class registers itself at static initialisation (GF_IMPLEMENT_CLASS in its .cpp),
+// with its parent, a factory, its reflected properties and functions. Content names classes, sets
+// properties and calls functions through this registry, by name: "AGlimmerFenGameMode",
+// "GlimmerFenGameMode" and "/Script/GlimmerFen.GlimmerFenGameMode" all find the same class.
+#pragma once
+
+#include "Object/Object.h"
+#include "Object/Property.h"
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+enum EClassFlags : uint32
+{
+    CLASS_None = 0,
+    CLASS_Abstract = 1u << 0,  // cannot be instantiated (from content or code)
+};
+
+// A reflected function that content may call by name. Arguments arrive as a JSON array (or a single
+// value for a one-parameter function); an object-pointer parameter named first and of type UObject*
+// in a static function receives the calling object as its world context.
+class UFunction
+{
+public:
+    using FInvoker = std::function<bool(UObject* Target, const nlohmann::json& Args, const FPropertyContext& Context, FString& OutError)>;
+
+    UFunction(FName InName, bool bInStatic, int32 InNumParams, FInvoker InInvoker)
+        : Name(InName), bStatic(bInStatic), NumParams(InNumParams), Invoker(std::move(InInvoker)) {}
+
+    FName GetFName() const { return Name; }
+    bool IsStatic() const { return bStatic; }
+    int32 GetNumParams() const { return NumParams; }
+    bool Invoke(UObject* Target, const nlohmann::json& Args, const FPropertyContext& Context, FString& OutError) const
+    {
+        return Invoker(Target, Args, Context, OutError);
+    }
+
+private:
+    FName Name;
+    bool bStatic = false;
+    int32 NumParams = 0;
+    FInvoker Invoker;
+};
+
+class UClass
+{
+public:
+    using FFactory = UObject* (*)();
+
+    // Registers a native class; called once per class from its StaticClass().
+    template <class T>
+    static UClass* RegisterNative(const char* CppName, const char* Package, uint32 ClassFlags = CLASS_None);
+
+    // The name without its one-letter prefix ("GlimmerFenGameMode").
+    FName GetFName() const { return Name; }
+    FString GetName() const { return Name.ToString(); }
+    // The C++ name with its prefix ("AGlimmerFenGameMode").
+    const FString& GetCppName() const { return CppName; }
+    // "/Script/Package.Name".
+    FString GetPathName() const;
+    UClass* GetSuperClass() const { return Super; }
+    bool IsChildOf(const UClass* Base) const;
+    bool HasAnyClassFlags(uint32 Mask) const { return (Flags & Mask) != 0; }
+    bool CanInstantiate() const { return Factory != nullptr && !HasAnyClassFlags(CLASS_Abstract); }
+
+    // Config file ("Game", "Engine"...) whose section named after this class's path sets its Config
+    // properties; inherited from the parent unless set.
+    const FString& GetConfigName() const;
+    void SetConfigName(FString InName) { ConfigName = std::move(InName); }
+
+    // The class default object: made on first use, owned by the transient package.
+    UObject* GetDefaultObject() const;
+
+    // Properties and functions, searching parents too. ForEachProperty visits the root class's first.
+    FProperty* FindPropertyByName(FName PropName) const;
+    void ForEachProperty(const std::function<void(FProperty&)>& Visit) const;
+    const UFunction* FindFunctionByName(FName FuncName) const;
+
+    // Registration, used from a class's StaticReflect.
+    template <class C, class V>
+    FProperty& AddProperty(const char* PropName, V C::*Member, uint64 PropFlags);
+    template <class C, class R, class... A>
+    UFunction& AddFunction(const char* FuncName, R (C::*Method)(A...));
+    template <class C, class R, class... A>
+    UFunction& AddFunction(const char* FuncName, R (C::*Method)(A...) const);
+    template <class R, class... A>
+    UFunction& AddStaticFunction(const char* FuncName, R (*Function)(A...));
+
+    // Lookup by any of the accepted names; null when unknown.
+    static UClass* FindClass(std::string_view AnyName);
+    static const std::vector<UClass*>& GetAllClasses();
+
+    // Applies the values of this class's Config properties from the config cache to an object.
+    void ApplyConfig(UObject* Object) const;
+
+private:
+    friend UObject* StaticConstructObject(const FObjectInitializer& Init);
+    UClass() = default;
+    static void Register(UClass* Class);
+
+    FName Name;
+    FString CppName;
+    FString Package;
+    UClass* Super = nullptr;
+    FFactory Factory = nullptr;
+    uint32 Flags = CLASS_None;
+    FString ConfigName;
+    std::vector<std::unique_ptr<FProperty>> Properties;
+    std::vector<std::unique_ptr<UFunction>> Functions;
+    mutable UObject* DefaultObject = nullptr;
+};
+
+// Makes an object of a class with an outer (the transient package when null) and an optional name.
+// Returns null with an Error line when the class cannot be instantiated or does not derive from the
+// requested type.
+UObject* StaticConstructObject(const FObjectInitializer& Init);
+// The package that owns objects made without an outer.
+UObject* GetTransientPackage();
+
+template <class T>
+T* NewObject(UObject* Outer = nullptr, UClass* Class = nullptr, FName Name = FName(), uint32 Flags = RF_NoFlags)
+{
+    if (!Class)
+        Class = T::StaticClass();
+    if (!Class->IsChildOf(T::StaticClass()))
+        return nullptr;
+    return static_cast<T*>(StaticConstructObject({Class, Outer, Name, Flags}));
+}
+
+template <class T>
+T* NewObject(UObject* Outer, FName Name)
+{
+    return NewObject<T>(Outer, nullptr, Name);
+}
+
+template <class T>
+T* UObject::CreateDefaultSubobject(FName SubobjectName)
+{
+    return static_cast<T*>(StaticConstructObject({T::StaticClass(), this, SubobjectName, RF_DefaultSubObject}));
+}
+
+// The default object of a class; its property values are the constructor's defaults.
+template <class T>
+const T* GetDefault()
+{
+    return static_cast<const T*>(T::StaticClass()->GetDefaultObject());
+}
+
+// Calls a reflected function on an object by name; false with a message when it is unknown or the
+// arguments do not fit.
+bool CallFunctionByName(UObject* Target, FName FunctionName, const nlohmann::json& Args, const FPropertyContext& Context, FString* OutError = nullptr);
+
+// Sets a reflected property from a JSON value; false with a message naming the property otherwise.
+bool SetPropertyByName(UObject* Target, FName PropertyName, const nlohmann::json& Value, const FPropertyContext& Context, FString* OutError = nullptr);
+
+// ----------------------------------------------------------------------------------------------
+// Class declaration and registration macros.
+//
+// In the class body:       GF_CLASS(AMyActor, AActor)
+// In the .cpp:             GF_IMPLEMENT_CLASS(AMyActor, "/Script/GlimmerFen")
+// Optional, in the .cpp:   void AMyActor::StaticReflect(UClass& C) { C.AddProperty("Speed", &AMyActor::Speed, CPF_Edit); }
+// (declare `static void StaticReflect(UClass&);` in the class to give it reflected members).
+
+#define GF_CLASS(ThisT, SuperT) \
+public:                         \
+    using Super = SuperT;       \
+    using ThisClass = ThisT;    \
+    static UClass* StaticClass();
+
+#define GF_CONCAT_INNER(a, b) a##b
+#define GF_CONCAT(a, b) GF_CONCAT_INNER(a, b)
+
+#define GF_IMPLEMENT_CLASS_FLAGS(ThisT, Package, ClassFlags)                                        \
+    UClass* ThisT::StaticClass()                                                                    \
+    {                                                                                               \
+        static UClass* const Registered = UClass::RegisterNative<ThisT>(#ThisT, Package, ClassFlags); \
+        return Registered;                                                                          \
+    }                                                                                               \
+    namespace                                                                                       \
+    {                                                                                               \
+    [[maybe_unused]] UClass* const GF_CONCAT(GRegisteredClass_, __LINE__) = ThisT::StaticClass();  \
+    }
+
+#define GF_IMPLEMENT_CLASS(ThisT, Package) GF_IMPLEMENT_CLASS_FLAGS(ThisT, Package, CLASS_None)
+
+// ----------------------------------------------------------------------------------------------
+
+template <class T>
+UClass* UClass::RegisterNative(const char* InCppName, const char* InPackage, uint32 ClassFlags)
+{
+    auto* C = new UClass();  // classes live for the whole process
+    C->CppName = InCppName;
+    const std::string_view Cpp(InCppName);
+    const bool bPrefixed = Cpp.size() > 1 && (Cpp[0] == 'U' || Cpp[0] == 'A' || Cpp[0] == 'F') && Cpp[1] >= 'A' && Cpp[1] <= 'Z';
+    C->Name = FName(FString(bPrefixed ? Cpp.substr(1) : Cpp));
+    C->Package = InPackage;
+    C->Flags = ClassFlags;
+    if constexpr (!std::is_same_v<T, UObject>)
+        C->Super = T::Super::StaticClass();
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        C->Factory = []() -> UObject* { return new T(); };
+    Register(C);
+    if constexpr (std::is_same_v<T, UObject>)
+        T::StaticReflect(*C);
+    else if (&T::StaticReflect != &T::Super::StaticReflect)
+        T::StaticReflect(*C);
+    return C;
+}
+
+template <class C, class V>
+FProperty& UClass::AddProperty(const char* PropName, V C::*Member, uint64 PropFlags)
+{
+    Properties.push_back(std::make_unique<TProperty<V>>(FName(PropName), PropFlags,
+        [Member](UObject* Object) -> void* { return &(static_cast<C*>(Object)->*Member); }));
+    return *Properties.back();
+}
+
+namespace ReflectionPrivate
+{
+// Reads argument I of a call from JSON args (an array, or one value when the function has one
+// parameter).
+template <class T>
+bool ReadArg(const nlohmann::json& Args, size_t I, size_t Count, const FPropertyContext& Context, T& Out, FString& OutError)
+{
+    const nlohmann::json* Value = nullptr;
+    if (Args.is_array())
+    {
+        if (I >= Args.size())
+        {
+            OutError = FString::Printf("expected %zu arguments, got %zu", Count, Args.size());
+            return false;
+        }
+        Value = &Args[I];
+    }
+    else if (Count == 1)
+        Value = &Args;
+    else
+    {
+        OutError = FString::Printf("expected an array of %zu arguments", Count);
+        return false;
+    }
+    return TPropertyTraits<T>::Import(Out, *Value, Context, OutError);
+}
+
+template <class... A, size_t... I>
+bool ReadArgs(const nlohmann::json& Args, const FPropertyContext& Context, std::tuple<std::decay_t<A>...>& Out, FString& OutError, std::index_sequence<I...>)
+{
+    if (sizeof...(A) == 0 && Args.is_array() && !Args.empty())
+    {
+        OutError = "the function takes no arguments";
+        return false;
+    }
+    return (ReadArg(Args, I, sizeof...(A), Context, std::get<I>(Out), OutError) && ...);
+}
+}  // namespace ReflectionPrivate
+
+template <class C, class R, class... A>
+UFunction& UClass::AddFunction(const char* FuncName, R (C::*Method)(A...))
+{
+    Functions.push_back(std::make_unique<UFunction>(FName(FuncName), false, int32(sizeof...(A)),
+        [Method](UObject* Target, const nlohmann::json& Args, const FPropertyContext& Context, FString& OutError) {
+            std::tuple<std::decay_t<A>...> Values;
+            if (!ReflectionPrivate::ReadArgs<A...>(Args, Context, Values, OutError, std::index_sequence_for<A...>()))
+                return false;
+            std::apply([&](auto&... V) { (static_cast<C*>(Target)->*Method)(V...); }, Values);
+            return true;
+        }));
+    return *Functions.back();
+}
+
+template <class C, class R, class... A>
+UFunction& UClass::AddFunction(const char* FuncName, R (C::*Method)(A...) const)
+{
+    Functions.push_back(std::make_unique<UFunction>(FName(FuncName), false, int32(sizeof...(A)),
+        [Method](UObject* Target, const nlohmann::json& Args, const FPropertyContext& Context, FString& OutError) {
+            std::tuple<std::decay_t<A>...> Values;
+            if (!ReflectionPrivate::ReadArgs<A...>(Args, Context, Values, OutError, std::index_sequence_for<A...>()))
+                return false;
+            std::apply([&](auto&... V) { (static_cast<const C*>(Target)->*Method)(V...); }, Values);
+            return true;
+        }));
+    return *Functions.back();
+}
+
+namespace ReflectionPrivate
+{
+template <class R, class... A>
+bool CallStatic(R (*Function)(A...), UObject*, const nlohmann::json& Args, const FPropertyContext& Context, FString& OutError)
+{
+    std::tuple<std::decay_t<A>...> Values;
+    if (!ReadArgs<A...>(Args, Context, Values, OutError, std::index_sequence_for<A...>()))
+        return false;
+    std::apply([&](auto&... V) { Function(V...); }, Values);
+    return true;
+}
+
+// A static function whose first parameter is a world-context object receives the calling object.
+template <class R, class... A>
+bool CallStatic(R (*Function)(UObject*, A...), UObject* Target, const nlohmann::json& Args, const FPropertyContext& Context, FString& OutError)
+{
+    std::tuple<std::decay_t<A>...> Values;
+    if (!ReadArgs<A...>(Args, Context, Values, OutError, std::index_sequence_for<A...>()))
+        return false;
+    std::apply([&](auto&... V) { Function(Target, V...); }, Values);
+    return true;
+}
+
+template <class R, class... A>
+bool CallStatic(R (*Function)(const UObject*, A...), UObject* Target, const nlohmann::json& Args, const FPropertyContext& Context, FString& OutError)
+{
+    std::tuple<std::decay_t<A>...> Values;
+    if (!ReadArgs<A...>(Args, Context, Values, OutError, std::index_sequence_for<A...>()))
+        return false;
+    std::apply([&](auto&... V) { Function(Target, V...); }, Values);
+    return true;
+}
+}  // namespace ReflectionPrivate
+
+template <class R, class... A>
+UFunction& UClass::AddStaticFunction(const char* FuncName, R (*Function)(A...))
+{
+    Functions.push_back(std::make_unique<UFunction>(FName(FuncName), true, int32(sizeof...(A)),
+        [Function](UObject* Target, const nlohmann::json& Args, const FPropertyContext& Context, FString& OutError) {
+            return ReflectionPrivate::CallStatic(Function, Target, Args, Context, OutError);
+        }));
+    return *Functions.back();
+}

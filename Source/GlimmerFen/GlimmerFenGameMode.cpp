@@ -1,0 +1,5 @@
+#include "GlimmerFenGameMode.h"
+
+GF_IMPLEMENT_CLASS(AGlimmerFenGameMode, "/Script/GlimmerFen")
+
+AGlimmerFenGameMode::AGlimmerFenGameMode() = default;

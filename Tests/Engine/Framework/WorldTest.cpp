@@ -1,0 +1,276 @@
+#include "Shared/EngineFixture.h"
+
+#include "Framework/ActorComponent.h"
+#include "Framework/GameplayStatics.h"
+#include "Framework/Pawn.h"
+#include "Framework/PlayerController.h"
+#include "Framework/WorldSettings.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string>& Events()
+{
+    static std::vector<std::string> E;
+    return E;
+}
+}  // namespace
+
+class UTestTickComponent : public UActorComponent
+{
+    GF_CLASS(UTestTickComponent, UActorComponent)
+public:
+    UTestTickComponent() { PrimaryComponentTick.bCanEverTick = true; }
+    void TickComponent(float, ELevelTick, FActorComponentTickFunction*) override { Events().push_back(GetOwner()->GetName().Str() + ".comp"); }
+};
+
+class ATestActor : public AActor
+{
+    GF_CLASS(ATestActor, AActor)
+public:
+    ATestActor()
+    {
+        PrimaryActorTick.bCanEverTick = true;
+        RootComponent = CreateDefaultSubobject<USceneComponent>("Root");
+        Comp = CreateDefaultSubobject<UTestTickComponent>("Comp");
+    }
+    static void StaticReflect(UClass& C) { C.AddProperty("Power", &ATestActor::Power, CPF_Edit); }
+
+    void OnConstruction(const FTransform&) override { Events().push_back(GetName().Str() + ".construct power=" + std::to_string(Power)); }
+    void BeginPlay() override
+    {
+        Super::BeginPlay();
+        Events().push_back(GetName().Str() + ".begin power=" + std::to_string(Power));
+    }
+    void Tick(float DeltaSeconds) override
+    {
+        LastDelta = DeltaSeconds;
+        Events().push_back(GetName().Str() + ".tick");
+        if (bDestroySelfInTick)
+            Destroy();
+        if (bSpawnInTick)
+        {
+            bSpawnInTick = false;
+            FActorSpawnParameters P;
+            P.Name = "Child";
+            GetWorld()->SpawnActor<ATestActor>(FVector::ZeroVector, FRotator::ZeroRotator, P);
+        }
+    }
+    void EndPlay(EEndPlayReason::Type Reason) override
+    {
+        Events().push_back(GetName().Str() + ".end" + std::to_string(int(Reason)));
+        Super::EndPlay(Reason);
+    }
+    void Destroyed() override
+    {
+        Events().push_back(GetName().Str() + ".destroyed");
+        Super::Destroyed();
+    }
+
+    UTestTickComponent* Comp = nullptr;
+    int32 Power = 1;
+    float LastDelta = 0;
+    bool bDestroySelfInTick = false;
+    bool bSpawnInTick = false;
+};
+
+class ATestLateActor : public ATestActor
+{
+    GF_CLASS(ATestLateActor, ATestActor)
+public:
+    ATestLateActor()
+    {
+        PrimaryActorTick.TickGroup = TG_PostUpdateWork;
+        Comp->PrimaryComponentTick.TickGroup = TG_PostUpdateWork;
+    }
+};
+
+class ATestPawn : public APawn
+{
+    GF_CLASS(ATestPawn, APawn)
+public:
+    ATestPawn() { RootComponent = CreateDefaultSubobject<USceneComponent>("Root"); }
+};
+
+GF_IMPLEMENT_CLASS(ATestPawn, "/Script/FrameworkTest")
+GF_IMPLEMENT_CLASS(UTestTickComponent, "/Script/FrameworkTest")
+GF_IMPLEMENT_CLASS(ATestActor, "/Script/FrameworkTest")
+GF_IMPLEMENT_CLASS(ATestLateActor, "/Script/FrameworkTest")
+
+class WorldTest : public FEngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        FEngineFixture::SetUp();
+        Events().clear();
+        ASSERT_TRUE(StartEngine("/Game/Maps/L_Play"));
+    }
+    ATestActor* Spawn(const char* Name, UClass* Class = ATestActor::StaticClass())
+    {
+        FActorSpawnParameters P;
+        P.Name = Name;
+        return World()->SpawnActor<ATestActor>(Class, FVector::ZeroVector, FRotator::ZeroRotator, P);
+    }
+};
+
+TEST_F(WorldTest, TicksByGroupWithComponentsAfterOwnersAndNewActorsNextFrame)
+{
+    Spawn("Late", ATestLateActor::StaticClass());
+    ATestActor* Early = Spawn("Early");
+    Early->bSpawnInTick = true;
+    Events().clear();
+    Tick();
+    EXPECT_EQ(Events(), (std::vector<std::string>{"Early.tick", "Child.construct power=1", "Child.begin power=1", "Early.comp", "Late.tick", "Late.comp"}))
+        << "an actor spawned mid-frame begins play at once but first ticks next frame";
+    Events().clear();
+    Tick();
+    EXPECT_EQ(Events(), (std::vector<std::string>{"Early.tick", "Early.comp", "Child.tick", "Child.comp", "Late.tick", "Late.comp"}));
+}
+
+TEST_F(WorldTest, DeferredSpawnShowsPropertiesToConstructionAndBeginPlay)
+{
+    auto* A = World()->SpawnActorDeferred<ATestActor>(ATestActor::StaticClass(), FTransform(FRotator::ZeroRotator, FVector(10, 0, 0), FVector::OneVector));
+    EXPECT_TRUE(Events().empty());
+    A->Power = 7;
+    A->FinishSpawning(A->GetActorTransform());
+    const std::string Name = A->GetName().Str();
+    EXPECT_EQ(Events(), (std::vector<std::string>{Name + ".construct power=7", Name + ".begin power=7"}));
+    EXPECT_EQ(A->GetActorLocation(), FVector(10, 0, 0));
+}
+
+TEST_F(WorldTest, DestroyIsDeferredSafeInTickAndWeakPointersReadNullAtOnce)
+{
+    ATestActor* A = Spawn("Doomed");
+    ATestActor* B = Spawn("Stays");
+    TWeakObjectPtr<ATestActor> Weak(A);
+    TWeakObjectPtr<UTestTickComponent> WeakComp(A->Comp);
+    int32 DestroyedCount = 0;
+    A->OnDestroyed.AddLambda([&](AActor*) { ++DestroyedCount; });
+
+    A->bDestroySelfInTick = true;
+    Events().clear();
+    Tick();
+    EXPECT_EQ(Events(), (std::vector<std::string>{"Doomed.tick", "Doomed.destroyed", "Doomed.end0", "Stays.tick", "Stays.comp"}))
+        << "destroyed in its own tick: its component no longer ticks";
+    EXPECT_EQ(DestroyedCount, 1);
+    EXPECT_FALSE(Weak.IsValid());
+    EXPECT_FALSE(WeakComp.IsValid());
+
+    int32 Seen = 0;
+    for (TActorIterator<ATestActor> It(World()); It; ++It)
+        ++Seen;
+    EXPECT_EQ(Seen, 1);
+    EXPECT_TRUE(B->Destroy());
+    EXPECT_TRUE(B->Destroy()) << "destroying twice is harmless";
+}
+
+TEST_F(WorldTest, IteratorWalksSpawnOrderAndSkipsActorsBeingDestroyed)
+{
+    std::vector<ATestActor*> Spawned;
+    for (const char* N : {"A", "B", "C", "D"})
+        Spawned.push_back(Spawn(N));
+    World()->GetTimerManager().SetTimerForNextTick([] {});
+    std::vector<std::string> Order;
+    for (TActorIterator<ATestActor> It(World()); It; ++It)
+    {
+        Order.push_back(It->GetName().Str());
+        if (It->GetName() == "B")
+            Spawned[2]->Destroy();  // C, later in the list, is skipped
+    }
+    EXPECT_EQ(Order, (std::vector<std::string>{"A", "B", "D"}));
+}
+
+TEST_F(WorldTest, TimersRunOnDilatedGameTimeStopWhenPausedAndRearmingReplaces)
+{
+    int32 Fired = 0;
+    FTimerHandle Handle;
+    FTimerManager& Timers = World()->GetTimerManager();
+    Timers.SetTimer(Handle, [&] { Fired += 100; }, 0.5f);
+    Timers.SetTimer(Handle, [&] { ++Fired; }, 1.0f);  // replaces the first
+
+    UGameplayStatics::SetGlobalTimeDilation(World(), 0.5f);
+    Tick(60, 1.f / 60.f);  // one real second = half a game second
+    EXPECT_EQ(Fired, 0);
+    EXPECT_NEAR(World()->GetTimeSeconds(), 0.5, 1e-4);
+
+    UGameplayStatics::SetGamePaused(World(), true);
+    Tick(120, 1.f / 60.f);
+    EXPECT_EQ(Fired, 0) << "paused: game time and timers stop";
+    EXPECT_NEAR(World()->GetTimeSeconds(), 0.5, 1e-4);
+
+    UGameplayStatics::SetGamePaused(World(), false);
+    Tick(61, 1.f / 60.f);
+    EXPECT_EQ(Fired, 1);
+    EXPECT_FALSE(Timers.IsTimerActive(Handle));
+    EXPECT_NEAR(World()->GetRealTimeSeconds(), 241.0 / 60.0, 1e-3) << "real time runs through dilation and pause";
+
+    Timers.SetTimer(Handle, [&] { ++Fired; }, 0.1f, true);
+    Timers.ClearTimer(Handle);
+    Tick(30);
+    EXPECT_EQ(Fired, 1);
+}
+
+TEST_F(WorldTest, LifeSpanDestroysAfterGameTimeAndKillZCallsFellOutOfWorld)
+{
+    auto* A = World()->SpawnActorDeferred<ATestActor>(ATestActor::StaticClass(), FTransform::Identity);
+    A->InitialLifeSpan = 0.5f;
+    A->FinishSpawning(FTransform::Identity);
+    TWeakObjectPtr<ATestActor> Weak(A);
+    Tick(25, 0.02f);
+    EXPECT_TRUE(Weak.IsValid());
+    Tick(2, 0.02f);
+    EXPECT_FALSE(Weak.IsValid());
+
+    APawn* Pawn = World()->SpawnActor<ATestPawn>();
+    ASSERT_NE(Pawn, nullptr);
+    TWeakObjectPtr<APawn> WeakPawn(Pawn);
+    Pawn->SetActorLocation(FVector(0, 0, World()->GetWorldSettings()->KillZ - 10));
+    Tick();
+    EXPECT_FALSE(WeakPawn.IsValid()) << "the default FellOutOfWorld destroys the pawn";
+}
+
+TEST_F(WorldTest, OpenLevelIsDeferredAndAnUnknownMapFallsBackToTheDefault)
+{
+    ATestActor* A = Spawn("Old");
+    TWeakObjectPtr<ATestActor> Weak(A);
+    int32 DestroyedCount = 0;
+    A->OnDestroyed.AddLambda([&](AActor*) { ++DestroyedCount; });
+
+    UGameplayStatics::OpenLevel(A, FName("L_MainMenu"));
+    EXPECT_EQ(UGameplayStatics::GetCurrentLevelName(A), "L_Play") << "nothing changes until the call returns";
+    Tick();
+    EXPECT_FALSE(Weak.IsValid());
+    EXPECT_EQ(DestroyedCount, 0) << "level travel is not explicit destruction";
+    EXPECT_NE(std::find(Events().begin(), Events().end(), "Old.end1"), Events().end()) << "EndPlay with LevelTransition";
+    EXPECT_EQ(UGameplayStatics::GetCurrentLevelName(World()), "L_MainMenu");
+
+    UGameplayStatics::OpenLevel(World(), FName("L_DoesNotExist"));
+    FLogCapture Log;
+    Tick();
+    EXPECT_EQ(Log.CountMessage("L_DoesNotExist"), 1);
+    EXPECT_EQ(UGameplayStatics::GetCurrentLevelName(World()), "L_MainMenu");
+}
+
+TEST_F(WorldTest, SceneComponentsComposeAttachedTransformsAndSkipUnchangedOnes)
+{
+    ATestActor* A = Spawn("Parent");
+    auto* Child = NewObject<USceneComponent>(A, FName("Child"));
+    Child->SetupAttachment(A->GetRootComponent());
+    Child->RegisterComponent();
+    Child->SetRelativeLocation(FVector(100, 0, 0));
+    A->SetActorLocationAndRotation(FVector(0, 0, 50), FRotator(0, 90, 0));
+    EXPECT_TRUE(Child->GetComponentLocation().Equals(FVector(0, 100, 50), 1e-6));
+
+    const uint64 Revision = Child->GetTransformRevision();
+    Child->SetRelativeLocation(FVector(100, 0, 0));
+    A->SetActorLocation(FVector(0, 0, 50));
+    EXPECT_EQ(Child->GetTransformRevision(), Revision) << "setting the same transform costs nothing";
+
+    Child->SetWorldLocation(FVector(0, 0, 0));
+    EXPECT_TRUE(Child->GetRelativeLocation().Equals(FVector(0, 0, -50), 1e-6));
+    Child->SetUsingAbsoluteRotation(true);
+    EXPECT_TRUE(Child->GetComponentRotation().Equals(FRotator::ZeroRotator, 1e-6));
+}

@@ -1,0 +1,86 @@
+// Test fixture: a headless game engine on a real map from Content/ (or a map written for the test),
+// stepped by a fixed delta.
+#pragma once
+
+#include "Core/ConfigCache.h"
+#include "Core/LogCapture.h"
+#include "Core/Paths.h"
+#include "Framework/GameEngine.h"
+#include "Framework/World.h"
+#include "Object/Class.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+class FEngineFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SavedContentDir = FPaths::ContentDir();
+        UserDir = std::filesystem::temp_directory_path() / ("gf_test_user_" + std::to_string(::getpid()) + "_" + std::to_string(Counter()++));
+        std::filesystem::create_directories(UserDir);
+        FPaths::SetUserDir(UserDir.string());
+    }
+
+    void TearDown() override
+    {
+        if (Engine)
+        {
+            Engine->Shutdown();
+            Engine->ConditionalDestroy();
+            Engine = nullptr;
+        }
+        FPaths::SetContentDir(SavedContentDir);
+        FConfigCache::Get().Reset();
+        std::error_code Ec;
+        std::filesystem::remove_all(UserDir, Ec);
+        if (!TempContent.empty())
+            std::filesystem::remove_all(TempContent, Ec);
+    }
+
+    // Uses a private copy of Content/ so the test can add its own maps and config.
+    void UseTempContent()
+    {
+        TempContent = UserDir / "Content";
+        std::filesystem::copy(SavedContentDir.Str(), TempContent, std::filesystem::copy_options::recursive);
+        FPaths::SetContentDir(TempContent.string());
+    }
+
+    void WriteContentFile(const std::string& Relative, const std::string& Text)
+    {
+        if (TempContent.empty())
+            UseTempContent();
+        const auto Path = TempContent / Relative;
+        std::filesystem::create_directories(Path.parent_path());
+        std::ofstream(Path) << Text;
+    }
+
+    bool StartEngine(const FString& Map = FString())
+    {
+        Engine = NewObject<UGameEngine>(nullptr);
+        return Engine->Start(Map);
+    }
+
+    UWorld* World() const { return Engine ? Engine->GetCurrentWorld() : nullptr; }
+
+    void Tick(int32 Frames = 1, float Delta = 1.f / 60.f)
+    {
+        for (int32 I = 0; I < Frames; ++I)
+            Engine->Tick(Delta);
+    }
+
+    UGameEngine* Engine = nullptr;
+    std::filesystem::path UserDir;
+    std::filesystem::path TempContent;
+    FString SavedContentDir;
+
+private:
+    static int& Counter()
+    {
+        static int C = 0;
+        return C;
+    }
+};
