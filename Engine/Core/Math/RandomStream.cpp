@@ -4,7 +4,12 @@
 
 #include <bit>
 
-void FRandomStream::GenerateNewSeed() { Initialize((FMath::Rand() << 16) ^ FMath::Rand()); }
+void FRandomStream::GenerateNewSeed()
+{
+    const int32 High = FMath::Rand();
+    const int32 Low = FMath::Rand();
+    Initialize((High << 16) ^ Low);
+}
 
 float FRandomStream::GetFraction() const
 {

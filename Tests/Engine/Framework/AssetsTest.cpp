@@ -305,6 +305,23 @@ TEST(AssetManagerTest, BuiltInsRegisteredLaterReplaceAnEarlierMiss)
     EXPECT_EQ(Capture.Count(LogAssets, ELogVerbosity::Warning), 2);
 }
 
+TEST(AssetManagerTest, ABuiltInThatNeedsItselfGetsNullInsteadOfRecursing)
+{
+    const FString Path = FString::Printf("/Engine/Tests/SelfLoading%d", NextRunNumber());
+    int32 Calls = 0;
+    bool bInnerWasNull = false;
+    ASSERT_TRUE(FAssetManager::Get().RegisterBuiltIn(Path, [&](UObject* Outer, FName Name) -> UObject* {
+        ++Calls;
+        bInnerWasNull = LoadObject<UObject>(nullptr, Path, true) == nullptr;
+        return NewObject<UMaterial>(Outer, nullptr, Name);
+    }));
+    FLogCapture Capture;
+    EXPECT_NE(LoadObject<UMaterial>(nullptr, Path), nullptr);
+    EXPECT_EQ(Calls, 1);
+    EXPECT_TRUE(bInnerWasNull);
+    EXPECT_EQ(Capture.Count(LogAssets, ELogVerbosity::Warning), 1);
+}
+
 // A temporary content folder for the test, restored afterwards. Assets go in a folder of their own
 // for each run ("/Game/Run<N>/...").
 class AssetContentTest : public ::testing::Test

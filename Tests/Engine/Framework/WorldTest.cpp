@@ -274,3 +274,61 @@ TEST_F(WorldTest, SceneComponentsComposeAttachedTransformsAndSkipUnchangedOnes)
     Child->SetUsingAbsoluteRotation(true);
     EXPECT_TRUE(Child->GetComponentRotation().Equals(FRotator::ZeroRotator, 1e-6));
 }
+
+class MapLoadTest : public FEngineFixture
+{
+};
+
+TEST_F(MapLoadTest, MapFilesSetReflectedPropertiesAndRunContentCalls)
+{
+    WriteContentFile("Maps/L_Test.json", R"({
+      "WorldSettings": { "KillZ": -1234 },
+      "Actors": [
+        { "Class": "TestActor", "Name": "Strong", "Location": [1, 2, 3], "Properties": { "Power": 9, "Tags": ["Big"] } },
+        { "Class": "ATestActor", "Name": "Weak" }
+      ],
+      "OnBeginPlay": [ { "Target": "Weak", "Function": "SetLifeSpan", "Args": [0.5] } ]
+    })");
+    Events().clear();
+    ASSERT_TRUE(StartEngine("/Game/Maps/L_Test.L_Test"));
+    EXPECT_FLOAT_EQ(World()->GetWorldSettings()->KillZ, -1234.f);
+    auto* Strong = Cast<ATestActor>(World()->FindOwnedObject("Strong"));
+    ASSERT_NE(Strong, nullptr);
+    EXPECT_EQ(Strong->GetActorLocation(), FVector(1, 2, 3));
+    EXPECT_TRUE(Strong->ActorHasTag("Big"));
+    EXPECT_NE(std::find(Events().begin(), Events().end(), "Strong.construct power=9"), Events().end()) << "map values are set before construction";
+    auto* Weak = Cast<ATestActor>(World()->FindOwnedObject("Weak"));
+    ASSERT_NE(Weak, nullptr);
+    EXPECT_GT(Weak->GetLifeSpan(), 0.f) << "the map's begin-play call ran";
+}
+
+TEST_F(MapLoadTest, BrokenMapsFailWithAReasonNamingTheFileAndTheProblem)
+{
+    struct FCase
+    {
+        const char* Map;
+        const char* Text;
+        const char* Reason;
+    };
+    const FCase Cases[] = {
+        {"L_BadClass", R"({"Actors": [{"Class": "NoSuchActor"}]})", "unknown actor class 'NoSuchActor'"},
+        {"L_BadProperty", R"({"Actors": [{"Class": "TestActor", "Properties": {"Pwer": 3}}]})", "no property 'Pwer'"},
+        {"L_BadValue", R"({"Actors": [{"Class": "TestActor", "Properties": {"Power": "lots"}}]})", "'lots' is not a number"},
+        {"L_BadJson", R"({"Actors": [)", "not a valid map file"},
+        {"L_BadTransform", R"({"Actors": [{"Class": "TestActor", "Location": [1]}]})", "Location"},
+    };
+    for (const FCase& Case : Cases)
+        WriteContentFile(std::string("Maps/") + Case.Map + ".json", Case.Text);
+    ASSERT_TRUE(StartEngine("L_Play"));
+    for (const FCase& Case : Cases)
+    {
+        FString Error;
+        EXPECT_FALSE(Engine->LoadMap(Case.Map, Error)) << Case.Map;
+        EXPECT_TRUE(Error.Contains(Case.Map)) << Error;
+        EXPECT_TRUE(Error.Contains(Case.Reason)) << Error;
+        EXPECT_EQ(World()->GetMapName(), "L_Play") << "a broken map leaves the current level in place";
+    }
+    FString Error;
+    for (const char* Unsafe : {"../Config/DefaultEngine", "/etc/passwd", "L_Play/../../x"})
+        EXPECT_FALSE(Engine->LoadMap(Unsafe, Error)) << Unsafe;
+}
