@@ -32,10 +32,12 @@ public:
     // Accepted forms: "/Root/Folder/Package.Object", "/Root/Folder/Package" (the object named after
     // the package), either wrapped as Type'...', and an asset's own GetPathName(). Paths compare
     // ignoring case. The first request for a path decides its object (or its miss) for the rest of
-    // the process. A plain miss logs nothing here (StaticLoadObject reports it unless quiet); a path
-    // that is not safe (see IsSafeAssetPath) is refused with a Warning, and a broken content file
-    // gives a Warning naming the file, each time whether the caller is quiet or not. "/Game/Maps/..."
-    // paths are never loaded here: maps belong to the world loader.
+    // the process. A plain miss logs nothing here (StaticLoadObject reports it unless quiet). A path
+    // that is not safe (see IsSafeAssetPath) is refused with a Warning on every request, and a
+    // broken content file gives Warnings naming the file on its first request (then it is a cached
+    // miss), whether the caller is quiet or not. "/Game/Maps/..." paths are never loaded here: maps
+    // belong to the world loader. Content assets are made before their properties are read, so
+    // assets that refer to each other get each other.
     UObject* LoadAsset(UClass* Class, const FString& Path);
     template <class T>
     T* LoadAsset(const FString& Path) { return static_cast<T*>(LoadAsset(T::StaticClass(), Path)); }
