@@ -81,8 +81,6 @@ void UWorld::FreeAtEndOfFrame(UObject* Object)
 {
     if (std::find(PendingFree.begin(), PendingFree.end(), Object) == PendingFree.end())
         PendingFree.push_back(Object);
-    if (!bTicking)
-        FlushPendingFrees();
 }
 
 void UWorld::FlushPendingFrees()

@@ -116,7 +116,8 @@ public:
     // Ends play for every actor (no OnDestroyed) and frees them. Reason is LevelTransition or Quit.
     void TearDown(EEndPlayReason::Type Reason);
     bool IsTearingDown() const { return bTearingDown; }
-    // Frees an object at the end of this frame (immediately when not ticking).
+    // Frees an object at the end of the current (or, between frames, the next) frame, so its memory
+    // stays valid for whoever still holds a raw pointer this frame.
     void FreeAtEndOfFrame(UObject* Object);
 
     // ----- level -----
