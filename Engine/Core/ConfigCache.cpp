@@ -8,14 +8,8 @@
 
 namespace
 {
-std::string Lower(std::string_view Text)
-{
-    std::string Out(Text);
-    for (char& C : Out)
-        if (C >= 'A' && C <= 'Z')
-            C = static_cast<char>(C - 'A' + 'a');
-    return Out;
-}
+// Section, key and file names compare ignoring case.
+std::string Lower(std::string_view Text) { return FString(Text).ToLower().Str(); }
 
 // The file names every run has, whether or not their ini files exist.
 constexpr const char* StandardFileNames[] = {"Engine", "Game", "Input"};

@@ -11,14 +11,8 @@ DEFINE_LOG_CATEGORY(LogConfig);
 
 namespace
 {
-std::string Lower(std::string_view Text)
-{
-    std::string Out(Text);
-    for (char& C : Out)
-        if (C >= 'A' && C <= 'Z')
-            C = static_cast<char>(C - 'A' + 'a');
-    return Out;
-}
+// Section, key and file names compare ignoring case.
+std::string Lower(std::string_view Text) { return FString(Text).ToLower().Str(); }
 
 std::string_view Trim(std::string_view Text)
 {
@@ -193,23 +187,35 @@ bool FConfigFile::GetBool(std::string_view Section, std::string_view Key, bool& 
     return false;
 }
 
+namespace
+{
+// Parses a whole value as a number of type T ("+" sign allowed); floats must be finite.
+template <class T>
+bool ParseNumber(std::string_view Value, T& Out)
+{
+    if (!Value.empty() && Value.front() == '+')
+        Value.remove_prefix(1);
+    T Parsed{};
+    const auto [End, Error] = std::from_chars(Value.data(), Value.data() + Value.size(), Parsed);
+    if (Value.empty() || Error != std::errc() || End != Value.data() + Value.size())
+        return false;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(Parsed))
+            return false;
+    Out = Parsed;
+    return true;
+}
+}  // namespace
+
 bool FConfigFile::GetInt32(std::string_view Section, std::string_view Key, int32& Out) const
 {
     const FEntry* Entry = FindEntry(Section, Key);
     if (!Entry || Entry->Values.empty())
         return false;
-    std::string_view Value = Trim(Entry->Values.front().Str());
-    if (!Value.empty() && Value.front() == '+')
-        Value.remove_prefix(1);
-    int32 Parsed = 0;
-    const auto [End, Error] = std::from_chars(Value.data(), Value.data() + Value.size(), Parsed);
-    if (Value.empty() || Error != std::errc() || End != Value.data() + Value.size())
-    {
-        WarnBadValue(Section, *Entry, "a whole number in 32-bit range");
-        return false;
-    }
-    Out = Parsed;
-    return true;
+    if (ParseNumber(Trim(Entry->Values.front().Str()), Out))
+        return true;
+    WarnBadValue(Section, *Entry, "a whole number in 32-bit range");
+    return false;
 }
 
 bool FConfigFile::GetFloat(std::string_view Section, std::string_view Key, float& Out) const
@@ -217,18 +223,10 @@ bool FConfigFile::GetFloat(std::string_view Section, std::string_view Key, float
     const FEntry* Entry = FindEntry(Section, Key);
     if (!Entry || Entry->Values.empty())
         return false;
-    std::string_view Value = Trim(Entry->Values.front().Str());
-    if (!Value.empty() && Value.front() == '+')
-        Value.remove_prefix(1);
-    float Parsed = 0.0f;
-    const auto [End, Error] = std::from_chars(Value.data(), Value.data() + Value.size(), Parsed);
-    if (Value.empty() || Error != std::errc() || End != Value.data() + Value.size() || !std::isfinite(Parsed))
-    {
-        WarnBadValue(Section, *Entry, "a finite number");
-        return false;
-    }
-    Out = Parsed;
-    return true;
+    if (ParseNumber(Trim(Entry->Values.front().Str()), Out))
+        return true;
+    WarnBadValue(Section, *Entry, "a finite number");
+    return false;
 }
 
 bool FConfigFile::GetArray(std::string_view Section, std::string_view Key, std::vector<FString>& Out) const

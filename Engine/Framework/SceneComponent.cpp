@@ -178,8 +178,14 @@ void USceneComponent::SetRelativeScale3D(const FVector& NewScale)
 
 void USceneComponent::SetRelativeTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
-    if (NewTransform.GetScale3D() != RelativeScale3D)
-        SetRelativeTransformInternal(RelativeLocation, RelativeRotation, NewTransform.GetScale3D(), Teleport);
+    if (!bSweep)
+    {
+        // One update for all three parts.
+        SetRelativeTransformInternal(NewTransform.GetLocation(), NewTransform.Rotator(), NewTransform.GetScale3D(), Teleport);
+        return;
+    }
+    // A sweep moves location and rotation only; the scale changes in place first.
+    SetRelativeScale3D(NewTransform.GetScale3D());
     MoveComponentTo(NewTransform.GetLocation(), NewTransform.Rotator(), bSweep, OutSweepHitResult, Teleport);
 }
 

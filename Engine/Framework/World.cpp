@@ -10,6 +10,7 @@
 #include "Framework/WorldSettings.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 DEFINE_LOG_CATEGORY_STATIC(LogWorld, Log, All);
 
@@ -79,8 +80,7 @@ bool UWorld::DestroyActor(AActor* Actor)
 
 void UWorld::FreeAtEndOfFrame(UObject* Object)
 {
-    if (std::find(PendingFree.begin(), PendingFree.end(), Object) == PendingFree.end())
-        PendingFree.push_back(Object);
+    PendingFree.push_back(Object);  // duplicates are dropped when the batch is freed
 }
 
 void UWorld::FlushPendingFrees()
@@ -91,16 +91,23 @@ void UWorld::FlushPendingFrees()
     Batch.swap(PendingFree);
     Actors.erase(std::remove_if(Actors.begin(), Actors.end(), [](AActor* A) { return A->IsGarbage(); }), Actors.end());
     Controllers.erase(std::remove_if(Controllers.begin(), Controllers.end(), [](const auto& C) { return !C.IsValid(); }), Controllers.end());
-    // An object in the batch may own another one in it: free owners last so that a child is not
-    // freed twice (freeing an owner frees its children).
+    // An object in the batch may own another one in it: freeing the owner frees the child, so only
+    // objects with no owner in the batch are freed directly.
+    const std::unordered_set<const UObject*> InBatch(Batch.begin(), Batch.end());
+    std::vector<UObject*> Roots;
+    std::unordered_set<const UObject*> Taken;
     for (UObject* Object : Batch)
     {
+        if (!Taken.insert(Object).second)
+            continue;
         bool bOwnedByBatch = false;
-        for (UObject* O = Object->GetOuter(); O && !bOwnedByBatch; O = O->GetOuter())
-            bOwnedByBatch = std::find(Batch.begin(), Batch.end(), O) != Batch.end();
+        for (const UObject* O = Object->GetOuter(); O && !bOwnedByBatch; O = O->GetOuter())
+            bOwnedByBatch = InBatch.count(O) != 0;
         if (!bOwnedByBatch)
-            Object->ConditionalDestroy();
+            Roots.push_back(Object);
     }
+    for (UObject* Object : Roots)
+        Object->ConditionalDestroy();
 }
 
 float UWorld::GetGlobalTimeDilation() const { return WorldSettings ? WorldSettings->TimeDilation : 1.f; }

@@ -51,6 +51,8 @@ public:
 
     // ----- spawning -----
     // Spawns an actor of Class (a subclass of T). Null when the class cannot be spawned or is not a T.
+    // The collision handling mode is recorded on the actor; until collision queries exist every mode
+    // spawns at the requested transform.
     template <class T = AActor>
     T* SpawnActor(UClass* Class, const FVector& Location, const FRotator& Rotation, const FActorSpawnParameters& Params = {})
     {

@@ -47,6 +47,7 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
     if (!Engine->Start(Options.MapPath))
     {
         Engine->Shutdown();
+        Engine->ConditionalDestroy();
         FModuleManager::Get().ShutdownModules();
         return 1;
     }

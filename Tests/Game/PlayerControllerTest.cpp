@@ -75,7 +75,9 @@ TEST_F(GlimmerFenPlayerControllerTest, TouchWidgetAndMappingContextsFollowLocali
 
         EXPECT_EQ(PC->MobileControlsWidget != nullptr, Case.bExpectWidget);
         if (PC->MobileControlsWidget)
+        {
             EXPECT_TRUE(PC->MobileControlsWidget->IsInViewport());
+        }
         EXPECT_EQ(Log.Count(LogGlimmerFen, ELogVerbosity::Error, "Could not spawn mobile controls widget."), Case.ExpectErrors);
 
         std::vector<const UInputMappingContext*> Applied;

@@ -290,18 +290,25 @@ int32 FMath::RandRange(int32 Min, int32 Max)
 
 bool FMath::RandBool() { return (GlobalRandom().Next() >> 31) != 0; }
 
-FVector FMath::VRand()
+FVector FMath::RandUnitVector(const std::function<double()>& NextFraction)
 {
+    // Ends within a few tries with overwhelming probability; the cap only guards a pathological
+    // sequence.
     for (int32 Try = 0; Try < 1000; ++Try)
     {
-        const double X = 2.0 * FRand() - 1.0;
-        const double Y = 2.0 * FRand() - 1.0;
-        const double Z = 2.0 * FRand() - 1.0;
+        const double X = 2.0 * NextFraction() - 1.0;
+        const double Y = 2.0 * NextFraction() - 1.0;
+        const double Z = 2.0 * NextFraction() - 1.0;
         const double SquareSum = X * X + Y * Y + Z * Z;
         if (SquareSum <= 1.0 && SquareSum >= 0.0001)
             return FVector(X, Y, Z) * (1.0 / std::sqrt(SquareSum));
     }
     return FVector(1.0, 0.0, 0.0);
+}
+
+FVector FMath::VRand()
+{
+    return RandUnitVector([] { return double(FRand()); });
 }
 
 FVector FMath::RandPointInBox(const FBox& Box)

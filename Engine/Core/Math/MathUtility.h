@@ -7,6 +7,7 @@
 #include "Core/CoreTypes.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <type_traits>
 
@@ -398,6 +399,10 @@ public:
     static bool RandBool();
     // Uniformly distributed unit vector.
     static FVector VRand();
+    // Uniform unit vector by rejection sampling in the unit ball, drawing fractions in [0, 1] from
+    // NextFraction three at a time (X, Y, Z). Shared by the global generator and seeded streams, so
+    // both consume draws the same way.
+    static FVector RandUnitVector(const std::function<double()>& NextFraction);
     // Uniform point inside the box (each axis drawn independently, X then Y then Z).
     static FVector RandPointInBox(const FBox& Box);
 };

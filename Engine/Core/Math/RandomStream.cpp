@@ -1,6 +1,7 @@
 #include "Core/Math/RandomStream.h"
 
 #include "Core/Math/Box.h"
+#include "Core/Math/MathUtility.h"
 
 #include <bit>
 
@@ -46,18 +47,7 @@ int32 FRandomStream::RandRange(int32 Min, int32 Max) const
 
 FVector FRandomStream::GetUnitVector() const
 {
-    // Rejection sampling in the unit ball gives a uniform direction. The loop ends with
-    // overwhelming probability within a few tries; the cap only guards a pathological sequence.
-    for (int32 Try = 0; Try < 1000; ++Try)
-    {
-        const double X = 2.0 * GetFraction() - 1.0;
-        const double Y = 2.0 * GetFraction() - 1.0;
-        const double Z = 2.0 * GetFraction() - 1.0;
-        const double SquareSum = X * X + Y * Y + Z * Z;
-        if (SquareSum <= 1.0 && SquareSum >= 0.0001)
-            return FVector(X, Y, Z) * (1.0 / std::sqrt(SquareSum));
-    }
-    return FVector(1.0, 0.0, 0.0);
+    return FMath::RandUnitVector([this] { return double(GetFraction()); });
 }
 
 FVector FRandomStream::RandPointInBox(const FBox& Box) const

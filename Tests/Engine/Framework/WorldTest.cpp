@@ -254,6 +254,14 @@ TEST_F(WorldTest, OpenLevelIsDeferredAndAnUnknownMapFallsBackToTheDefault)
     EXPECT_EQ(UGameplayStatics::GetCurrentLevelName(World()), "L_MainMenu");
 }
 
+TEST_F(WorldTest, CurrentLevelNameDropsTheStreamingPrefixOnlyWhenAsked)
+{
+    World()->SetStreamingLevelsPrefix("PIE_0_");
+    World()->SetMapName("PIE_0_L_Play");
+    EXPECT_EQ(UGameplayStatics::GetCurrentLevelName(World()), "L_Play");
+    EXPECT_EQ(UGameplayStatics::GetCurrentLevelName(World(), false), "PIE_0_L_Play");
+}
+
 TEST_F(WorldTest, SceneComponentsComposeAttachedTransformsAndSkipUnchangedOnes)
 {
     ATestActor* A = Spawn("Parent");
