@@ -26,6 +26,8 @@ class UDamageType;
 class UInputComponent;
 class FTimerManager;
 class UWorld;
+class UPrimitiveComponent;
+struct FHitResult;
 
 class AActor : public UObject
 {
@@ -46,6 +48,12 @@ public:
     // Fires for explicit destruction only (Destroy), never for world teardown or level travel.
     TDynamicMulticastDelegate<AActor*> OnDestroyed;
     TDynamicMulticastDelegate<AActor*, EEndPlayReason::Type> OnEndPlay;
+    // Overlap and hit events of the actor's primitives, after the component events.
+    // (this actor, other actor)
+    TDynamicMulticastDelegate<AActor*, AActor*> OnActorBeginOverlap;
+    TDynamicMulticastDelegate<AActor*, AActor*> OnActorEndOverlap;
+    // (this actor, other actor, normal impulse, hit)
+    TDynamicMulticastDelegate<AActor*, AActor*, FVector, const FHitResult&> OnActorHit;
 
     UWorld* GetWorld() const override;
     FTimerManager& GetWorldTimerManager() const;
@@ -65,6 +73,13 @@ public:
     virtual bool ShouldCheckKillZ() const { return false; }
     // The life span ran out. The default destroys the actor.
     virtual void LifeSpanExpired();
+    // One of this actor's primitives began or ended overlapping a primitive of Other; raised before
+    // OnActorBeginOverlap / OnActorEndOverlap. Called once per pair of primitives.
+    virtual void NotifyActorBeginOverlap(AActor* OtherActor) {}
+    virtual void NotifyActorEndOverlap(AActor* OtherActor) {}
+    // A primitive of this actor took part in a blocking hit; raised before OnActorHit.
+    virtual void NotifyHit(UPrimitiveComponent* MyComp, AActor* Other, UPrimitiveComponent* OtherComp, bool bSelfMoved, FVector HitLocation,
+                           FVector HitNormal, FVector NormalImpulse, const FHitResult& Hit) {}
 
     // Destroys the actor: safe inside its own tick, callbacks and loops over actors. Returns true
     // when the actor is (or already was) being destroyed.

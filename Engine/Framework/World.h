@@ -16,6 +16,7 @@
 #pragma once
 
 #include "Framework/Actor.h"
+#include "Framework/CollisionTypes.h"
 #include "Framework/TimerManager.h"
 #include "Object/SubclassOf.h"
 
@@ -93,6 +94,47 @@ public:
             if (T* Typed = Cast<T>(A); Typed && IsValid(A))
                 Out.push_back(Typed);
     }
+
+    // ----- collision queries -----
+    // Served by the world's collision scene (see Framework/CollisionWorld.h). Channel queries use
+    // each primitive's response to the channel (combined with ResponseParam, the weaker wins);
+    // object-type queries take every query-enabled primitive whose object type is in the set.
+    // Single queries return the first blocking hit. Multi queries return, in order along the trace,
+    // every overlapping (non-blocking) hit before the first blocking one and then that blocking
+    // hit, one result per primitive; they return true when there is a blocking hit. Object-type
+    // queries count every hit as blocking. Sweeps that start inside a primitive report it with
+    // bStartPenetrating, Time 0. Query tags filter nothing.
+    bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+                                  const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+                                  const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+    bool LineTraceMultiByChannel(std::vector<FHitResult>& OutHits, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+                                 const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+                                 const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+    bool LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End, const FCollisionObjectQueryParams& ObjectQueryParams,
+                                     const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+    bool LineTraceMultiByObjectType(std::vector<FHitResult>& OutHits, const FVector& Start, const FVector& End, const FCollisionObjectQueryParams& ObjectQueryParams,
+                                    const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+    bool SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
+                              const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+                              const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+    bool SweepMultiByChannel(std::vector<FHitResult>& OutHits, const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
+                             const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+                             const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+    bool SweepSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rot, const FCollisionObjectQueryParams& ObjectQueryParams,
+                                 const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+    bool SweepMultiByObjectType(std::vector<FHitResult>& OutHits, const FVector& Start, const FVector& End, const FQuat& Rot, const FCollisionObjectQueryParams& ObjectQueryParams,
+                                const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+    // Every primitive the shape overlaps (Overlap or Block response), one result per primitive;
+    // true when any of them blocks.
+    bool OverlapMultiByChannel(std::vector<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
+                               const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+                               const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+    bool OverlapMultiByObjectType(std::vector<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot, const FCollisionObjectQueryParams& ObjectQueryParams,
+                                  const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+    // Whether anything blocks the shape there.
+    bool OverlapBlockingTestByChannel(const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
+                                      const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+                                      const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
 
     // ----- time -----
     double GetTimeSeconds() const { return TimeSeconds; }              // game time: dilated, stops when paused

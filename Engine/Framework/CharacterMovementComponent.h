@@ -1,0 +1,167 @@
+// UCharacterMovementComponent: walking, falling and flying for an ACharacter's capsule.
+//
+// Each tick (after its owner): start a wanted jump, apply a pending launch, then move by mode.
+//  - Walking: acceleration = input (clamped to length 1) × MaxAcceleration; the top speed is
+//    MaxWalkSpeed × the input's length, never below MinAnalogWalkSpeed. With input, friction
+//    (GroundFriction) turns the velocity toward the acceleration; above the top speed, or without
+//    input, the velocity brakes by BrakingDecelerationWalking plus friction × BrakingFrictionFactor,
+//    never reversing. The capsule then moves along the floor, stepping up ledges up to MaxStepHeight,
+//    sliding along walls and walking up floors no steeper than the walkable angle; at a ledge it
+//    walks off (Falling) unless bCanWalkOffLedges is false.
+//  - Falling: gravity (GetGravityZ = -980 × GravityScale); lateral acceleration × AirControl; without
+//    lateral input the lateral velocity brakes by BrakingDecelerationFalling. On a walkable floor it
+//    calls the character's Landed with the impact velocity still set, then switches to Walking.
+//  - Flying: no gravity, top speed MaxFlySpeed, braking BrakingDecelerationFlying.
+//  - None: nothing moves.
+// The velocity after a move is the distance really moved over the time (blocked by a wall: near
+// zero). A walking character on a primitive (its movement base) is carried by the base's change of
+// location and yaw; GetMovementBase returns that primitive. Jumping off a moving base does not add
+// the base's velocity. Engine defaults: MaxAcceleration 2048, GroundFriction 8, BrakingFrictionFactor
+// 2, MaxStepHeight 45, walkable floor angle 44.765°, MaxFlySpeed 600, MaxWalkSpeed 600, JumpZVelocity 420.
+#pragma once
+
+#include "Core/Math/Rotator.h"
+#include "Framework/PawnMovementComponent.h"
+
+class ACharacter;
+
+enum EMovementMode : uint8
+{
+    MOVE_None,
+    MOVE_Walking,
+    MOVE_NavWalking,
+    MOVE_Falling,
+    MOVE_Swimming,
+    MOVE_Flying,
+    MOVE_Custom,
+    MOVE_MAX,
+};
+
+// The floor under the capsule found by the last floor check.
+struct FFindFloorResult
+{
+    bool bBlockingHit = false;
+    bool bWalkableFloor = false;
+    bool bLineTrace = false;
+    float FloorDist = 0.f;  // cm from the capsule's bottom to the floor
+    FHitResult HitResult;
+
+    bool IsWalkableFloor() const { return bBlockingHit && bWalkableFloor; }
+    void Clear() { *this = FFindFloorResult(); }
+};
+
+class UCharacterMovementComponent : public UPawnMovementComponent
+{
+    GF_CLASS(UCharacterMovementComponent, UPawnMovementComponent)
+public:
+    UCharacterMovementComponent();
+    static void StaticReflect(UClass& C);
+
+    // ----- settings -----
+    float GravityScale = 1.f;
+    float MaxAcceleration = 2048.f;           // cm/s²
+    float MaxWalkSpeed = 600.f;               // cm/s
+    float MinAnalogWalkSpeed = 0.f;           // cm/s: top speed floor for partial input
+    float MaxWalkSpeedCrouched = 300.f;       // cm/s
+    float MaxFlySpeed = 600.f;                // cm/s
+    float MaxSwimSpeed = 300.f;               // cm/s
+    float MaxCustomMovementSpeed = 600.f;     // cm/s
+    float GroundFriction = 8.f;
+    float BrakingFrictionFactor = 2.f;
+    float BrakingFriction = 0.f;              // used when bUseSeparateBrakingFriction
+    bool bUseSeparateBrakingFriction = false;
+    float BrakingDecelerationWalking = 2048.f;  // cm/s²
+    float BrakingDecelerationFalling = 0.f;     // cm/s², lateral
+    float BrakingDecelerationFlying = 0.f;      // cm/s²
+    float BrakingDecelerationSwimming = 0.f;    // cm/s²
+    float FallingLateralFriction = 0.f;
+    float AirControl = 0.05f;                 // 0..1 share of the lateral acceleration while falling
+    float AirControlBoostMultiplier = 2.f;
+    float AirControlBoostVelocityThreshold = 25.f;
+    float JumpZVelocity = 420.f;              // cm/s
+    float MaxStepHeight = 45.f;               // cm
+    bool bCanWalkOffLedges = true;
+    bool bCanWalkOffLedgesWhenCrouching = false;
+    float PerchRadiusThreshold = 0.f;         // cm
+    float PerchAdditionalHeight = 40.f;       // cm
+    float LedgeCheckThreshold = 4.f;          // cm
+    float Mass = 100.f;                       // kg
+    bool bOrientRotationToMovement = false;
+    bool bUseControllerDesiredRotation = false;
+    FRotator RotationRate = FRotator(0, 360, 0);  // degrees per second per axis; negative = instant
+    bool bNotifyApex = false;
+    bool bApplyGravityWhileJumping = true;
+    bool bRequestedMoveUseAcceleration = true;
+    bool bMaintainHorizontalGroundVelocity = true;
+    float MaxDepenetrationWithGeometry = 500.f;  // cm
+    float MaxDepenetrationWithPawn = 100.f;      // cm
+    EMovementMode DefaultLandMovementMode = MOVE_Walking;
+    EMovementMode DefaultWaterMovementMode = MOVE_Swimming;
+
+    void SetWalkableFloorAngle(float InWalkableFloorAngle);
+    float GetWalkableFloorAngle() const { return WalkableFloorAngle; }
+    void SetWalkableFloorZ(float InWalkableFloorZ);
+    float GetWalkableFloorZ() const { return WalkableFloorZ; }
+    bool IsWalkable(const FHitResult& Hit) const;
+
+    // ----- state -----
+    EMovementMode MovementMode = MOVE_Walking;
+    uint8 CustomMovementMode = 0;
+    FFindFloorResult CurrentFloor;
+    FVector PendingLaunchVelocity = FVector::ZeroVector;
+
+    void SetMovementMode(EMovementMode NewMovementMode, uint8 NewCustomMode = 0);
+    void DisableMovement() { SetMovementMode(MOVE_None); }
+    ACharacter* GetCharacterOwner() const;
+    FVector GetCurrentAcceleration() const { return Acceleration; }
+    float GetMaxAcceleration() const { return MaxAcceleration; }
+    float GetMaxBrakingDeceleration() const;
+    float GetMaxSpeed() const override;
+    float GetGravityZ() const override;
+    bool IsMovingOnGround() const override { return MovementMode == MOVE_Walking || MovementMode == MOVE_NavWalking; }
+    bool IsFalling() const override { return MovementMode == MOVE_Falling; }
+    bool IsFlying() const override { return MovementMode == MOVE_Flying; }
+    bool IsSwimming() const override { return MovementMode == MOVE_Swimming; }
+    void StopMovementImmediately() override;
+    void AddImpulse(FVector Impulse, bool bVelocityChange = false) override;
+    void AddForce(FVector Force);
+    // Queues a launch for the next update (see ACharacter::LaunchCharacter).
+    virtual void Launch(const FVector& LaunchVel);
+    // Starts a jump now (sets the vertical speed to max(current, JumpZVelocity) and enters Falling);
+    // false when the mode does not allow it.
+    virtual bool DoJump(bool bReplayingMoves);
+    bool CanAttemptJump() const;
+    // The primitive under a walking character (null when none or falling).
+    UPrimitiveComponent* GetMovementBase() const;
+    // Path following: move with this velocity this frame (the AI's requested move).
+    void RequestDirectMove(const FVector& MoveVelocity, bool bForceMaxSpeed);
+    void RequestPathMove(const FVector& MoveInput);
+    bool HasRequestedVelocity() const { return bHasRequestedVelocity; }
+
+    void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
+    void SetUpdatedComponent(USceneComponent* NewUpdatedComponent) override;
+    void BeginPlay() override;
+
+protected:
+    // One movement update of DeltaTime.
+    virtual void PerformMovement(float DeltaTime);
+    virtual void OnMovementModeChanged(EMovementMode PreviousMovementMode, uint8 PreviousCustomMode);
+    // Velocity integration used by every mode.
+    virtual void CalcVelocity(float DeltaTime, float Friction, bool bFluid, float BrakingDeceleration);
+    virtual void ApplyVelocityBraking(float DeltaTime, float Friction, float BrakingDeceleration);
+    virtual void PhysicsRotation(float DeltaTime);
+    virtual FRotator ComputeOrientToMovementRotation(const FRotator& CurrentRotation, float DeltaTime, FRotator& DeltaRotation) const;
+    virtual FRotator GetDeltaRotation(float DeltaTime) const;
+
+    FVector Acceleration = FVector::ZeroVector;
+    FVector PendingImpulseToApply = FVector::ZeroVector;
+    FVector PendingForceToApply = FVector::ZeroVector;
+    FVector RequestedVelocity = FVector::ZeroVector;
+    bool bHasRequestedVelocity = false;
+    bool bRequestedMoveWithMaxSpeed = false;
+    float AnalogInputModifier = 0.f;
+
+private:
+    float WalkableFloorAngle = 44.765f;  // degrees
+    float WalkableFloorZ = 0.71f;        // cos of the angle
+};

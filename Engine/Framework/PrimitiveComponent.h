@@ -1,0 +1,141 @@
+// UPrimitiveComponent: a scene component that can collide and be drawn.
+//
+// A registered primitive whose collision is enabled has a body in its world's collision scene that
+// follows its world transform; a transform that does not change costs nothing. Moving a primitive
+// with a sweep stops it at the first blocking hit along the way (a body it starts inside and moves
+// out of does not block) and raises begin/end overlap events for every primitive it passes through
+// or leaves, along the sweep and not only at its end. Overlap events need bGenerateOverlapEvents on
+// both sides and an Overlap or Block response between the two (the weaker of the two responses
+// decides). Hit events are raised on both sides of a blocking hit.
+#pragma once
+
+#include "Core/Math/Box.h"
+#include "Core/Math/LinearColor.h"
+#include "Framework/CollisionTypes.h"
+#include "Framework/SceneComponent.h"
+#include "Object/Delegate.h"
+
+#include <vector>
+
+class UMaterialInterface;
+class UMaterialInstanceDynamic;
+
+class UPrimitiveComponent : public USceneComponent
+{
+    GF_CLASS(UPrimitiveComponent, USceneComponent)
+public:
+    UPrimitiveComponent();
+    static void StaticReflect(UClass& C);
+
+    // (this component, other actor, other component, other body index, from sweep, sweep hit)
+    TDynamicMulticastDelegate<UPrimitiveComponent*, AActor*, UPrimitiveComponent*, int32, bool, const FHitResult&> OnComponentBeginOverlap;
+    // (this component, other actor, other component, other body index)
+    TDynamicMulticastDelegate<UPrimitiveComponent*, AActor*, UPrimitiveComponent*, int32> OnComponentEndOverlap;
+    // (this component, other actor, other component, normal impulse, hit)
+    TDynamicMulticastDelegate<UPrimitiveComponent*, AActor*, UPrimitiveComponent*, FVector, const FHitResult&> OnComponentHit;
+
+    // ----- collision settings -----
+    // Applies a named profile (enabled mode, object type, responses); an unknown name logs a
+    // warning and changes nothing.
+    void SetCollisionProfileName(FName InProfileName, bool bUpdateOverlaps = true);
+    FName GetCollisionProfileName() const { return CollisionProfileName; }
+    void SetCollisionEnabled(ECollisionEnabled::Type NewType);
+    // The mode as set here; GetCollisionEnabled also turns it off when the owner disabled collision.
+    ECollisionEnabled::Type GetCollisionEnabledFlag() const { return CollisionEnabled; }
+    ECollisionEnabled::Type GetCollisionEnabled() const;
+    bool IsCollisionEnabled() const { return GetCollisionEnabled() != ECollisionEnabled::NoCollision; }
+    bool IsQueryCollisionEnabled() const { return ECollisionEnabled::IsQueryEnabled(GetCollisionEnabled()); }
+    void SetCollisionObjectType(ECollisionChannel Channel);
+    ECollisionChannel GetCollisionObjectType() const { return ObjectType; }
+    void SetCollisionResponseToChannel(ECollisionChannel Channel, ECollisionResponse NewResponse);
+    void SetCollisionResponseToAllChannels(ECollisionResponse NewResponse);
+    void SetCollisionResponseToChannels(const FCollisionResponseContainer& NewResponses);
+    ECollisionResponse GetCollisionResponseToChannel(ECollisionChannel Channel) const { return Responses.GetResponse(Channel); }
+    const FCollisionResponseContainer& GetCollisionResponseToChannels() const { return Responses; }
+    void SetGenerateOverlapEvents(bool bInGenerateOverlapEvents);
+    bool GetGenerateOverlapEvents() const { return bGenerateOverlapEvents; }
+    // Whether this primitive's collision shapes the navigation mesh.
+    void SetCanEverAffectNavigation(bool bRelevant);
+    bool CanEverAffectNavigation() const { return bCanEverAffectNavigation; }
+    bool bReturnMaterialOnMove = false;
+    bool bNotifyRigidBodyCollision = false;  // hit events from simulated bodies
+
+    // Actors whose primitives this one passes through when it moves (not the other way round).
+    void IgnoreActorWhenMoving(AActor* Actor, bool bShouldIgnore);
+    void IgnoreComponentWhenMoving(UPrimitiveComponent* Component, bool bShouldIgnore);
+    const std::vector<TWeakObjectPtr<AActor>>& GetMoveIgnoreActors() const { return MoveIgnoreActors; }
+    void ClearMoveIgnoreActors() { MoveIgnoreActors.clear(); }
+
+    // The collision shape of this primitive at its current world transform; a Line shape when it
+    // has none (so it joins no collision scene).
+    virtual FCollisionShape GetCollisionShape(float Inflation = 0.f) const { return FCollisionShape(); }
+    // Bumped when the collision shape (not the transform) changes, so the collision scene rebuilds it.
+    uint64 GetCollisionShapeRevision() const { return CollisionShapeRevision; }
+    // Bumped when the enabled mode, object type, responses or overlap flag change.
+    uint64 GetCollisionSettingsRevision() const { return CollisionSettingsRevision; }
+
+    // ----- overlaps -----
+    const std::vector<FOverlapInfo>& GetOverlapInfos() const { return OverlappingComponents; }
+    bool IsOverlappingComponent(const UPrimitiveComponent* Other) const;
+    bool IsOverlappingActor(const AActor* Other) const;
+    void GetOverlappingActors(std::vector<AActor*>& OutActors, UClass* ClassFilter = nullptr) const;
+    void GetOverlappingComponents(std::vector<UPrimitiveComponent*>& OutComponents) const;
+    // Recomputes this primitive's overlaps now and raises begin/end events for the changes.
+    void UpdateOverlaps();
+
+    // ----- physics -----
+    // Adds an impulse (kg cm/s, or a velocity change with bVelChange) to a simulated body; does
+    // nothing for a body that does not simulate.
+    virtual void AddImpulse(FVector Impulse, FName BoneName = FName(), bool bVelChange = false);
+    void SetSimulatePhysics(bool bSimulate);
+    bool IsSimulatingPhysics() const { return bSimulatePhysics; }
+    FVector GetPhysicsLinearVelocity() const { return PhysicsLinearVelocity; }
+    void SetPhysicsLinearVelocity(const FVector& NewVelocity) { PhysicsLinearVelocity = NewVelocity; }
+
+    // ----- rendering -----
+    virtual int32 GetNumMaterials() const { return 0; }
+    virtual UMaterialInterface* GetMaterial(int32 ElementIndex) const { return nullptr; }
+    virtual void SetMaterial(int32 ElementIndex, UMaterialInterface* Material) {}
+    // Makes (or returns the one already made) dynamic instance of the element's material and uses
+    // it on that element; null when the element has no material.
+    UMaterialInstanceDynamic* CreateDynamicMaterialInstance(int32 ElementIndex, UMaterialInterface* SourceMaterial = nullptr, FName OptionalName = FName());
+    void SetCastShadow(bool bNewCastShadow);
+    bool CastShadow = true;
+    bool bRenderInMainPass = true;
+    bool bReceivesDecals = true;
+    // Draw order among translucent primitives: higher draws later (on top).
+    int32 TranslucencySortPriority = 0;
+
+    // The box around the primitive in world space (zero size at the location by default).
+    virtual FBox GetBounds() const;
+
+    void OnRegister() override;
+    void OnUnregister() override;
+
+    // Raised by the collision module.
+    void DispatchBeginOverlap(UPrimitiveComponent* Other, bool bFromSweep, const FHitResult& SweepHit);
+    void DispatchEndOverlap(UPrimitiveComponent* Other);
+    void DispatchBlockingHit(AActor& OtherActor, UPrimitiveComponent* OtherComp, const FHitResult& Hit);
+
+protected:
+    bool MoveComponentTo(const FVector& NewRelativeLocation, const FRotator& NewRelativeRotation, bool bSweep, FHitResult* OutHit, ETeleportType Teleport) override;
+    void OnUpdateTransform(ETeleportType Teleport) override;
+    void MarkCollisionShapeDirty() { ++CollisionShapeRevision; }
+    void MarkCollisionSettingsDirty() { ++CollisionSettingsRevision; }
+
+private:
+    friend class FCollisionWorld;
+    FName CollisionProfileName;
+    ECollisionEnabled::Type CollisionEnabled = ECollisionEnabled::QueryAndPhysics;
+    ECollisionChannel ObjectType = ECC_WorldStatic;
+    FCollisionResponseContainer Responses;
+    bool bGenerateOverlapEvents = true;
+    bool bCanEverAffectNavigation = true;
+    bool bSimulatePhysics = false;
+    FVector PhysicsLinearVelocity = FVector::ZeroVector;
+    std::vector<TWeakObjectPtr<AActor>> MoveIgnoreActors;
+    std::vector<TWeakObjectPtr<UPrimitiveComponent>> MoveIgnoreComponents;
+    std::vector<FOverlapInfo> OverlappingComponents;
+    uint64 CollisionShapeRevision = 0;
+    uint64 CollisionSettingsRevision = 0;
+};
