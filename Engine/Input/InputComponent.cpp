@@ -5,6 +5,8 @@
 
 GF_IMPLEMENT_CLASS(UInputComponent, "/Script/Engine")
 
+void UInputComponent::ClearBindingValues() {}
+
 namespace
 {
 // The player's input stack as the framework sees it; device input is routed here once the input
