@@ -27,12 +27,7 @@ protected:
 
     void TearDown() override
     {
-        if (Engine)
-        {
-            Engine->Shutdown();
-            Engine->ConditionalDestroy();
-            Engine = nullptr;
-        }
+        StopEngine();
         FPaths::SetContentDir(SavedContentDir);
         FConfigCache::Get().Reset();
         std::error_code Ec;
@@ -62,6 +57,16 @@ protected:
     {
         Engine = NewObject<UGameEngine>(nullptr);
         return Engine->Start(Map);
+    }
+
+    // Shuts the engine down, so a test can start another one.
+    void StopEngine()
+    {
+        if (!Engine)
+            return;
+        Engine->Shutdown();
+        Engine->ConditionalDestroy();
+        Engine = nullptr;
     }
 
     UWorld* World() const { return Engine ? Engine->GetCurrentWorld() : nullptr; }

@@ -1,0 +1,721 @@
+#include "GlimmerFenCharacter.h"
+
+#include "Core/Math/MathUtility.h"
+#include "Core/Math/RotationMatrix.h"
+#include "Framework/Assets/BasicShapes.h"
+#include "Framework/Assets/MaterialInstanceDynamic.h"
+#include "Framework/Assets/MaterialInterface.h"
+#include "Framework/Assets/StaticMesh.h"
+#include "Framework/CameraComponent.h"
+#include "Framework/CapsuleComponent.h"
+#include "Framework/CharacterMovementComponent.h"
+#include "Framework/Controller.h"
+#include "Framework/PointLightComponent.h"
+#include "Framework/SkeletalMeshComponent.h"
+#include "Framework/SpringArmComponent.h"
+#include "Framework/StaticMeshComponent.h"
+#include "Framework/World.h"
+#include "Framework/GameplayStatics.h"
+#include "GlimmerFen.h"
+#include "Input/EnhancedInputComponent.h"
+#include "Object/ConstructorHelpers.h"
+
+GF_IMPLEMENT_CLASS(AGlimmerFenCharacter, "/Script/GlimmerFen")
+GF_ENUM_NAMES(EHeroColorSlot, "Skin", "Tunic", "Pants", "Hat", "Scarf", "Leather", "Gold", "Steel", "Dark", "EyeWhite", "Cheek", "Bedroll")
+GF_ENUM_NAMES(EHeroAction, "None", "Slash1", "Slash2", "Slash3", "Charging", "ChargedSlash", "Cast", "Heal", "Dash", "Dead")
+
+namespace
+{
+const FName ColorParam("Color");
+
+// The basic shapes and their material, found once per process and shared by every hero.
+struct FHeroAssets
+{
+    UStaticMesh* Sphere = nullptr;
+    UStaticMesh* Cube = nullptr;
+    UStaticMesh* Cylinder = nullptr;
+    UStaticMesh* Cone = nullptr;
+    UMaterialInterface* Material = nullptr;
+
+    static const FHeroAssets& Get()
+    {
+        static const FHeroAssets Assets = [] {
+            FHeroAssets A;
+            A.Sphere = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeSpherePath).Object;
+            A.Cube = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeCubePath).Object;
+            A.Cylinder = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeCylinderPath).Object;
+            A.Cone = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeConePath).Object;
+            A.Material = ConstructorHelpers::FObjectFinder<UMaterialInterface>(BasicShapeMaterialPath).Object;
+            return A;
+        }();
+        return Assets;
+    }
+};
+
+// Speed factor and orient-to-movement flag of each action.
+struct FActionMovement
+{
+    float SpeedFactor;
+    bool bOrientToMovement;
+};
+FActionMovement GetActionMovement(EHeroAction Action)
+{
+    switch (Action)
+    {
+    case EHeroAction::None: return {1.f, true};
+    case EHeroAction::Slash1:
+    case EHeroAction::Slash2:
+    case EHeroAction::Slash3: return {0.3f, false};
+    case EHeroAction::Charging: return {0.38f, false};
+    case EHeroAction::ChargedSlash: return {0.15f, false};
+    case EHeroAction::Cast: return {0.75f, false};
+    case EHeroAction::Heal: return {0.6f, true};
+    case EHeroAction::Dash: return {1.f, true};
+    case EHeroAction::Dead: return {0.f, false};
+    }
+    return {1.f, true};
+}
+}  // namespace
+
+AGlimmerFenCharacter::AGlimmerFenCharacter()
+{
+    PrimaryActorTick.bCanEverTick = true;
+
+    GetCapsuleComponent()->InitCapsuleSize(42.f, 96.f);
+
+    bUseControllerRotationPitch = false;
+    bUseControllerRotationYaw = false;
+    bUseControllerRotationRoll = false;
+
+    UCharacterMovementComponent* Move = GetCharacterMovement();
+    Move->bOrientRotationToMovement = true;
+    Move->RotationRate = FRotator(0, 720, 0);
+    Move->JumpZVelocity = 520.f;
+    Move->AirControl = 0.4f;
+    Move->MaxWalkSpeed = 500.f;
+    Move->MinAnalogWalkSpeed = 20.f;
+    Move->BrakingDecelerationWalking = 2000.f;
+    Move->BrakingDecelerationFalling = 1500.f;
+
+    CameraBoom = CreateDefaultSubobject<USpringArmComponent>("CameraBoom");
+    CameraBoom->SetupAttachment(GetRootComponent());
+    CameraBoom->TargetArmLength = 400.f;
+    CameraBoom->bUsePawnControlRotation = true;
+    CameraBoom->bEnableCameraLag = true;
+    CameraBoom->CameraLagSpeed = 14.f;
+
+    FollowCamera = CreateDefaultSubobject<UCameraComponent>("FollowCamera");
+    FollowCamera->SetupAttachment(CameraBoom, USpringArmComponent::SocketName);
+    FollowCamera->bUsePawnControlRotation = false;
+
+    JumpMaxHoldTime = 0.f;
+    JumpMaxCount = 2;
+
+    USkeletalMeshComponent* Skeletal = GetMesh();
+    Skeletal->SetVisibility(false);
+    Skeletal->SetHiddenInGame(true);
+    Skeletal->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+    Skeletal->VisibilityBasedAnimTickOption = EVisibilityBasedAnimTickOption::OnlyTickPoseWhenRendered;
+
+    const FHeroAssets& Assets = FHeroAssets::Get();
+    SphereMesh = Assets.Sphere;
+    CubeMesh = Assets.Cube;
+    CylinderMesh = Assets.Cylinder;
+    ConeMesh = Assets.Cone;
+    PartMaterial = Assets.Material;
+
+    auto MakePivot = [this](const char* Name, USceneComponent* Parent, const FVector& Location) {
+        USceneComponent* Pivot = CreateDefaultSubobject<USceneComponent>(Name);
+        Pivot->SetupAttachment(Parent);
+        Pivot->SetRelativeLocation(Location);
+        return Pivot;
+    };
+    UStaticMesh* Sphere = SphereMesh;
+    UStaticMesh* Cube = CubeMesh;
+    UStaticMesh* Cylinder = CylinderMesh;
+    using S = EHeroColorSlot;
+
+    AnimRoot = MakePivot("AnimRoot", GetCapsuleComponent(), FVector(0, 0, 0));
+    ModelRoot = MakePivot("ModelRoot", AnimRoot, FVector(0, 0, -96));
+    ModelRoot->SetRelativeScale3D(FVector(0.88, 0.88, 0.88));
+    BodyPivot = MakePivot("BodyPivot", ModelRoot, FVector(0, 0, 35));
+    AddPart("Body", Sphere, BodyPivot, FVector(0, 0, 48), FVector(0.82, 0.78, 1), S::Tunic);
+    AddPart("TunicHem", Cylinder, BodyPivot, FVector(0, 0, 12), FVector(0.74, 0.72, 0.1), S::Tunic);
+    AddPart("Belt", Cylinder, BodyPivot, FVector(0, 0, 30), FVector(0.8, 0.77, 0.08), S::Leather);
+    AddPart("Buckle", Cube, BodyPivot, FVector(39, 0, 30), FVector(0.05, 0.13, 0.11), S::Gold);
+    AddPart("Pouch", Sphere, BodyPivot, FVector(18, -34, 24), FVector(0.16, 0.12, 0.16), S::Leather);
+    AddPart("Backpack", Cube, BodyPivot, FVector(-40, 0, 56), FVector(0.28, 0.54, 0.58), S::Leather);
+    AddPart("BackpackFlap", Cube, BodyPivot, FVector(-53, 0, 66), FVector(0.04, 0.46, 0.3), S::Pants);
+    AddPart("Bedroll", Cylinder, BodyPivot, FVector(-42, 0, 92), FVector(0.17, 0.17, 0.64), S::Bedroll, FRotator(0, 0, 90));
+    AddPart("StrapLeft", Cube, BodyPivot, FVector(35, -17, 62), FVector(0.04, 0.06, 0.5), S::Leather, FRotator(-16, 0, 0));
+    AddPart("StrapRight", Cube, BodyPivot, FVector(35, 17, 62), FVector(0.04, 0.06, 0.5), S::Leather, FRotator(-16, 0, 0));
+    AddPart("Scarf", Cylinder, BodyPivot, FVector(0, 0, 92), FVector(0.62, 0.62, 0.15), S::Scarf);
+
+    ScarfTailPivot = MakePivot("ScarfTailPivot", BodyPivot, FVector(-24, 14, 94));
+    AddPart("ScarfTail", Cube, ScarfTailPivot, FVector(0, 0, -18), FVector(0.05, 0.13, 0.38), S::Scarf);
+    AddPart("ScarfTailTip", Cube, ScarfTailPivot, FVector(0, 0, -38), FVector(0.05, 0.16, 0.06), S::Gold);
+
+    HeadPivot = MakePivot("HeadPivot", BodyPivot, FVector(0, 0, 100));
+    AddPart("Head", Sphere, HeadPivot, FVector(0, 0, 25), FVector(0.84, 0.84, 0.84), S::Skin);
+    LeftEye = AddPart("LeftEye", Sphere, HeadPivot, FVector(34, -14, 30), FVector(0.17, 0.17, 0.21), S::EyeWhite);
+    RightEye = AddPart("RightEye", Sphere, HeadPivot, FVector(34, 14, 30), FVector(0.17, 0.17, 0.21), S::EyeWhite);
+    LeftPupil = AddPart("LeftPupil", Sphere, HeadPivot, FVector(40.5, -14, 29), FVector(0.085, 0.085, 0.11), S::Dark);
+    RightPupil = AddPart("RightPupil", Sphere, HeadPivot, FVector(40.5, 14, 29), FVector(0.085, 0.085, 0.11), S::Dark);
+    AddPart("LeftGlint", Sphere, HeadPivot, FVector(44, -11.5, 33), FVector(0.03, 0.03, 0.03), S::EyeWhite);
+    AddPart("RightGlint", Sphere, HeadPivot, FVector(44, 16.5, 33), FVector(0.03, 0.03, 0.03), S::EyeWhite);
+    AddPart("CheekLeft", Sphere, HeadPivot, FVector(32, -25, 16), FVector(0.05, 0.1, 0.06), S::Cheek);
+    AddPart("CheekRight", Sphere, HeadPivot, FVector(32, 25, 16), FVector(0.05, 0.1, 0.06), S::Cheek);
+    AddPart("Mouth", Sphere, HeadPivot, FVector(39, 0, 13), FVector(0.04, 0.1, 0.035), S::Dark);
+    AddPart("Nose", Sphere, HeadPivot, FVector(41, 0, 21), FVector(0.06, 0.06, 0.06), S::Cheek);
+    AddPart("HairTuft", Sphere, HeadPivot, FVector(28, -10, 50), FVector(0.18, 0.22, 0.1), S::Pants, FRotator(-20, 0, 0));
+    AddPart("HatBrim", Cylinder, HeadPivot, FVector(0, 0, 55), FVector(1.06, 1.06, 0.05), S::Hat, FRotator(-4, 0, 5));
+    AddPart("HatCrown", Sphere, HeadPivot, FVector(-1, 0, 62), FVector(0.76, 0.76, 0.42), S::Hat);
+    AddPart("HatBand", Cylinder, HeadPivot, FVector(-1, 0, 59), FVector(0.79, 0.79, 0.07), S::Leather);
+    AddPart("Feather", Cube, HeadPivot, FVector(-12, 34, 70), FVector(0.03, 0.07, 0.32), S::Scarf, FRotator(-35, 0, -12));
+
+    LeftShoulder = MakePivot("LeftShoulder", BodyPivot, FVector(0, -42, 80));
+    RightShoulder = MakePivot("RightShoulder", BodyPivot, FVector(0, 42, 80));
+    AddPart("LeftArm", Sphere, LeftShoulder, FVector(0, 0, -20), FVector(0.19, 0.19, 0.46), S::Tunic);
+    AddPart("RightArm", Sphere, RightShoulder, FVector(0, 0, -20), FVector(0.19, 0.19, 0.46), S::Tunic);
+    LeftHand = AddPart("LeftHand", Sphere, LeftShoulder, FVector(0, 0, -44), FVector(0.23, 0.23, 0.23), S::Skin);
+    AddPart("RightHand", Sphere, RightShoulder, FVector(0, 0, -44), FVector(0.23, 0.23, 0.23), S::Skin);
+    AddPart("LeftCuff", Cylinder, LeftShoulder, FVector(0, 0, -36), FVector(0.2, 0.2, 0.05), S::Leather);
+    AddPart("RightCuff", Cylinder, RightShoulder, FVector(0, 0, -36), FVector(0.2, 0.2, 0.05), S::Leather);
+
+    SwordPivot = MakePivot("SwordPivot", RightShoulder, FVector(3, 0, -46));
+    SwordLight = CreateDefaultSubobject<UPointLightComponent>("SwordLight");
+    SwordLight->SetupAttachment(SwordPivot);
+    SwordLight->SetRelativeLocation(FVector(60, 0, 0));
+    SwordLight->SetIntensityUnits(ELightUnits::Candelas);
+    SwordLight->SetIntensity(0.f);
+    SwordLight->SetAttenuationRadius(350.f);
+    SwordLight->SetCastShadows(false);
+    AddPart("SwordGrip", Cylinder, SwordPivot, FVector(0, 0, 0), FVector(0.055, 0.055, 0.24), S::Leather, FRotator(90, 0, 0));
+    AddPart("SwordPommel", Sphere, SwordPivot, FVector(-13, 0, 0), FVector(0.09, 0.09, 0.09), S::Gold);
+    AddPart("SwordGuard", Cube, SwordPivot, FVector(12, 0, 0), FVector(0.06, 0.32, 0.07), S::Gold);
+    AddPart("SwordGuardGemL", Sphere, SwordPivot, FVector(12, -17, 0), FVector(0.06, 0.06, 0.06), S::Scarf);
+    AddPart("SwordGuardGemR", Sphere, SwordPivot, FVector(12, 17, 0), FVector(0.06, 0.06, 0.06), S::Scarf);
+    SwordBlade = AddPart("SwordBlade", Cube, SwordPivot, FVector(57, 0, 0), FVector(0.86, 0.12, 0.035), S::Steel);
+    UStaticMeshComponent* SwordTip = AddPart("SwordTip", Cube, SwordPivot, FVector(100, 0, 0), FVector(0.085, 0.085, 0.035), S::Steel, FRotator(0, 45, 0));
+    AddPart("SwordFuller", Cube, SwordPivot, FVector(50, 0, 0), FVector(0.6, 0.025, 0.04), S::Gold);
+    BladeParts.push_back(SwordBlade);
+    BladeParts.push_back(SwordTip);
+
+    LeftHip = MakePivot("LeftHip", ModelRoot, FVector(0, -17, 36));
+    RightHip = MakePivot("RightHip", ModelRoot, FVector(0, 17, 36));
+    AddPart("LeftLeg", Cylinder, LeftHip, FVector(0, 0, -14), FVector(0.17, 0.17, 0.28), S::Pants);
+    AddPart("RightLeg", Cylinder, RightHip, FVector(0, 0, -14), FVector(0.17, 0.17, 0.28), S::Pants);
+    AddPart("LeftBoot", Sphere, LeftHip, FVector(6, 0, -30), FVector(0.3, 0.22, 0.15), S::Leather);
+    AddPart("RightBoot", Sphere, RightHip, FVector(6, 0, -30), FVector(0.3, 0.22, 0.15), S::Leather);
+    AddPart("LeftBootCuff", Cylinder, LeftHip, FVector(0, 0, -22), FVector(0.2, 0.2, 0.05), S::Leather);
+    AddPart("RightBootCuff", Cylinder, RightHip, FVector(0, 0, -22), FVector(0.2, 0.2, 0.05), S::Leather);
+}
+
+void AGlimmerFenCharacter::StaticReflect(UClass& C)
+{
+    C.SetConfigName("Game");
+    C.AddProperty("CameraBoom", &ThisClass::CameraBoom, CPF_Instanced);
+    C.AddProperty("FollowCamera", &ThisClass::FollowCamera, CPF_Instanced);
+    // The input actions come from content, through the game's config.
+    C.AddProperty("JumpAction", &ThisClass::JumpAction, CPF_Edit | CPF_Config);
+    C.AddProperty("MoveAction", &ThisClass::MoveAction, CPF_Edit | CPF_Config);
+    C.AddProperty("LookAction", &ThisClass::LookAction, CPF_Edit | CPF_Config);
+    C.AddProperty("MouseLookAction", &ThisClass::MouseLookAction, CPF_Edit | CPF_Config);
+    C.AddProperty("MaxHealth", &ThisClass::MaxHealth, CPF_Edit);
+    C.AddProperty("CurrentHealth", &ThisClass::CurrentHealth, CPF_Edit);
+    C.AddProperty("HurtInvulnerability", &ThisClass::HurtInvulnerability, CPF_Edit);
+    C.AddProperty("ProjectileCooldown", &ThisClass::ProjectileCooldown, CPF_Edit);
+    C.AddProperty("HealAmount", &ThisClass::HealAmount, CPF_Edit);
+    C.AddProperty("HealCooldown", &ThisClass::HealCooldown, CPF_Edit);
+    C.AddProperty("DashStrength", &ThisClass::DashStrength, CPF_Edit);
+    C.AddProperty("DashSpeed", &ThisClass::DashSpeed, CPF_Edit);
+    C.AddProperty("DashCooldown", &ThisClass::DashCooldown, CPF_Edit);
+    C.AddProperty("DashDuration", &ThisClass::DashDuration, CPF_Edit);
+    C.AddProperty("SlashDamage", &ThisClass::SlashDamage, CPF_Edit);
+    C.AddProperty("FinisherDamage", &ThisClass::FinisherDamage, CPF_Edit);
+    C.AddProperty("SlashRange", &ThisClass::SlashRange, CPF_Edit);
+    C.AddProperty("ChargedMinDamage", &ThisClass::ChargedMinDamage, CPF_Edit);
+    C.AddProperty("ChargedMaxDamage", &ThisClass::ChargedMaxDamage, CPF_Edit);
+    C.AddProperty("ChargeTime", &ThisClass::ChargeTime, CPF_Edit);
+    C.AddProperty("ChargedMinRadius", &ThisClass::ChargedMinRadius, CPF_Edit);
+    C.AddProperty("ChargedMaxRadius", &ThisClass::ChargedMaxRadius, CPF_Edit);
+    C.AddProperty("SkinColor", &ThisClass::SkinColor, CPF_Edit);
+    C.AddProperty("TunicColor", &ThisClass::TunicColor, CPF_Edit);
+    C.AddProperty("PantsColor", &ThisClass::PantsColor, CPF_Edit);
+    C.AddProperty("HatColor", &ThisClass::HatColor, CPF_Edit);
+    C.AddProperty("ScarfColor", &ThisClass::ScarfColor, CPF_Edit);
+    C.AddProperty("LeatherColor", &ThisClass::LeatherColor, CPF_Edit);
+    C.AddProperty("GoldColor", &ThisClass::GoldColor, CPF_Edit);
+    C.AddProperty("SteelColor", &ThisClass::SteelColor, CPF_Edit);
+    C.AddProperty("ChargeGlowColor", &ThisClass::ChargeGlowColor, CPF_Edit);
+    C.AddProperty("HealColor", &ThisClass::HealColor, CPF_Edit);
+    C.AddFunction("DoMove", &ThisClass::DoMove);
+    C.AddFunction("DoLook", &ThisClass::DoLook);
+    C.AddFunction("DoJumpStart", &ThisClass::DoJumpStart);
+    C.AddFunction("DoJumpEnd", &ThisClass::DoJumpEnd);
+    C.AddFunction("Dash", &ThisClass::Dash);
+    C.AddFunction("GetCurrentAction", &ThisClass::GetCurrentAction);
+}
+
+UStaticMeshComponent* AGlimmerFenCharacter::AddPart(FName Name, UStaticMesh* Mesh, USceneComponent* Parent, const FVector& Location, const FVector& Scale,
+                                                    EHeroColorSlot Slot, const FRotator& Rotation)
+{
+    UStaticMeshComponent* Part = CreateDefaultSubobject<UStaticMeshComponent>(Name);
+    Part->SetupAttachment(Parent);
+    Part->SetStaticMesh(Mesh);
+    Part->SetRelativeLocation(Location);
+    Part->SetRelativeRotation(Rotation);
+    Part->SetRelativeScale3D(Scale);
+    Part->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+    Part->SetGenerateOverlapEvents(false);
+    Part->SetCanEverAffectNavigation(false);
+    if (PartMaterial)
+        Part->SetMaterial(0, PartMaterial);
+    ModelParts.push_back({Part, Slot, nullptr});
+    return Part;
+}
+
+FLinearColor AGlimmerFenCharacter::GetSlotColor(EHeroColorSlot Slot) const
+{
+    switch (Slot)
+    {
+    case EHeroColorSlot::Skin: return SkinColor;
+    case EHeroColorSlot::Tunic: return TunicColor;
+    case EHeroColorSlot::Pants: return PantsColor;
+    case EHeroColorSlot::Hat: return HatColor;
+    case EHeroColorSlot::Scarf: return ScarfColor;
+    case EHeroColorSlot::Leather: return LeatherColor;
+    case EHeroColorSlot::Gold: return GoldColor;
+    case EHeroColorSlot::Steel: return SteelColor;
+    case EHeroColorSlot::Dark: return FLinearColor(0.04f, 0.03f, 0.03f, 1.f);
+    case EHeroColorSlot::EyeWhite: return FLinearColor(0.98f, 0.97f, 0.94f, 1.f);
+    case EHeroColorSlot::Cheek: return FLinearColor(1.f, 0.45f, 0.42f, 1.f);
+    case EHeroColorSlot::Bedroll: return FLinearColor(0.72f, 0.6f, 0.42f, 1.f);
+    }
+    return FLinearColor::White;
+}
+
+double AGlimmerFenCharacter::GetNow() const
+{
+    const UWorld* World = GetWorld();
+    return World ? World->GetTimeSeconds() : 0.0;
+}
+
+FVector AGlimmerFenCharacter::GetFeetLocation() const
+{
+    const UCapsuleComponent* Capsule = GetCapsuleComponent();
+    const double HalfHeight = Capsule ? double(Capsule->GetUnscaledCapsuleHalfHeight()) * Capsule->GetComponentScale().Z : 0.0;
+    return GetActorLocation() - FVector(0, 0, HalfHeight);
+}
+
+// ----- lifecycle -----
+
+void AGlimmerFenCharacter::BeginPlay()
+{
+    Super::BeginPlay();
+    CurrentHealth = MaxHealth;
+    if (USkeletalMeshComponent* Skeletal = GetMesh())
+    {
+        Skeletal->SetVisibility(false);
+        Skeletal->SetHiddenInGame(true);
+        Skeletal->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+    }
+    if (const UCharacterMovementComponent* Move = GetCharacterMovement())
+    {
+        BaseWalkSpeed = Move->MaxWalkSpeed;
+        BaseFlySpeed = Move->MaxFlySpeed;
+        BaseBrakingDecelerationFlying = Move->BrakingDecelerationFlying;
+    }
+    if (ModelRoot)
+        BaseModelScale = ModelRoot->GetRelativeScale3D();
+    if (LeftEye)
+        BaseEyeScale = LeftEye->GetRelativeScale3D();
+    if (LeftPupil)
+        BasePupilScale = LeftPupil->GetRelativeScale3D();
+    if (FollowCamera)
+        BaseCameraLocation = FollowCamera->GetRelativeLocation();
+    NextBlinkTime = GetNow() + 2.0;
+    EnsurePartMaterials();
+}
+
+void AGlimmerFenCharacter::OnConstruction(const FTransform& Transform)
+{
+    Super::OnConstruction(Transform);
+    EnsurePartMaterials();
+}
+
+void AGlimmerFenCharacter::Tick(float DeltaSeconds)
+{
+    Super::Tick(DeltaSeconds);
+    UpdateDash(DeltaSeconds);
+    UpdateAction(DeltaSeconds);
+    UpdateHitStopAndShake(DeltaSeconds);
+    UpdatePartColors();
+}
+
+// ----- input -----
+
+void AGlimmerFenCharacter::SetupPlayerInputComponent(UInputComponent* PlayerInputComponent)
+{
+    Super::SetupPlayerInputComponent(PlayerInputComponent);
+    if (!PlayerInputComponent)
+        return;
+
+    // Fixed keys, bound whatever mapping the content provides.
+    PlayerInputComponent->BindKey(FInputChord(EKeys::E), IE_Pressed, this, &ThisClass::Dash);
+    PlayerInputComponent->BindKey(FInputChord(EKeys::Q), IE_Pressed, this, &ThisClass::Heal);
+    PlayerInputComponent->BindKey(FInputChord(EKeys::C), IE_Pressed, this, &ThisClass::FireProjectile);
+    PlayerInputComponent->BindKey(FInputChord(EKeys::LeftMouseButton), IE_Pressed, this, &ThisClass::LightAttack);
+    PlayerInputComponent->BindKey(FInputChord(EKeys::RightMouseButton), IE_Pressed, this, &ThisClass::StartChargeAttack);
+    PlayerInputComponent->BindKey(FInputChord(EKeys::RightMouseButton), IE_Released, this, &ThisClass::ReleaseChargeAttack);
+    PlayerInputComponent->BindKey(FInputChord(EKeys::Gamepad_FaceButton_Left), IE_Pressed, this, &ThisClass::LightAttack);
+    PlayerInputComponent->BindKey(FInputChord(EKeys::Gamepad_FaceButton_Top), IE_Pressed, this, &ThisClass::StartChargeAttack);
+    PlayerInputComponent->BindKey(FInputChord(EKeys::Gamepad_FaceButton_Top), IE_Released, this, &ThisClass::ReleaseChargeAttack);
+    PlayerInputComponent->BindKey(FInputChord(EKeys::Gamepad_FaceButton_Right), IE_Pressed, this, &ThisClass::Dash);
+    PlayerInputComponent->BindKey(FInputChord(EKeys::Gamepad_LeftShoulder), IE_Pressed, this, &ThisClass::Heal);
+    PlayerInputComponent->BindKey(FInputChord(EKeys::Gamepad_RightShoulder), IE_Pressed, this, &ThisClass::FireProjectile);
+
+    if (auto* Enhanced = Cast<UEnhancedInputComponent>(PlayerInputComponent))
+    {
+        Enhanced->BindAction(JumpAction, ETriggerEvent::Started, this, &ThisClass::DoJumpStart);
+        Enhanced->BindAction(JumpAction, ETriggerEvent::Completed, static_cast<ACharacter*>(this), &ACharacter::StopJumping);
+        Enhanced->BindAction(MoveAction, ETriggerEvent::Triggered, this, &ThisClass::HandleMoveInput);
+        Enhanced->BindAction(MouseLookAction, ETriggerEvent::Triggered, this, &ThisClass::HandleLookInput);
+        Enhanced->BindAction(LookAction, ETriggerEvent::Triggered, this, &ThisClass::HandleLookInput);
+    }
+    else
+    {
+        GF_LOG(LogGlimmerFen, Error,
+               "'%s' Failed to find an Enhanced Input component! This game is built to use the Enhanced Input system. If you intend to use the "
+               "legacy system, then you will need to update this C++ file.",
+               *GetName());
+    }
+}
+
+void AGlimmerFenCharacter::HandleMoveInput(const FInputActionValue& Value)
+{
+    const FVector2D Axis = Value.Get<FVector2D>();
+    DoMove(float(Axis.X), float(Axis.Y));
+}
+
+void AGlimmerFenCharacter::HandleLookInput(const FInputActionValue& Value)
+{
+    const FVector2D Axis = Value.Get<FVector2D>();
+    DoLook(float(Axis.X), float(Axis.Y));
+}
+
+void AGlimmerFenCharacter::DoMove(float Right, float Forward)
+{
+    if (bIsDashing || CurrentAction == EHeroAction::Dead || !GetController())
+        return;
+    const FRotator YawRotation(0, GetController()->GetControlRotation().Yaw, 0);
+    const FRotationMatrix Yaw(YawRotation);
+    AddMovementInput(Yaw.GetUnitAxis(EAxis::X), Forward);
+    AddMovementInput(Yaw.GetUnitAxis(EAxis::Y), Right);
+}
+
+void AGlimmerFenCharacter::DoLook(float Yaw, float Pitch)
+{
+    if (!GetController())
+        return;
+    AddControllerYawInput(Yaw);
+    AddControllerPitchInput(Pitch);
+}
+
+void AGlimmerFenCharacter::DoJumpStart()
+{
+    if (bIsDashing || CurrentAction == EHeroAction::ChargedSlash || CurrentAction == EHeroAction::Dead)
+        return;
+    Jump();
+}
+
+void AGlimmerFenCharacter::DoJumpEnd() { StopJumping(); }
+
+// ----- jumps and landing -----
+
+void AGlimmerFenCharacter::OnJumped_Implementation()
+{
+    Super::OnJumped_Implementation();
+    Squash = -0.6f;
+    const FVector Feet = GetFeetLocation();
+    if (JumpCurrentCount < 2)
+    {
+        PlayHeroDust(Feet, 5, 0.2f);
+        PlayHeroSound(1, Feet, 1.f, 1.f);
+    }
+    else
+    {
+        FlipTime = 0.f;
+        PlayHeroRing(Feet + FVector(0, 0, 10), FLinearColor(0.95f, 0.95f, 1.f, 1.f), 15.f, 90.f, 0.25f, 0.12f, 14, FRotator::ZeroRotator);
+        PlayHeroSound(2, Feet, 1.f, 1.f);
+    }
+}
+
+void AGlimmerFenCharacter::Landed(const FHitResult& Hit)
+{
+    const float FallSpeed = GetCharacterMovement() ? -float(GetCharacterMovement()->Velocity.Z) : 0.f;
+    Super::Landed(Hit);
+    FlipTime = -1.f;
+    Squash = FMath::Clamp(FallSpeed / 1100.f, 0.25f, 1.f);
+    if (FallSpeed > 450.f)
+    {
+        const FVector Feet = GetFeetLocation();
+        PlayHeroDust(Feet, FallSpeed > 900.f ? 9 : 5, 0.24f);
+        PlayHeroSound(3, Feet, 0.6f + 0.7f * FMath::Clamp((FallSpeed - 450.f) / 950.f, 0.f, 1.f), 1.f);
+    }
+    else if (FallSpeed > 150.f)
+    {
+        PlayHeroSound(0, GetActorLocation(), 1.4f, 1.f);
+    }
+}
+
+// ----- dash -----
+
+void AGlimmerFenCharacter::Dash()
+{
+    UWorld* World = GetWorld();
+    UCharacterMovementComponent* Move = GetCharacterMovement();
+    if (!World || bIsDashing || CurrentHealth <= 0.f || CurrentAction == EHeroAction::ChargedSlash || CurrentAction == EHeroAction::Dead || !Move ||
+        Move->MovementMode == MOVE_None || Move->IsSwimming())
+        return;
+    const double Now = GetNow();
+    if (Now < NextDashTime)
+        return;
+
+    FVector Direction = GetLastMovementInputVector();
+    if (FMath::Abs(Direction.X) <= 0.0001 && FMath::Abs(Direction.Y) <= 0.0001)
+        Direction = GetRootComponent() ? GetActorForwardVector() : FVector(1, 0, 0);
+    Direction.Z = 0;
+    // A unit vector is kept as it is; anything shorter than 1e-4 becomes zero.
+    const double LengthSquared = Direction.SizeSquared();
+    if (LengthSquared != 1.0)
+        Direction = LengthSquared >= 1e-8 ? Direction / FMath::Sqrt(LengthSquared) : FVector::ZeroVector;
+    DashDirection = Direction;
+
+    bAttackBuffered = false;
+    SetAction(EHeroAction::Dash, DashDuration);
+    bIsDashing = true;
+    NextSparkTime = 0;
+    NextDashTime = Now + DashCooldown;
+    InvulnerableUntil = FMath::Max(InvulnerableUntil, Now + DashDuration + 0.08);
+    SetActorRotation(DashDirection.Rotation());
+
+    Move->SetMovementMode(MOVE_Flying);
+    Move->MaxFlySpeed = DashSpeed;
+    Move->BrakingDecelerationFlying = 0.f;
+    Move->Velocity = DashDirection * double(DashSpeed);
+
+    PlayHeroDust(GetFeetLocation(), 7, 0.24f);
+    PlayHeroSound(12, GetActorLocation(), 1.f, 1.f);
+    PlayHeroRing(GetActorLocation(), FLinearColor(0.9f, 0.97f, 1.f, 1.f), 30.f, 110.f, 0.2f, 0.1f, 14, FRotationMatrix::MakeFromZ(DashDirection).Rotator());
+    Squash = -0.5f;
+    World->GetTimerManager().SetTimer(DashTimerHandle, this, &ThisClass::EndDash, FMath::Max(DashDuration, 0.01f), false);
+}
+
+void AGlimmerFenCharacter::EndDash()
+{
+    if (!bIsDashing)
+        return;
+    bIsDashing = false;
+    UCharacterMovementComponent* Move = GetCharacterMovement();
+    if (Move)
+    {
+        Move->MaxFlySpeed = BaseFlySpeed;
+        Move->BrakingDecelerationFlying = BaseBrakingDecelerationFlying;
+    }
+    if (CurrentAction != EHeroAction::Dead && Move)
+    {
+        Move->SetMovementMode(MOVE_Falling);
+        Move->Velocity = DashDirection * double(FMath::Min(BaseWalkSpeed * 1.2f, DashSpeed * 0.3f));
+    }
+    if (CurrentAction == EHeroAction::Dash)
+        EndAction();
+}
+
+void AGlimmerFenCharacter::UpdateDash(float DeltaSeconds)
+{
+    if (!bIsDashing)
+        return;
+    if (UCharacterMovementComponent* Move = GetCharacterMovement())
+        Move->Velocity = DashDirection * double(DashSpeed);
+    const double Now = GetNow();
+    if (Now >= NextSparkTime)
+    {
+        NextSparkTime = Now + 0.025;
+        PlayDashTrail();
+    }
+}
+
+// ----- combat entry points -----
+
+void AGlimmerFenCharacter::LightAttack() {}
+void AGlimmerFenCharacter::StartChargeAttack() {}
+void AGlimmerFenCharacter::ReleaseChargeAttack() {}
+void AGlimmerFenCharacter::FireProjectile() {}
+void AGlimmerFenCharacter::Heal() {}
+
+// ----- action state -----
+
+void AGlimmerFenCharacter::SetAction(EHeroAction Action, float Duration)
+{
+    CurrentAction = Action;
+    ActionStartTime = GetNow();
+    bActionEventFired = false;
+    ActionDuration = FMath::Max(Duration, 0.01f);
+    UpdateMovementForAction();
+}
+
+float AGlimmerFenCharacter::GetActionProgress() const
+{
+    if (ActionDuration <= 0.f)
+        return 1.f;
+    return FMath::Clamp(float((GetNow() - ActionStartTime) / double(ActionDuration)), 0.f, 1.f);
+}
+
+void AGlimmerFenCharacter::UpdateMovementForAction()
+{
+    UCharacterMovementComponent* Move = GetCharacterMovement();
+    if (!Move)
+        return;
+    const FActionMovement M = GetActionMovement(CurrentAction);
+    if (!bIsDashing)
+        Move->MaxWalkSpeed = BaseWalkSpeed * M.SpeedFactor;
+    Move->bOrientRotationToMovement = M.bOrientToMovement;
+}
+
+void AGlimmerFenCharacter::EndAction()
+{
+    if (CurrentAction == EHeroAction::Dead)
+        return;
+    CurrentAction = EHeroAction::None;
+    UpdateMovementForAction();
+    if (bChargeHeld)
+    {
+        StartChargeAttack();
+    }
+    else if (bAttackBuffered)
+    {
+        bAttackBuffered = false;
+        LightAttack();
+    }
+}
+
+float AGlimmerFenCharacter::GetChargePercent() const
+{
+    if (CurrentAction != EHeroAction::Charging)
+        return 0.f;
+    return FMath::Clamp(float((GetNow() - ChargeStartTime) / double(FMath::Max(ChargeTime, 0.01f))), 0.f, 1.f);
+}
+
+void AGlimmerFenCharacter::FaceControlRotation(bool bInstant, float DeltaSeconds)
+{
+    const AController* Controller = GetController();
+    if (!Controller)
+        return;
+    const FRotator Target(0, Controller->GetControlRotation().Yaw, 0);
+    if (bInstant)
+        SetActorRotation(Target);
+    else
+        SetActorRotation(FMath::RInterpTo(GetActorRotation(), Target, DeltaSeconds, 14.f));
+}
+
+void AGlimmerFenCharacter::UpdateAction(float DeltaSeconds)
+{
+    const float Progress = GetActionProgress();
+    switch (CurrentAction)
+    {
+    case EHeroAction::Heal:
+        if (Progress >= 1.f)
+            EndAction();
+        break;
+    default: break;
+    }
+}
+
+void AGlimmerFenCharacter::UpdateHitStopAndShake(float DeltaSeconds)
+{
+    UWorld* World = GetWorld();
+    if (World && bHitStopActive && World->GetRealTimeSeconds() >= HitStopEndRealTime)
+    {
+        bHitStopActive = false;
+        UGameplayStatics::SetGlobalTimeDilation(this, 1.f);
+    }
+    float RealDelta = DeltaSeconds;
+    if (World)
+    {
+        RealDelta = World->GetDeltaSeconds() / FMath::Max(World->GetGlobalTimeDilation(), 0.01f);
+    }
+    if (CameraShake * CameraShake >= 1e-8f)
+        CameraShake -= CameraShake * FMath::Clamp(7.f * RealDelta, 0.f, 1.f);
+    else
+        CameraShake = 0.f;
+    const float Amount = 14.f * CameraShake * CameraShake;
+    const float T = World ? float(World->GetRealTimeSeconds()) : 0.f;
+    if (FollowCamera)
+        FollowCamera->SetRelativeLocation(BaseCameraLocation +
+                                          FVector(0, Amount * FMath::PerlinNoise1D(31.f * T), Amount * FMath::PerlinNoise1D(37.f * T + 17.f)));
+}
+
+// ----- colours -----
+
+void AGlimmerFenCharacter::EnsurePartMaterials()
+{
+    for (FHeroModelPart& Part : ModelParts)
+        if (Part.Mesh && Part.Mesh->GetStaticMesh() && !Part.Material)
+            Part.Material = Part.Mesh->CreateDynamicMaterialInstance(0);
+    UpdatePartColors();
+}
+
+void AGlimmerFenCharacter::UpdatePartColors()
+{
+    const UWorld* World = GetWorld();
+    const float Dt = World ? World->GetDeltaSeconds() : 0.f;
+    auto Relax = [Dt](float V, float Rate) { return V * V < 1e-8f ? 0.f : V - V * FMath::Clamp(Dt * Rate, 0.f, 1.f); };
+    HurtFlash = Relax(HurtFlash, 10.f);
+    HealGlow = Relax(HealGlow, 3.f);
+
+    float Glow = 0.f;
+    switch (CurrentAction)
+    {
+    case EHeroAction::Charging:
+    {
+        const float Charge = GetChargePercent();
+        Glow = Charge >= 1.f ? 0.85f + 0.15f * FMath::Sin(20.f * float(GetNow())) : 0.8f * Charge;
+        break;
+    }
+    case EHeroAction::ChargedSlash: Glow = (1.f - GetActionProgress()) * FMath::Max(ChargedSlashPower, 0.4f); break;
+    case EHeroAction::Slash1:
+    case EHeroAction::Slash2:
+    case EHeroAction::Slash3: Glow = 0.25f; break;
+    default: break;
+    }
+
+    if (SwordLight)
+    {
+        SwordLight->SetLightColor(ChargeGlowColor, true);
+        SwordLight->SetIntensity(160.f * Glow);
+    }
+    const FLinearColor SteelTarget = ChargeGlowColor + (FLinearColor::White - ChargeGlowColor) * 0.25f;
+    const FLinearColor FlashTarget = HurtFlashColor + (FLinearColor::White - HurtFlashColor) * 0.35f;
+    for (const FHeroModelPart& Part : ModelParts)
+    {
+        if (!Part.Material)
+            continue;
+        FLinearColor C = GetSlotColor(Part.Slot);
+        if (Part.Slot == EHeroColorSlot::Steel && Glow > 0.f)
+            C = C + (SteelTarget - C) * Glow;
+        C = C + (HealColor - C) * (0.45f * HealGlow);
+        C = C + (FlashTarget - C) * (0.8f * HurtFlash);
+        Part.Material->SetVectorParameterValue(ColorParam, C);
+    }
+}
+
+// ----- feedback -----
+
+void AGlimmerFenCharacter::PlayHeroSound(uint8 SoundId, const FVector& Location, float Volume, float Pitch) {}
+void AGlimmerFenCharacter::PlayHeroDust(const FVector& Location, int32 Count, float Size) {}
+void AGlimmerFenCharacter::PlayHeroRing(const FVector& Location, const FLinearColor& Color, float StartRadius, float EndRadius, float Duration, float Thickness,
+                                        int32 Segments, const FRotator& Rotation)
+{
+}
+void AGlimmerFenCharacter::PlayDashTrail() {}

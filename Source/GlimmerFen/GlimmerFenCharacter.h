@@ -1,0 +1,259 @@
+// AGlimmerFenCharacter: the playable hero. A toy figure of 49 basic-shape parts hung under ten
+// pivots (the inherited skeletal mesh stays hidden), a spring-arm camera, and one action at a time:
+// idle or moving, dashing, and the combat actions. Movement input is camera-relative; the hero
+// jumps, jumps once more in the air and dashes horizontally in flying mode with a cooldown and a
+// grace window against damage. Fixed keys (E, Q, C, mouse and face buttons) are bound directly on
+// the input component, the jump, move and look actions through enhanced input.
+#pragma once
+
+#include "Core/Math/LinearColor.h"
+#include "Framework/Character.h"
+#include "Framework/TimerManager.h"
+
+#include <vector>
+
+class UCameraComponent;
+class UInputAction;
+class UMaterialInstanceDynamic;
+class UMaterialInterface;
+class UPointLightComponent;
+class USpringArmComponent;
+class UStaticMesh;
+class UStaticMeshComponent;
+struct FInputActionValue;
+
+// The colour slot of a body part. Slots 0-7 read a colour property of the hero; 8-11 are fixed.
+enum class EHeroColorSlot : uint8
+{
+    Skin,
+    Tunic,
+    Pants,
+    Hat,
+    Scarf,
+    Leather,
+    Gold,
+    Steel,
+    Dark,
+    EyeWhite,
+    Cheek,
+    Bedroll,
+};
+
+// One body part, in creation order.
+struct FHeroModelPart
+{
+    UStaticMeshComponent* Mesh = nullptr;
+    EHeroColorSlot Slot = EHeroColorSlot::Skin;
+    UMaterialInstanceDynamic* Material = nullptr;  // made by EnsurePartMaterials
+};
+
+// What the hero is doing; it does one thing at a time.
+enum class EHeroAction : uint8
+{
+    None,
+    Slash1,
+    Slash2,
+    Slash3,
+    Charging,
+    ChargedSlash,
+    Cast,
+    Heal,
+    Dash,
+    Dead,
+};
+
+class AGlimmerFenCharacter : public ACharacter
+{
+    GF_CLASS(AGlimmerFenCharacter, ACharacter)
+public:
+    AGlimmerFenCharacter();
+    static void StaticReflect(UClass& C);
+
+    // ----- tuning -----
+    float MaxHealth = 100.f;
+    float CurrentHealth = 100.f;
+    float HurtInvulnerability = 0.6f;  // s
+    float ProjectileCooldown = 0.9f;   // s
+    float HealAmount = 30.f;
+    float HealCooldown = 8.f;          // s
+    float DashStrength = 1600.f;       // kept for tuning only: the dash moves at DashSpeed
+    float DashSpeed = 2600.f;          // cm/s
+    float DashCooldown = 1.5f;         // s, from the start of the previous dash
+    float DashDuration = 0.2f;         // s
+    float SlashDamage = 18.f;
+    float FinisherDamage = 30.f;
+    float SlashRange = 210.f;          // cm
+    float ChargedMinDamage = 30.f;
+    float ChargedMaxDamage = 75.f;
+    float ChargeTime = 1.f;            // s to full charge
+    float ChargedMinRadius = 220.f;    // cm
+    float ChargedMaxRadius = 340.f;    // cm
+
+    // ----- colours (linear) -----
+    FLinearColor SkinColor = FLinearColor(1.f, 0.74f, 0.56f, 1.f);
+    FLinearColor TunicColor = FLinearColor(0.1f, 0.55f, 0.52f, 1.f);
+    FLinearColor PantsColor = FLinearColor(0.32f, 0.24f, 0.18f, 1.f);
+    FLinearColor HatColor = FLinearColor(0.85f, 0.62f, 0.25f, 1.f);
+    FLinearColor ScarfColor = FLinearColor(0.9f, 0.18f, 0.15f, 1.f);
+    FLinearColor LeatherColor = FLinearColor(0.36f, 0.2f, 0.1f, 1.f);
+    FLinearColor GoldColor = FLinearColor(1.f, 0.78f, 0.2f, 1.f);
+    FLinearColor SteelColor = FLinearColor(0.82f, 0.86f, 0.92f, 1.f);
+    FLinearColor ChargeGlowColor = FLinearColor(0.3f, 0.85f, 1.f, 1.f);
+    FLinearColor HealColor = FLinearColor(0.35f, 1.f, 0.45f, 1.f);
+
+    // The colour a slot starts from (the colour pass tints it); white for an unknown slot.
+    FLinearColor GetSlotColor(EHeroColorSlot Slot) const;
+
+    USpringArmComponent* GetCameraBoom() const { return CameraBoom; }
+    UCameraComponent* GetFollowCamera() const { return FollowCamera; }
+    const std::vector<FHeroModelPart>& GetModelParts() const { return ModelParts; }
+    const std::vector<UStaticMeshComponent*>& GetBladeParts() const { return BladeParts; }
+
+    // ----- input and movement -----
+    // Walks relative to the controller's yaw; ignored while dashing, dead or without a controller.
+    virtual void DoMove(float Right, float Forward);
+    // Turns the controller; nothing without one.
+    virtual void DoLook(float Yaw, float Pitch);
+    // Jumps unless dashing, striking the charged slash or dead.
+    virtual void DoJumpStart();
+    virtual void DoJumpEnd();
+    // A short horizontal burst along the movement input (or the facing) in flying mode.
+    void Dash();
+    // The dash timer's end: back to falling with a fraction of the dash speed.
+    void EndDash();
+    bool IsDashing() const { return bIsDashing; }
+
+    // Bound to the fixed keys; the attacks, the bolt and the heal.
+    void LightAttack();
+    void StartChargeAttack();
+    void ReleaseChargeAttack();
+    void FireProjectile();
+    void Heal();
+
+    // ----- action state -----
+    void SetAction(EHeroAction Action, float Duration);
+    // 0..1 through the current action; 1 when it has no duration.
+    float GetActionProgress() const;
+    void UpdateMovementForAction();
+    // Back to None; a held charge or a buffered attack starts next.
+    void EndAction();
+    bool CanAct() const { return CurrentAction == EHeroAction::None && CurrentHealth > 0.f; }
+    bool IsAttacking() const { return CurrentAction == EHeroAction::Slash1 || CurrentAction == EHeroAction::Slash2 || CurrentAction == EHeroAction::Slash3; }
+    EHeroAction GetCurrentAction() const { return CurrentAction; }
+    // 0..1 of the current charge.
+    float GetChargePercent() const;
+    // Turns toward the controller's yaw, at once or smoothly.
+    void FaceControlRotation(bool bInstant, float DeltaSeconds);
+    // World game time; 0 without a world.
+    double GetNow() const;
+
+    // ----- colours -----
+    // Gives every part with a mesh its own dynamic material (once), then recolours.
+    void EnsurePartMaterials();
+    // The colour pass: slot colours tinted by the sword glow, heal glow and hurt flash.
+    void UpdatePartColors();
+
+    void BeginPlay() override;
+    void Tick(float DeltaSeconds) override;
+    void OnConstruction(const FTransform& Transform) override;
+    void SetupPlayerInputComponent(UInputComponent* PlayerInputComponent) override;
+    void OnJumped_Implementation() override;
+    void Landed(const FHitResult& Hit) override;
+
+    // ----- state shared by the hero's systems -----
+    bool bIsDashing = false;
+    double NextDashTime = 0;
+    double InvulnerableUntil = 0;
+    FVector DashDirection = FVector(1, 0, 0);
+    FTimerHandle DashTimerHandle;
+    float BaseWalkSpeed = 500.f;
+    float BaseFlySpeed = 600.f;
+    float BaseBrakingDecelerationFlying = 0.f;
+    FVector BaseCameraLocation = FVector::ZeroVector;
+    bool bModelVisible = true;
+    float AirAmount = 0.f;
+    float HurtFlash = 0.f;
+    FLinearColor HurtFlashColor = FLinearColor::White;
+    float HealGlow = 0.f;
+    float RunPhase = 0.f;
+    float RunAmount = 0.f;
+    float Squash = 0.f;      // > 0 squash, < 0 stretch
+    float FlipTime = -1.f;   // s into the air-jump flip; negative = none
+    float HurtAmount = 0.f;
+    double NextBlinkTime = 0;
+    double BlinkEndTime = 0;
+    double DeathTime = 0;
+    float LastStepSign = 0.f;
+    FVector BaseModelScale = FVector::OneVector;
+    FVector BaseEyeScale = FVector::OneVector;
+    FVector BasePupilScale = FVector::OneVector;
+
+    EHeroAction CurrentAction = EHeroAction::None;
+    double ActionStartTime = 0;
+    float ActionDuration = 0.f;
+    bool bActionEventFired = false;
+    bool bAttackBuffered = false;
+    bool bChargeHeld = false;
+    double ChargeStartTime = 0;
+    float ChargedSlashPower = 0.f;
+    double NextSparkTime = 0;
+    float CameraShake = 0.f;
+    double HitStopEndRealTime = 0;
+    bool bHitStopActive = false;
+
+protected:
+    UInputAction* JumpAction = nullptr;
+    UInputAction* MoveAction = nullptr;
+    UInputAction* LookAction = nullptr;
+    UInputAction* MouseLookAction = nullptr;
+
+    USceneComponent* AnimRoot = nullptr;
+    USceneComponent* ModelRoot = nullptr;
+    USceneComponent* BodyPivot = nullptr;
+    USceneComponent* HeadPivot = nullptr;
+    USceneComponent* LeftShoulder = nullptr;
+    USceneComponent* RightShoulder = nullptr;
+    USceneComponent* LeftHip = nullptr;
+    USceneComponent* RightHip = nullptr;
+    USceneComponent* ScarfTailPivot = nullptr;
+    USceneComponent* SwordPivot = nullptr;
+    UStaticMeshComponent* SwordBlade = nullptr;
+    UStaticMeshComponent* LeftHand = nullptr;
+    UPointLightComponent* SwordLight = nullptr;
+    UStaticMeshComponent* LeftEye = nullptr;
+    UStaticMeshComponent* RightEye = nullptr;
+    UStaticMeshComponent* LeftPupil = nullptr;
+    UStaticMeshComponent* RightPupil = nullptr;
+    std::vector<FHeroModelPart> ModelParts;
+    std::vector<UStaticMeshComponent*> BladeParts;
+    UStaticMesh* SphereMesh = nullptr;
+    UStaticMesh* CubeMesh = nullptr;
+    UStaticMesh* CylinderMesh = nullptr;
+    UStaticMesh* ConeMesh = nullptr;
+    UMaterialInterface* PartMaterial = nullptr;
+
+    // Makes one body part under Parent (constructor only).
+    UStaticMeshComponent* AddPart(FName Name, UStaticMesh* Mesh, USceneComponent* Parent, const FVector& Location, const FVector& Scale,
+                                  EHeroColorSlot Slot, const FRotator& Rotation = FRotator::ZeroRotator);
+
+    void HandleMoveInput(const FInputActionValue& Value);
+    void HandleLookInput(const FInputActionValue& Value);
+    // Dash motion and trail, every tick.
+    void UpdateDash(float DeltaSeconds);
+    // The action timeline, every tick.
+    void UpdateAction(float DeltaSeconds);
+    // Hit-stop recovery and camera shake, every tick.
+    void UpdateHitStopAndShake(float DeltaSeconds);
+
+private:
+    USpringArmComponent* CameraBoom = nullptr;
+    UCameraComponent* FollowCamera = nullptr;
+    // The feet: the actor location lowered by the capsule's scaled half height.
+    FVector GetFeetLocation() const;
+    void PlayHeroSound(uint8 SoundId, const FVector& Location, float Volume, float Pitch);
+    void PlayHeroDust(const FVector& Location, int32 Count, float Size);
+    void PlayHeroRing(const FVector& Location, const FLinearColor& Color, float StartRadius, float EndRadius, float Duration, float Thickness, int32 Segments,
+                      const FRotator& Rotation);
+    // Three trail particles behind a dash.
+    void PlayDashTrail();
+};

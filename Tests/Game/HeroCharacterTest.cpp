@@ -1,0 +1,303 @@
+#include "Shared/EngineFixture.h"
+
+#include "GlimmerFen.h"
+#include "GlimmerFenCharacter.h"
+#include "Framework/Assets/BasicShapes.h"
+#include "Framework/Assets/MaterialInstanceDynamic.h"
+#include "Framework/Assets/StaticMesh.h"
+#include "Framework/CameraComponent.h"
+#include "Framework/CapsuleComponent.h"
+#include "Framework/CharacterMovementComponent.h"
+#include "Framework/PointLightComponent.h"
+#include "Framework/SkeletalMeshComponent.h"
+#include "Framework/SpringArmComponent.h"
+#include "Framework/StaticMeshComponent.h"
+#include "Input/EnhancedInputComponent.h"
+#include "Object/ObjectLoading.h"
+
+namespace
+{
+// Reads the hero's protected state for tests.
+class AHeroProbe : public AGlimmerFenCharacter
+{
+    GF_CLASS(AHeroProbe, AGlimmerFenCharacter)
+public:
+    using AGlimmerFenCharacter::BladeParts;
+    using AGlimmerFenCharacter::JumpAction;
+    using AGlimmerFenCharacter::LookAction;
+    using AGlimmerFenCharacter::ModelParts;
+    using AGlimmerFenCharacter::MouseLookAction;
+    using AGlimmerFenCharacter::MoveAction;
+    using AGlimmerFenCharacter::SwordLight;
+};
+
+FLinearColor PartColor(const FHeroModelPart& Part)
+{
+    FLinearColor C;
+    if (Part.Material)
+        Part.Material->GetVectorParameterValue(FName("Color"), C);
+    return C;
+}
+
+const FHeroModelPart* FindPart(const AGlimmerFenCharacter& Hero, const char* Name)
+{
+    for (const FHeroModelPart& P : Hero.GetModelParts())
+        if (P.Mesh && P.Mesh->GetFName() == FName(Name))
+            return &P;
+    return nullptr;
+}
+
+void ExpectColorNear(const FLinearColor& A, const FLinearColor& B, float Tolerance = 1e-3f)
+{
+    EXPECT_NEAR(A.R, B.R, Tolerance);
+    EXPECT_NEAR(A.G, B.G, Tolerance);
+    EXPECT_NEAR(A.B, B.B, Tolerance);
+    EXPECT_NEAR(A.A, B.A, Tolerance);
+}
+}  // namespace
+GF_IMPLEMENT_CLASS(AHeroProbe, "/Script/GameTest")
+
+class HeroCharacterTest : public FEngineFixture
+{
+protected:
+    AHeroProbe* SpawnHero(const FVector& Location = FVector(0, 0, 200))
+    {
+        EXPECT_TRUE(StartEngine("/Game/Maps/L_Play"));
+        return World()->SpawnActor<AHeroProbe>(Location, FRotator::ZeroRotator);
+    }
+};
+
+TEST_F(HeroCharacterTest, BodyHasFortyNinePartsThatNeverCollide)
+{
+    AHeroProbe* Hero = SpawnHero();
+    ASSERT_NE(Hero, nullptr);
+    ASSERT_EQ(Hero->ModelParts.size(), 49u);
+    ASSERT_EQ(Hero->BladeParts.size(), 2u);
+    EXPECT_EQ(Hero->BladeParts[0]->GetFName(), FName("SwordBlade"));
+    EXPECT_EQ(Hero->BladeParts[1]->GetFName(), FName("SwordTip"));
+    EXPECT_EQ(Hero->ModelParts.front().Mesh->GetFName(), FName("Body"));
+    EXPECT_EQ(Hero->ModelParts.back().Mesh->GetFName(), FName("RightBootCuff"));
+    for (const FHeroModelPart& Part : Hero->ModelParts)
+    {
+        ASSERT_NE(Part.Mesh, nullptr);
+        EXPECT_EQ(Part.Mesh->GetCollisionEnabled(), ECollisionEnabled::NoCollision) << Part.Mesh->GetName();
+        EXPECT_FALSE(Part.Mesh->GetGenerateOverlapEvents()) << Part.Mesh->GetName();
+        EXPECT_FALSE(Part.Mesh->CanEverAffectNavigation()) << Part.Mesh->GetName();
+        EXPECT_NE(Part.Mesh->GetStaticMesh(), nullptr) << Part.Mesh->GetName();
+        EXPECT_NE(Part.Material, nullptr) << Part.Mesh->GetName();
+    }
+    // The inherited skeletal mesh stays hidden and out of collision.
+    EXPECT_FALSE(Hero->GetMesh()->GetVisibleFlag());
+    EXPECT_TRUE(Hero->GetMesh()->IsHiddenInGameFlag());
+    EXPECT_EQ(Hero->GetMesh()->GetCollisionEnabled(), ECollisionEnabled::NoCollision);
+}
+
+TEST_F(HeroCharacterTest, PartsAndPivotsSitWhereTheBodyTableSays)
+{
+    AHeroProbe* Hero = SpawnHero();
+    ASSERT_NE(Hero, nullptr);
+    struct FCase
+    {
+        const char* Part;
+        const char* Parent;
+        const char* Mesh;
+        FVector Location;
+        FVector Scale;
+        FRotator Rotation;
+        EHeroColorSlot Slot;
+    };
+    const FCase Cases[] = {
+        {"Body", "BodyPivot", BasicShapeSpherePath, FVector(0, 0, 48), FVector(0.82, 0.78, 1), FRotator(), EHeroColorSlot::Tunic},
+        {"Bedroll", "BodyPivot", BasicShapeCylinderPath, FVector(-42, 0, 92), FVector(0.17, 0.17, 0.64), FRotator(0, 0, 90), EHeroColorSlot::Bedroll},
+        {"ScarfTailTip", "ScarfTailPivot", BasicShapeCubePath, FVector(0, 0, -38), FVector(0.05, 0.16, 0.06), FRotator(), EHeroColorSlot::Gold},
+        {"LeftGlint", "HeadPivot", BasicShapeSpherePath, FVector(44, -11.5, 33), FVector(0.03, 0.03, 0.03), FRotator(), EHeroColorSlot::EyeWhite},
+        {"RightGlint", "HeadPivot", BasicShapeSpherePath, FVector(44, 16.5, 33), FVector(0.03, 0.03, 0.03), FRotator(), EHeroColorSlot::EyeWhite},
+        {"Feather", "HeadPivot", BasicShapeCubePath, FVector(-12, 34, 70), FVector(0.03, 0.07, 0.32), FRotator(-35, 0, -12), EHeroColorSlot::Scarf},
+        {"LeftHand", "LeftShoulder", BasicShapeSpherePath, FVector(0, 0, -44), FVector(0.23, 0.23, 0.23), FRotator(), EHeroColorSlot::Skin},
+        {"SwordGrip", "SwordPivot", BasicShapeCylinderPath, FVector(0, 0, 0), FVector(0.055, 0.055, 0.24), FRotator(90, 0, 0), EHeroColorSlot::Leather},
+        {"SwordTip", "SwordPivot", BasicShapeCubePath, FVector(100, 0, 0), FVector(0.085, 0.085, 0.035), FRotator(0, 45, 0), EHeroColorSlot::Steel},
+        {"RightBoot", "RightHip", BasicShapeSpherePath, FVector(6, 0, -30), FVector(0.3, 0.22, 0.15), FRotator(), EHeroColorSlot::Leather},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Part);
+        const FHeroModelPart* Part = FindPart(*Hero, Case.Part);
+        ASSERT_NE(Part, nullptr);
+        EXPECT_EQ(Part->Mesh->GetAttachParent()->GetFName(), FName(Case.Parent));
+        EXPECT_EQ(Part->Mesh->GetStaticMesh(), LoadObject<UStaticMesh>(nullptr, Case.Mesh));
+        EXPECT_EQ(Part->Mesh->GetRelativeLocation(), Case.Location);
+        EXPECT_EQ(Part->Mesh->GetRelativeScale3D(), Case.Scale);
+        EXPECT_EQ(Part->Mesh->GetRelativeRotation(), Case.Rotation);
+        EXPECT_EQ(Part->Slot, Case.Slot);
+    }
+
+    struct FPivot
+    {
+        const char* Name;
+        const char* Parent;
+        FVector Location;
+    };
+    const FPivot Pivots[] = {
+        {"AnimRoot", "CollisionCylinder", FVector(0, 0, 0)}, {"ModelRoot", "AnimRoot", FVector(0, 0, -96)},
+        {"BodyPivot", "ModelRoot", FVector(0, 0, 35)},       {"ScarfTailPivot", "BodyPivot", FVector(-24, 14, 94)},
+        {"HeadPivot", "BodyPivot", FVector(0, 0, 100)},      {"LeftShoulder", "BodyPivot", FVector(0, -42, 80)},
+        {"RightShoulder", "BodyPivot", FVector(0, 42, 80)},  {"SwordPivot", "RightShoulder", FVector(3, 0, -46)},
+        {"SwordLight", "SwordPivot", FVector(60, 0, 0)},     {"LeftHip", "ModelRoot", FVector(0, -17, 36)},
+        {"RightHip", "ModelRoot", FVector(0, 17, 36)},
+    };
+    for (const FPivot& Pivot : Pivots)
+    {
+        SCOPED_TRACE(Pivot.Name);
+        auto* Component = Cast<USceneComponent>(Hero->FindComponentByName(FName(Pivot.Name)));
+        ASSERT_NE(Component, nullptr);
+        EXPECT_EQ(Component->GetAttachParent()->GetFName(), FName(Pivot.Parent));
+        EXPECT_EQ(Component->GetRelativeLocation(), Pivot.Location);
+    }
+    EXPECT_EQ(Cast<USceneComponent>(Hero->FindComponentByName(FName("ModelRoot")))->GetRelativeScale3D(), FVector(0.88, 0.88, 0.88));
+    EXPECT_EQ(Hero->SwordLight->GetIntensityUnits(), ELightUnits::Candelas);
+    EXPECT_FLOAT_EQ(Hero->SwordLight->GetAttenuationRadius(), 350.f);
+    EXPECT_FALSE(Hero->SwordLight->GetCastShadows());
+}
+
+TEST_F(HeroCharacterTest, TuningMovementAndCameraDefaults)
+{
+    AHeroProbe* Hero = SpawnHero();
+    ASSERT_NE(Hero, nullptr);
+    EXPECT_FLOAT_EQ(Hero->GetCapsuleComponent()->GetUnscaledCapsuleRadius(), 42.f);
+    EXPECT_FLOAT_EQ(Hero->GetCapsuleComponent()->GetUnscaledCapsuleHalfHeight(), 96.f);
+    EXPECT_FALSE(Hero->bUseControllerRotationYaw);
+    const UCharacterMovementComponent* Move = Hero->GetCharacterMovement();
+    EXPECT_TRUE(Move->bOrientRotationToMovement);
+    EXPECT_EQ(Move->RotationRate, FRotator(0, 720, 0));
+    struct FValue
+    {
+        const char* Name;
+        float Actual;
+        float Expected;
+    };
+    const FValue Values[] = {
+        {"JumpZVelocity", Move->JumpZVelocity, 520.f},
+        {"AirControl", Move->AirControl, 0.4f},
+        {"MaxWalkSpeed", Move->MaxWalkSpeed, 500.f},
+        {"MinAnalogWalkSpeed", Move->MinAnalogWalkSpeed, 20.f},
+        {"BrakingDecelerationWalking", Move->BrakingDecelerationWalking, 2000.f},
+        {"BrakingDecelerationFalling", Move->BrakingDecelerationFalling, 1500.f},
+        {"JumpMaxHoldTime", Hero->JumpMaxHoldTime, 0.f},
+        {"JumpMaxCount", float(Hero->JumpMaxCount), 2.f},
+        {"TargetArmLength", Hero->GetCameraBoom()->TargetArmLength, 400.f},
+        {"CameraLagSpeed", Hero->GetCameraBoom()->CameraLagSpeed, 14.f},
+        {"MaxHealth", Hero->MaxHealth, 100.f},
+        {"CurrentHealth", Hero->CurrentHealth, 100.f},
+        {"DashSpeed", Hero->DashSpeed, 2600.f},
+        {"DashCooldown", Hero->DashCooldown, 1.5f},
+        {"DashDuration", Hero->DashDuration, 0.2f},
+        {"DashStrength", Hero->DashStrength, 1600.f},
+        {"HealCooldown", Hero->HealCooldown, 8.f},
+        {"ChargedMaxRadius", Hero->ChargedMaxRadius, 340.f},
+        {"BaseWalkSpeed", Hero->BaseWalkSpeed, 500.f},
+        {"BaseFlySpeed", Hero->BaseFlySpeed, 600.f},
+    };
+    for (const FValue& V : Values)
+        EXPECT_FLOAT_EQ(V.Actual, V.Expected) << V.Name;
+    EXPECT_TRUE(Hero->GetCameraBoom()->bUsePawnControlRotation);
+    EXPECT_TRUE(Hero->GetCameraBoom()->bEnableCameraLag);
+    EXPECT_FALSE(Hero->GetFollowCamera()->bUsePawnControlRotation);
+    EXPECT_EQ(Hero->GetFollowCamera()->GetAttachParent(), Hero->GetCameraBoom());
+    EXPECT_EQ(Hero->GetFollowCamera()->GetAttachSocketName(), USpringArmComponent::SocketName);
+}
+
+TEST_F(HeroCharacterTest, SlotColoursAndRecolourAfterConstruction)
+{
+    AHeroProbe* Hero = SpawnHero();
+    ASSERT_NE(Hero, nullptr);
+    EXPECT_EQ(Hero->GetSlotColor(EHeroColorSlot::Tunic), Hero->TunicColor);
+    ExpectColorNear(Hero->GetSlotColor(EHeroColorSlot::Cheek), FLinearColor(1.f, 0.45f, 0.42f, 1.f));
+    ExpectColorNear(Hero->GetSlotColor(EHeroColorSlot::Bedroll), FLinearColor(0.72f, 0.6f, 0.42f, 1.f));
+    EXPECT_EQ(Hero->GetSlotColor(EHeroColorSlot(12)), FLinearColor::White);
+    EXPECT_EQ(Hero->GetSlotColor(EHeroColorSlot(255)), FLinearColor::White);
+
+    // Materials are made once and then only recoloured.
+    std::vector<UMaterialInstanceDynamic*> Before;
+    for (const FHeroModelPart& P : Hero->ModelParts)
+        Before.push_back(P.Material);
+    const FLinearColor NewTunic(0.2f, 0.3f, 0.9f, 1.f);
+    Hero->TunicColor = NewTunic;
+    Hero->OnConstruction(Hero->GetActorTransform());
+    for (const char* Name : {"Body", "TunicHem", "LeftArm", "RightArm"})
+        ExpectColorNear(PartColor(*FindPart(*Hero, Name)), NewTunic);
+    ExpectColorNear(PartColor(*FindPart(*Hero, "Head")), Hero->SkinColor);
+    for (size_t I = 0; I < Before.size(); ++I)
+        EXPECT_EQ(Hero->ModelParts[I].Material, Before[I]);
+}
+
+TEST_F(HeroCharacterTest, ColourPassTintsForHurtHealAndSwordGlow)
+{
+    AHeroProbe* Hero = SpawnHero();
+    ASSERT_NE(Hero, nullptr);
+    // With no world delta, nothing decays within the pass.
+    Hero->HurtFlash = 1.f;
+    Hero->HurtFlashColor = FLinearColor(1.f, 0.15f, 0.1f, 1.f);
+    Hero->EnsurePartMaterials();
+    ExpectColorNear(PartColor(*FindPart(*Hero, "Head")), FLinearColor(1.f, 0.506f, 0.444f, 1.f));
+
+    Hero->HurtFlash = 0.f;
+    Hero->HealGlow = 1.f;
+    Hero->EnsurePartMaterials();
+    ExpectColorNear(PartColor(*FindPart(*Hero, "Body")), FLinearColor(0.2125f, 0.7525f, 0.4885f, 1.f));
+
+    Hero->HealGlow = 0.f;
+    Hero->CurrentAction = EHeroAction::Slash1;
+    Hero->EnsurePartMaterials();
+    const FLinearColor Steel = Hero->SteelColor;
+    const FLinearColor Target = Hero->ChargeGlowColor + (FLinearColor::White - Hero->ChargeGlowColor) * 0.25f;
+    ExpectColorNear(PartColor(*FindPart(*Hero, "SwordBlade")), Steel + (Target - Steel) * 0.25f);
+    EXPECT_FLOAT_EQ(Hero->SwordLight->GetIntensity(), 40.f);
+}
+
+TEST_F(HeroCharacterTest, FixedKeysAreBoundWithOrWithoutEnhancedInput)
+{
+    ASSERT_TRUE(StartEngine("/Game/Maps/L_Play"));
+    struct FExpected
+    {
+        FKey Key;
+        EInputEvent Event;
+    };
+    const FExpected Expected[] = {
+        {EKeys::E, IE_Pressed},
+        {EKeys::Q, IE_Pressed},
+        {EKeys::C, IE_Pressed},
+        {EKeys::LeftMouseButton, IE_Pressed},
+        {EKeys::RightMouseButton, IE_Pressed},
+        {EKeys::RightMouseButton, IE_Released},
+        {EKeys::Gamepad_FaceButton_Left, IE_Pressed},
+        {EKeys::Gamepad_FaceButton_Top, IE_Pressed},
+        {EKeys::Gamepad_FaceButton_Top, IE_Released},
+        {EKeys::Gamepad_FaceButton_Right, IE_Pressed},
+        {EKeys::Gamepad_LeftShoulder, IE_Pressed},
+        {EKeys::Gamepad_RightShoulder, IE_Pressed},
+    };
+    for (bool bEnhanced : {true, false})
+    {
+        SCOPED_TRACE(bEnhanced ? "enhanced" : "plain");
+        AHeroProbe* Hero = World()->SpawnActor<AHeroProbe>(FVector(0, 0, 500), FRotator::ZeroRotator);
+        ASSERT_NE(Hero, nullptr);
+        UInputComponent* Input = bEnhanced ? NewObject<UEnhancedInputComponent>(Hero, FName("TestInput")) : NewObject<UInputComponent>(Hero, FName("TestInput"));
+        FLogCapture Log;
+        Hero->SetupPlayerInputComponent(Input);
+        ASSERT_EQ(Input->KeyBindings.size(), std::size(Expected));
+        for (size_t I = 0; I < std::size(Expected); ++I)
+        {
+            EXPECT_EQ(Input->KeyBindings[I].Chord, FInputChord(Expected[I].Key)) << Expected[I].Key.ToString();
+            EXPECT_EQ(Input->KeyBindings[I].KeyEvent, Expected[I].Event) << Expected[I].Key.ToString();
+        }
+        const int32 Errors = Log.Count(LogGlimmerFen, ELogVerbosity::Error, "Failed to find an Enhanced Input component!");
+        EXPECT_EQ(Errors, bEnhanced ? 0 : 1);
+        if (bEnhanced)
+            EXPECT_EQ(Cast<UEnhancedInputComponent>(Input)->GetActionEventBindings().size(), 5u);
+        else
+            EXPECT_EQ(Log.CountMessage(FString::Printf("'%s' Failed to find an Enhanced Input component! This game is built to use the Enhanced Input "
+                                                       "system. If you intend to use the legacy system, then you will need to update this C++ file.",
+                                                       *Hero->GetName())),
+                      1);
+    }
+}
