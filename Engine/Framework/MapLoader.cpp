@@ -50,6 +50,56 @@ bool ApplyProperties(UObject& Object, const nlohmann::json& Properties, const FP
     return true;
 }
 
+// "Components": values for the actor's own components, by component name; "AddComponents": new
+// components of a class, with a name and values, attached to the root when they have a transform.
+bool ApplyComponents(AActor& Actor, const nlohmann::json& Entry, const FPropertyContext& Context, FString& OutError)
+{
+    if (Entry.contains("Components"))
+    {
+        const nlohmann::json& Components = Entry["Components"];
+        if (!Components.is_object())
+            return OutError = "\"Components\" must be an object", false;
+        for (auto It = Components.begin(); It != Components.end(); ++It)
+        {
+            UActorComponent* Component = Actor.FindComponentByName(FName(FString(It.key())));
+            if (!Component)
+                return OutError = FString::Printf("no component '%s'", It.key().c_str()), false;
+            FString Error;
+            if (!ApplyProperties(*Component, *It, Context, Error))
+                return OutError = FString::Printf("component '%s': %s", It.key().c_str(), *Error), false;
+        }
+    }
+    if (Entry.contains("AddComponents"))
+    {
+        const nlohmann::json& Added = Entry["AddComponents"];
+        if (!Added.is_array())
+            return OutError = "\"AddComponents\" must be an array", false;
+        for (const nlohmann::json& Item : Added)
+        {
+            if (!Item.is_object() || !Item.contains("Class") || !Item["Class"].is_string())
+                return OutError = "an added component needs a \"Class\" name", false;
+            const std::string ClassName = Item["Class"].get<std::string>();
+            UClass* Class = UClass::FindClass(ClassName);
+            if (!Class || !Class->IsChildOf(UActorComponent::StaticClass()) || !Class->CanInstantiate())
+                return OutError = FString::Printf("unknown component class '%s'", ClassName.c_str()), false;
+            FName Name;
+            if (Item.contains("Name") && Item["Name"].is_string())
+                Name = FName(FString(Item["Name"].get<std::string>()));
+            if (!Name.IsNone() && Actor.FindComponentByName(Name))
+                return OutError = FString::Printf("a component named '%s' already exists", *Name.ToString()), false;
+            auto* Component = NewObject<UActorComponent>(&Actor, Class, Name);
+            if (!Component)
+                return OutError = FString::Printf("component class '%s' could not be made", ClassName.c_str()), false;
+            if (auto* Scene = Cast<USceneComponent>(Component); Scene && Actor.GetRootComponent() && Scene != Actor.GetRootComponent())
+                Scene->SetupAttachment(Actor.GetRootComponent());
+            FString Error;
+            if (Item.contains("Properties") && !ApplyProperties(*Component, Item["Properties"], Context, Error))
+                return OutError = FString::Printf("component '%s': %s", *Component->GetName(), *Error), false;
+        }
+    }
+    return true;
+}
+
 bool ReadTransform(const nlohmann::json& Entry, FTransform& Out, FString& OutError)
 {
     FPropertyContext None;
@@ -191,6 +241,11 @@ bool FMapLoader::Populate(UWorld& World, const FMapFile& Map, FString& OutError)
             return false;
         }
         if (Entry.contains("Properties") && !ApplyProperties(*Actor, Entry["Properties"], Context, Error))
+        {
+            OutError = FString::Printf("%s (%s): %s", *Where, *Class->GetName(), *Error);
+            return false;
+        }
+        if (!ApplyComponents(*Actor, Entry, Context, Error))
         {
             OutError = FString::Printf("%s (%s): %s", *Where, *Class->GetName(), *Error);
             return false;

@@ -1,11 +1,14 @@
 // Map files: a level is a JSON file in Content/Maps/<Name>.json. It gives the world settings
 // (game mode class, kill height), property values for the game mode, the actors to place (class,
-// name, transform, property values) and reflected functions content calls once play has begun.
+// name, transform, property values, values for their components and components added to them) and
+// reflected functions content calls once play has begun. Added scene components attach to the root.
 //
 //   { "WorldSettings": { "DefaultGameMode": "GlimmerFenGameMode", "KillZ": -2000 },
 //     "GameMode": { "DefaultPawnClass": "...", "PlayerControllerClass": "..." },
 //     "Actors": [ { "Class": "PlayerStart", "Name": "Start", "Location": [0, 0, 100],
-//                   "Rotation": [0, 90, 0], "Scale": [1, 1, 1], "Properties": { ... } } ],
+//                   "Rotation": [0, 90, 0], "Scale": [1, 1, 1], "Properties": { ... },
+//                   "Components": { "<component name>": { ... } },
+//                   "AddComponents": [ { "Class": "...", "Name": "...", "Properties": { ... } } ] } ],
 //     "OnBeginPlay": [ { "Target": "GameInstance", "Function": "ApplyLoadedProgress", "Args": [] } ] }
 //
 // Map names accepted: "/Game/Maps/L_Play", "/Game/Maps/L_Play.L_Play" and "L_Play"; only names of

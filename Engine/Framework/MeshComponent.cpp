@@ -1,8 +1,12 @@
 #include "Framework/MeshComponent.h"
 
+#include "Framework/Assets/MaterialInterface.h"
+
 #include <algorithm>
 
 GF_IMPLEMENT_CLASS_FLAGS(UMeshComponent, "/Script/Engine", CLASS_Abstract)
+
+void UMeshComponent::StaticReflect(UClass& C) { C.AddProperty("OverrideMaterials", &UMeshComponent::OverrideMaterials, CPF_Edit); }
 
 int32 UMeshComponent::GetNumMaterials() const { return std::max<int32>(GetMeshNumMaterials(), int32(OverrideMaterials.size())); }
 

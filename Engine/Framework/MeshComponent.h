@@ -10,6 +10,7 @@ class UMeshComponent : public UPrimitiveComponent
 {
     GF_CLASS(UMeshComponent, UPrimitiveComponent)
 public:
+    static void StaticReflect(UClass& C);
     // Materials set on this component, by element; null entries fall back to the mesh's.
     std::vector<UMaterialInterface*> OverrideMaterials;
 

@@ -1,5 +1,12 @@
 #include "Shared/EngineFixture.h"
 
+#include "Framework/Assets/BasicShapes.h"
+#include "Framework/Assets/MaterialInterface.h"
+#include "Framework/Assets/StaticMesh.h"
+#include "Framework/StaticMeshActor.h"
+#include "Framework/StaticMeshComponent.h"
+#include "Object/ObjectLoading.h"
+
 #include "Framework/ActorComponent.h"
 #include "Framework/GameplayStatics.h"
 #include "Framework/Pawn.h"
@@ -324,6 +331,11 @@ TEST_F(MapLoadTest, BrokenMapsFailWithAReasonNamingTheFileAndTheProblem)
         {"L_BadValue", R"({"Actors": [{"Class": "TestActor", "Properties": {"Power": "lots"}}]})", "'lots' is not a number"},
         {"L_BadJson", R"({"Actors": [)", "not a valid map file"},
         {"L_BadTransform", R"({"Actors": [{"Class": "TestActor", "Location": [1]}]})", "Location"},
+        {"L_BadComponent", R"({"Actors": [{"Class": "StaticMeshActor", "Components": {"Nope": {}}}]})", "no component 'Nope'"},
+        {"L_BadComponentClass", R"({"Actors": [{"Class": "StaticMeshActor", "AddComponents": [{"Class": "NoSuchComponent"}]}]})",
+         "unknown component class 'NoSuchComponent'"},
+        {"L_BadComponentValue", R"({"Actors": [{"Class": "StaticMeshActor", "Components": {"StaticMeshComponent0": {"StaticMesh": 3}}}]})",
+         "component 'StaticMeshComponent0'"},
     };
     for (const FCase& Case : Cases)
         WriteContentFile(std::string("Maps/") + Case.Map + ".json", Case.Text);
@@ -339,4 +351,42 @@ TEST_F(MapLoadTest, BrokenMapsFailWithAReasonNamingTheFileAndTheProblem)
     FString Error;
     for (const char* Unsafe : {"../Config/DefaultEngine", "/etc/passwd", "L_Play/../../x"})
         EXPECT_FALSE(Engine->LoadMap(Unsafe, Error)) << Unsafe;
+}
+
+TEST_F(MapLoadTest, MapsSetComponentValuesAndAddMovers)
+{
+    WriteContentFile("Materials/M_Test.json", R"({"Class": "Material", "Properties": {"VectorParameters": [{"Name": "Color", "Value": [0, 1, 0, 1]}]}})");
+    WriteContentFile("Maps/L_Parts.json", R"({
+      "Actors": [
+        { "Class": "StaticMeshActor", "Name": "Lift", "Location": [0, 0, 0],
+          "Components": { "StaticMeshComponent0": { "StaticMesh": "/Engine/BasicShapes/Cube.Cube",
+                                                    "OverrideMaterials": ["/Game/Materials/M_Test"] } },
+          "AddComponents": [ { "Class": "InterpToMovementComponent", "Name": "Mover",
+                               "Properties": { "Duration": 1, "BehaviourType": "PingPong",
+                                               "ControlPoints": [ { "PositionControlPoint": [0, 0, 0] },
+                                                                  { "PositionControlPoint": [100, 0, 0] } ] } } ] }
+      ]
+    })");
+    ASSERT_TRUE(StartEngine("L_Parts"));
+    auto* Lift = Cast<AStaticMeshActor>(World()->FindOwnedObject("Lift"));
+    ASSERT_NE(Lift, nullptr);
+    UStaticMeshComponent* Mesh = Lift->GetStaticMeshComponent();
+    EXPECT_EQ(Mesh->GetStaticMesh(), LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath));
+    FLinearColor Color;
+    ASSERT_NE(Mesh->GetMaterial(0), nullptr);
+    ASSERT_TRUE(Mesh->GetMaterial(0)->GetVectorParameterValue(FName("Color"), Color));
+    EXPECT_EQ(Color, FLinearColor(0, 1, 0, 1));
+    EXPECT_EQ(Mesh->GetCollisionProfileName(), FName("BlockAll"));
+
+    // Ping-pong over 1 s each way, along the control points.
+    const struct
+    {
+        int32 Frames;
+        double X;
+    } Steps[] = {{30, 50}, {30, 100}, {30, 50}, {30, 0}, {15, 25}};
+    for (const auto& Step : Steps)
+    {
+        Tick(Step.Frames, 1.f / 60.f);
+        EXPECT_NEAR(Lift->GetActorLocation().X, Step.X, 0.01) << "after " << World()->GetTimeSeconds() << " s";
+    }
 }
