@@ -1,5 +1,8 @@
 #include "Framework/GameplayStatics.h"
 
+#include "Framework/SaveGame.h"
+#include "Framework/SaveGameSystem.h"
+
 #include "Framework/Character.h"
 #include "Framework/GameEngine.h"
 #include "Framework/GameInstance.h"
@@ -168,3 +171,21 @@ AActor* UGameplayStatics::FinishSpawningActor(AActor* Actor, const FTransform& S
         Actor->FinishSpawning(SpawnTransform);
     return Actor;
 }
+
+USaveGame* UGameplayStatics::CreateSaveGameObject(UClass* SaveGameClass)
+{
+    if (!SaveGameClass || !SaveGameClass->IsChildOf(USaveGame::StaticClass()) || !SaveGameClass->CanInstantiate())
+        return nullptr;
+    return NewObject<USaveGame>(nullptr, SaveGameClass);
+}
+
+bool UGameplayStatics::SaveGameToSlot(USaveGame* SaveGameObject, const FString& SlotName, int32 UserIndex)
+{
+    return SaveGameObject && FSaveGameSystem::SaveGame(*SaveGameObject, SlotName, UserIndex);
+}
+
+USaveGame* UGameplayStatics::LoadGameFromSlot(const FString& SlotName, int32 UserIndex) { return FSaveGameSystem::LoadGame(SlotName, UserIndex); }
+
+bool UGameplayStatics::DoesSaveGameExist(const FString& SlotName, int32 UserIndex) { return FSaveGameSystem::DoesSaveGameExist(SlotName, UserIndex); }
+
+bool UGameplayStatics::DeleteGameInSlot(const FString& SlotName, int32 UserIndex) { return FSaveGameSystem::DeleteGame(SlotName, UserIndex); }

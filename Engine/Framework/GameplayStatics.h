@@ -13,6 +13,7 @@ class APawn;
 class APlayerCameraManager;
 class APlayerController;
 class UGameInstance;
+class USaveGame;
 
 class UGameplayStatics : public UObject
 {
@@ -45,6 +46,16 @@ public:
     static void GetAllActorsOfClass(const UObject* WorldContextObject, UClass* ActorClass, std::vector<AActor*>& OutActors);
     static AActor* GetActorOfClass(const UObject* WorldContextObject, UClass* ActorClass);
     static void GetAllActorsWithTag(const UObject* WorldContextObject, FName Tag, std::vector<AActor*>& OutActors);
+
+    // ----- save games (see Framework/SaveGameSystem.h for the slot files) -----
+    // A new record of the class (a USaveGame subclass), or null for another class.
+    static USaveGame* CreateSaveGameObject(UClass* SaveGameClass);
+    // Writes the record to the slot; false for a null record, an unsafe slot name or a failed write.
+    static bool SaveGameToSlot(USaveGame* SaveGameObject, const FString& SlotName, int32 UserIndex);
+    // The record in the slot, or null (missing, damaged or foreign file, unsafe slot name).
+    static USaveGame* LoadGameFromSlot(const FString& SlotName, int32 UserIndex);
+    static bool DoesSaveGameExist(const FString& SlotName, int32 UserIndex);
+    static bool DeleteGameInSlot(const FString& SlotName, int32 UserIndex);
 
     // Finishes a deferred spawn.
     static AActor* FinishSpawningActor(AActor* Actor, const FTransform& SpawnTransform);

@@ -1,0 +1,3 @@
+#include "Framework/SaveGame.h"
+
+GF_IMPLEMENT_CLASS(USaveGame, "/Script/Engine")

@@ -1,0 +1,131 @@
+#include "Shared/EngineFixture.h"
+
+#include "GlimmerfenGameInstance.h"
+#include "GlimmerfenSaveGame.h"
+#include "Core/Log.h"
+#include "Core/Paths.h"
+#include "Framework/Character.h"
+#include "Framework/GameplayStatics.h"
+
+#include <fstream>
+
+class ProgressTest : public FEngineFixture
+{
+protected:
+    UGlimmerfenGameInstance* Instance() const { return Cast<UGlimmerfenGameInstance>(World()->GetGameInstance()); }
+    ACharacter* Hero() const { return UGameplayStatics::GetPlayerCharacter(World(), 0); }
+    int32 SaveLines(const FLogCapture& Log, const char* Result) const
+    {
+        return Log.Count(LogTemp, ELogVerbosity::Log, FString::Printf("Save progress: %s", Result).Str());
+    }
+};
+
+TEST_F(ProgressTest, TheGameInstanceIsTheConfiguredOne)
+{
+    ASSERT_TRUE(StartEngine());
+    ASSERT_NE(Instance(), nullptr);
+    EXPECT_EQ(Instance()->ProgressSlotName, "GlimmerfenProgress_0");
+}
+
+TEST_F(ProgressTest, SaveLoadAndApplyFollowTheRecordsStates)
+{
+    ASSERT_TRUE(StartEngine("L_MainMenu"));
+    UGlimmerfenGameInstance* GI = Instance();
+    EXPECT_FALSE(GI->HasSavedProgress());
+    {
+        FLogCapture Log;
+        EXPECT_FALSE(GI->SaveProgress()) << "no player character in the menu";
+        EXPECT_EQ(SaveLines(Log, "Succeeded") + SaveLines(Log, "Failed"), 0);
+    }
+
+    Engine->Browse("L_Play");
+    ASSERT_NE(Hero(), nullptr);
+    const FTransform Saved(FRotator(0, 90, 0), FVector(300, 200, 150));
+    {
+        FLogCapture Log;
+        EXPECT_TRUE(GI->SaveProgressAt(Saved));
+        EXPECT_TRUE(GI->SaveProgress());
+        EXPECT_EQ(SaveLines(Log, "Succeeded"), 2) << "every save logs its own line";
+    }
+    EXPECT_TRUE(GI->HasCheckpointThisRun());
+    EXPECT_TRUE(GI->HasSavedProgress());
+    EXPECT_EQ(GI->LoadedProgress, nullptr) << "saving does not make a record pending";
+    ASSERT_TRUE(GI->SaveProgressAt(Saved));
+
+    // A pending record applies only in its own level.
+    ASSERT_TRUE(GI->LoadProgress());
+    ASSERT_NE(GI->LoadedProgress, nullptr);
+    EXPECT_EQ(GI->LoadedProgress->LevelName, FName("L_Play"));
+    Engine->Browse("L_MainMenu");
+    EXPECT_FALSE(GI->ApplyLoadedProgress());
+    EXPECT_NE(GI->LoadedProgress, nullptr) << "still pending in another level";
+
+    ASSERT_TRUE(GI->LoadProgress());
+    Tick(1);  // the level opens after the call returns
+    EXPECT_EQ(UGameplayStatics::GetCurrentLevelName(World()), "L_Play");
+    ASSERT_NE(Hero(), nullptr);
+    ASSERT_TRUE(GI->ApplyLoadedProgress());
+    EXPECT_EQ(Hero()->GetActorLocation(), Saved.GetLocation());
+    EXPECT_NEAR(Hero()->GetActorRotation().Yaw, 90.0, 1e-6);
+    EXPECT_EQ(GI->LoadedProgress, nullptr);
+    EXPECT_FALSE(GI->ApplyLoadedProgress()) << "nothing pending any more";
+    EXPECT_TRUE(GI->HasCheckpointThisRun());
+
+    GI->ClearPendingProgress();
+    EXPECT_FALSE(GI->HasCheckpointThisRun());
+    EXPECT_TRUE(GI->HasSavedProgress()) << "the slot outlives the run";
+}
+
+TEST_F(ProgressTest, BadRecordsOpenNothing)
+{
+    ASSERT_TRUE(StartEngine("L_Play"));
+    UGlimmerfenGameInstance* GI = Instance();
+    const FString Path = FPaths::Combine(FPaths::SaveDir(), "GlimmerfenProgress_0.sav");
+    struct FCase
+    {
+        const char* Name;
+        void (*Write)(const FString& Path);
+    };
+    const FCase Cases[] = {
+        {"corrupt", [](const FString& P) { FPaths::SaveStringToFile("GFSAVE garbage", P); }},
+        {"no level",
+         [](const FString& P) {
+             auto* R = NewObject<UGlimmerfenSaveGame>();
+             UGameplayStatics::SaveGameToSlot(R, "GlimmerfenProgress_0", 0);
+         }},
+        {"level gone",
+         [](const FString& P) {
+             auto* R = NewObject<UGlimmerfenSaveGame>();
+             R->LevelName = FName("L_Gone");
+             UGameplayStatics::SaveGameToSlot(R, "GlimmerfenProgress_0", 0);
+         }},
+        {"level is a path",
+         [](const FString& P) {
+             auto* R = NewObject<UGlimmerfenSaveGame>();
+             R->LevelName = FName("../Config/DefaultEngine");
+             UGameplayStatics::SaveGameToSlot(R, "GlimmerfenProgress_0", 0);
+         }},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        Case.Write(Path);
+        EXPECT_FALSE(GI->LoadProgress());
+        EXPECT_EQ(GI->LoadedProgress, nullptr);
+        EXPECT_FALSE(GI->HasCheckpointThisRun());
+        EXPECT_FALSE(Engine->HasPendingTravel());
+    }
+}
+
+TEST_F(ProgressTest, AFailedSaveLogsFailedAndKeepsTheFlag)
+{
+    ASSERT_TRUE(StartEngine("L_Play"));
+    // A user folder under a plain file cannot hold a save folder.
+    const std::filesystem::path Blocker = UserDir / "blocker";
+    std::ofstream(Blocker) << "x";
+    FPaths::SetUserDir((Blocker / "user").string());
+    FLogCapture Log;
+    EXPECT_FALSE(Instance()->SaveProgress());
+    EXPECT_EQ(SaveLines(Log, "Failed"), 1);
+    EXPECT_FALSE(Instance()->HasCheckpointThisRun());
+}
