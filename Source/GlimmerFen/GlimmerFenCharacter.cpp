@@ -350,6 +350,7 @@ void AGlimmerFenCharacter::Tick(float DeltaSeconds)
     UpdateDash(DeltaSeconds);
     UpdateAction(DeltaSeconds);
     UpdateHitStopAndShake(DeltaSeconds);
+    UpdateAnimation(DeltaSeconds);
     UpdatePartColors();
 }
 

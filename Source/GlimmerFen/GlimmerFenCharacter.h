@@ -47,6 +47,20 @@ struct FHeroModelPart
     UMaterialInstanceDynamic* Material = nullptr;  // made by EnsurePartMaterials
 };
 
+// The hero's pose: the rotation of eight pivots and the body's offset. The rest pose is all zero.
+struct FHeroPose
+{
+    FRotator LeftShoulder = FRotator::ZeroRotator;
+    FRotator RightShoulder = FRotator::ZeroRotator;
+    FRotator Sword = FRotator::ZeroRotator;
+    FRotator LeftHip = FRotator::ZeroRotator;
+    FRotator RightHip = FRotator::ZeroRotator;
+    FRotator Body = FRotator::ZeroRotator;
+    FRotator Head = FRotator::ZeroRotator;
+    FRotator ScarfTail = FRotator::ZeroRotator;
+    FVector BodyOffset = FVector::ZeroVector;  // cm
+};
+
 // What the hero is doing; it does one thing at a time.
 enum class EHeroAction : uint8
 {
@@ -147,6 +161,17 @@ public:
     // World game time; 0 without a world.
     double GetNow() const;
 
+    // ----- animation -----
+    // The per-tick driver: locomotion and action poses, flinch, flip, spin, death tilt, squash,
+    // blinks, footsteps and the blinking while invulnerable.
+    void UpdateAnimation(float DeltaSeconds);
+    FHeroPose ComputeLocomotionPose(float Time);
+    // The current action's keyframed pose and its blend weight; false (weight 0) for no action.
+    bool ComputeActionPose(float Time, FHeroPose& OutPose, float& OutWeight) const;
+    // Angles blend the short way round; the offset linearly. Alpha is not clamped.
+    static FHeroPose BlendPoses(const FHeroPose& A, const FHeroPose& B, float Alpha);
+    void ApplyPose(const FHeroPose& Pose);
+
     // ----- colours -----
     // Gives every part with a mesh its own dynamic material (once), then recolours.
     void EnsurePartMaterials();
@@ -175,8 +200,10 @@ public:
     float HurtFlash = 0.f;
     FLinearColor HurtFlashColor = FLinearColor::White;
     float HealGlow = 0.f;
-    float RunPhase = 0.f;
-    float RunAmount = 0.f;
+    FHeroPose CurrentPose;
+    bool bPoseInitialized = false;
+    float RunPhase = 0.f;   // radians
+    float RunAmount = 0.f;  // 0..1.3
     float Squash = 0.f;      // > 0 squash, < 0 stretch
     float FlipTime = -1.f;   // s into the air-jump flip; negative = none
     float HurtAmount = 0.f;
