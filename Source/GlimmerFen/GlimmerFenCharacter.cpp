@@ -17,6 +17,7 @@
 #include "Framework/World.h"
 #include "Framework/GameplayStatics.h"
 #include "GlimmerFen.h"
+#include "GlimmerfenFX.h"
 #include "Input/EnhancedInputComponent.h"
 #include "Object/ConstructorHelpers.h"
 
@@ -441,13 +442,13 @@ void AGlimmerFenCharacter::OnJumped_Implementation()
     const FVector Feet = GetFeetLocation();
     if (JumpCurrentCount < 2)
     {
-        PlayHeroDust(Feet, 5, 0.2f);
+        AGlimmerfenFX::SpawnDust(this, Feet, 5, 0.2f);
         PlayHeroSound(1, Feet, 1.f, 1.f);
     }
     else
     {
         FlipTime = 0.f;
-        PlayHeroRing(Feet + FVector(0, 0, 10), FLinearColor(0.95f, 0.95f, 1.f, 1.f), 15.f, 90.f, 0.25f, 0.12f, 14, FRotator::ZeroRotator);
+        AGlimmerfenFX::SpawnRing(this, Feet + FVector(0, 0, 10), FLinearColor(0.95f, 0.95f, 1.f, 1.f), 15.f, 90.f, 0.25f, 0.12f, 14, FRotator::ZeroRotator);
         PlayHeroSound(2, Feet, 1.f, 1.f);
     }
 }
@@ -461,7 +462,7 @@ void AGlimmerFenCharacter::Landed(const FHitResult& Hit)
     if (FallSpeed > 450.f)
     {
         const FVector Feet = GetFeetLocation();
-        PlayHeroDust(Feet, FallSpeed > 900.f ? 9 : 5, 0.24f);
+        AGlimmerfenFX::SpawnDust(this, Feet, FallSpeed > 900.f ? 9 : 5, 0.24f);
         PlayHeroSound(3, Feet, 0.6f + 0.7f * FMath::Clamp((FallSpeed - 450.f) / 950.f, 0.f, 1.f), 1.f);
     }
     else if (FallSpeed > 150.f)
@@ -506,9 +507,9 @@ void AGlimmerFenCharacter::Dash()
     Move->BrakingDecelerationFlying = 0.f;
     Move->Velocity = DashDirection * double(DashSpeed);
 
-    PlayHeroDust(GetFeetLocation(), 7, 0.24f);
+    AGlimmerfenFX::SpawnDust(this, GetFeetLocation(), 7, 0.24f);
     PlayHeroSound(12, GetActorLocation(), 1.f, 1.f);
-    PlayHeroRing(GetActorLocation(), FLinearColor(0.9f, 0.97f, 1.f, 1.f), 30.f, 110.f, 0.2f, 0.1f, 14, FRotationMatrix::MakeFromZ(DashDirection).Rotator());
+    AGlimmerfenFX::SpawnRing(this, GetActorLocation(), FLinearColor(0.9f, 0.97f, 1.f, 1.f), 30.f, 110.f, 0.2f, 0.1f, 14, FRotationMatrix::MakeFromZ(DashDirection).Rotator());
     Squash = -0.5f;
     World->GetTimerManager().SetTimer(DashTimerHandle, this, &ThisClass::EndDash, FMath::Max(DashDuration, 0.01f), false);
 }
@@ -714,9 +715,33 @@ void AGlimmerFenCharacter::UpdatePartColors()
 // ----- feedback -----
 
 void AGlimmerFenCharacter::PlayHeroSound(uint8 SoundId, const FVector& Location, float Volume, float Pitch) {}
-void AGlimmerFenCharacter::PlayHeroDust(const FVector& Location, int32 Count, float Size) {}
-void AGlimmerFenCharacter::PlayHeroRing(const FVector& Location, const FLinearColor& Color, float StartRadius, float EndRadius, float Duration, float Thickness,
-                                        int32 Segments, const FRotator& Rotation)
+
+void AGlimmerFenCharacter::PlayDashTrail()
 {
+    AGlimmerfenFX* FX = AGlimmerfenFX::SpawnFXActor(this, GetActorLocation(), DashDirection.Rotation(), nullptr);
+    if (!FX)
+        return;
+    FGlimmerfenFXParticleParams AfterImage;
+    AfterImage.Shape = EGlimmerfenFXShape::Sphere;
+    AfterImage.Offset = FVector(0, 0, -10);
+    AfterImage.Scale = FVector(0.66, 0.616, 0.836);
+    AfterImage.EndScale = FVector(0.1, 0.1, 0.1);
+    AfterImage.StartColor = TunicColor + (FLinearColor::White - TunicColor) * 0.55f;
+    AfterImage.EndColor = FLinearColor::White;
+    AfterImage.Lifetime = 0.16f;
+    FX->AddParticle(AfterImage);
+    for (int32 Line = 0; Line < 2; ++Line)
+    {
+        FGlimmerfenFXParticleParams Speed;
+        Speed.Shape = EGlimmerfenFXShape::Cube;
+        const double Y = -45.0 + 90.0 * FMath::FRand();
+        const double Z = -70.0 + 120.0 * FMath::FRand();
+        Speed.Offset = FVector(-40, Y, Z);
+        Speed.Scale = FVector(0.9, 0.025, 0.025);
+        Speed.EndScale = FVector(0.1, 0.01, 0.01);
+        Speed.StartColor = FLinearColor::White;
+        Speed.EndColor = FLinearColor(0.7f, 0.9f, 1.f, 1.f);
+        Speed.Lifetime = 0.18f;
+        FX->AddParticle(Speed);
+    }
 }
-void AGlimmerFenCharacter::PlayDashTrail() {}

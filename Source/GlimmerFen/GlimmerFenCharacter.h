@@ -278,9 +278,6 @@ private:
     // The feet: the actor location lowered by the capsule's scaled half height.
     FVector GetFeetLocation() const;
     void PlayHeroSound(uint8 SoundId, const FVector& Location, float Volume, float Pitch);
-    void PlayHeroDust(const FVector& Location, int32 Count, float Size);
-    void PlayHeroRing(const FVector& Location, const FLinearColor& Color, float StartRadius, float EndRadius, float Duration, float Thickness, int32 Segments,
-                      const FRotator& Rotation);
     // Three trail particles behind a dash.
     void PlayDashTrail();
 };

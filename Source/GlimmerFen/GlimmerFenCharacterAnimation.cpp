@@ -1,6 +1,8 @@
 // The hero's procedural animation and its keyframed action poses (AGlimmerFenCharacter).
 #include "GlimmerFenCharacter.h"
 
+#include "GlimmerfenFX.h"
+
 #include "Core/Math/MathUtility.h"
 #include "Framework/CapsuleComponent.h"
 #include "Framework/CharacterMovementComponent.h"
@@ -279,7 +281,7 @@ void AGlimmerFenCharacter::UpdateAnimation(float Dt)
         const UCapsuleComponent* Capsule = GetCapsuleComponent();
         const double Half = Capsule ? double(Capsule->GetUnscaledCapsuleHalfHeight()) * Capsule->GetComponentScale().Z : 0.0;
         const FVector Foot = GetActorLocation() - FVector(0, 0, Half - 2.0) + GetActorRightVector() * (StepSign > 0.f ? -15.0 : 15.0);
-        PlayHeroDust(Foot, 2, 0.14f);
+        AGlimmerfenFX::SpawnDust(this, Foot, 2, 0.14f);
         PlayHeroSound(0, Foot, FMath::Clamp(RunAmount, 0.6f, 1.2f), 1.f);
     }
     LastStepSign = StepSign;

@@ -1,6 +1,7 @@
 #include "Shared/EngineFixture.h"
 
 #include "GlimmerFenCharacter.h"
+#include "GlimmerfenFX.h"
 #include "Framework/CharacterMovementComponent.h"
 #include "Framework/PlayerController.h"
 
@@ -177,4 +178,62 @@ TEST_F(HeroMovementTest, MoveIsRelativeToControllerYawAndIgnoredWithoutControlle
     Hero->Dash();
     Hero->DoMove(1.f, 0.f);
     EXPECT_EQ(Hero->GetPendingMovementInputVector(), FVector::ZeroVector) << "dashing";
+}
+
+namespace
+{
+std::vector<AGlimmerfenFX*> Effects(UWorld* World)
+{
+    std::vector<AGlimmerfenFX*> Out;
+    for (TActorIterator<AGlimmerfenFX> It(World); It; ++It)
+        Out.push_back(*It);
+    return Out;
+}
+}  // namespace
+
+TEST_F(HeroMovementTest, JumpsLandingsAndDashesLeaveTheirEffects)
+{
+    AGlimmerFenCharacter* Hero = SpawnHero();
+    ASSERT_NE(Hero, nullptr);
+    struct FCase
+    {
+        const char* Name;
+        void (*Run)(AGlimmerFenCharacter&);
+        size_t Effects;
+        size_t FirstParticles;  // of the first effect spawned
+        bool bAtFeet;
+    };
+    const FCase Cases[] = {
+        {"ground jump: dust", [](AGlimmerFenCharacter& H) { H.JumpCurrentCount = 1; H.OnJumped_Implementation(); }, 1, 5, true},
+        {"air jump: ring", [](AGlimmerFenCharacter& H) { H.JumpCurrentCount = 2; H.OnJumped_Implementation(); }, 1, 14, false},
+        {"hard landing", [](AGlimmerFenCharacter& H) { H.GetCharacterMovement()->Velocity = FVector(0, 0, -1400); H.Landed(FHitResult()); }, 1, 9, true},
+        {"landing", [](AGlimmerFenCharacter& H) { H.GetCharacterMovement()->Velocity = FVector(0, 0, -600); H.Landed(FHitResult()); }, 1, 5, true},
+        {"soft landing", [](AGlimmerFenCharacter& H) { H.GetCharacterMovement()->Velocity = FVector(0, 0, -300); H.Landed(FHitResult()); }, 0, 0, true},
+        {"dash: dust and ring", [](AGlimmerFenCharacter& H) { H.Dash(); }, 2, 7, true},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        for (AGlimmerfenFX* FX : Effects(World()))
+            FX->Destroy();
+        Tick(1);
+        Case.Run(*Hero);
+        const std::vector<AGlimmerfenFX*> Spawned = Effects(World());
+        ASSERT_EQ(Spawned.size(), Case.Effects);
+        if (Spawned.empty())
+            continue;
+        EXPECT_EQ(Spawned[0]->Particles.size(), Case.FirstParticles);
+        if (Case.bAtFeet)
+        {
+            EXPECT_NEAR((Spawned[0]->GetActorLocation() - (Hero->GetActorLocation() - FVector(0, 0, 96))).Size(), 0.0, 1e-6);
+        }
+    }
+    // While the dash runs, each tick due leaves a trail puff of an after-image and two speed lines.
+    ASSERT_TRUE(Hero->IsDashing());
+    const size_t Before = Effects(World()).size();
+    Tick(1);
+    const std::vector<AGlimmerfenFX*> After = Effects(World());
+    ASSERT_EQ(After.size(), Before + 1);
+    EXPECT_EQ(After.back()->Particles.size(), 3u);
+    EXPECT_NEAR(After.back()->GetActorRotation().Yaw, Hero->DashDirection.Rotation().Yaw, 1e-6);
 }
