@@ -57,7 +57,8 @@ AActor* UWorld::SpawnActorInternal(UClass* Class, const FTransform& Transform, c
         Actor->SpawnCollisionHandlingMethod = Params.SpawnCollisionHandlingOverride;
     if (USceneComponent* Root = Actor->GetRootComponent())
         Root->SetWorldTransform(Transform);
-    if (!Params.bDeferConstruction && !ResolveSpawnCollision(*Actor))
+    FTransform SpawnTransform = Transform;
+    if (!Params.bDeferConstruction && !ResolveSpawnCollision(*Actor, SpawnTransform))
     {
         GF_LOG(LogWorld, Log, "SpawnActor of %s refused: it would collide at (%.1f, %.1f, %.1f).", *Class->GetName(), Transform.GetLocation().X,
                Transform.GetLocation().Y, Transform.GetLocation().Z);
@@ -69,11 +70,11 @@ AActor* UWorld::SpawnActorInternal(UClass* Class, const FTransform& Transform, c
     if (auto* Controller = Cast<AController>(Actor))
         AddController(Controller);
     if (!Params.bDeferConstruction)
-        Actor->FinishSpawning(Transform);
+        Actor->FinishSpawning(SpawnTransform);
     return Actor;
 }
 
-bool UWorld::ResolveSpawnCollision(AActor& Actor)
+bool UWorld::ResolveSpawnCollision(AActor& Actor, FTransform& InOutTransform)
 {
     using EMethod = ESpawnActorCollisionHandlingMethod;
     const EMethod Method = Actor.SpawnCollisionHandlingMethod;
@@ -85,7 +86,10 @@ bool UWorld::ResolveSpawnCollision(AActor& Actor)
     const bool bAdjust = Method == EMethod::AdjustIfPossibleButAlwaysSpawn || Method == EMethod::AdjustIfPossibleButDontSpawnIfColliding;
     const bool bFree = Collision->FindFreeSpot(*Root, Location, Root->GetComponentQuat(), bAdjust);
     if (bFree && !(Location == Root->GetComponentLocation()))
+    {
+        InOutTransform.SetLocation(InOutTransform.GetLocation() + (Location - Root->GetComponentLocation()));
         Root->SetWorldLocation(Location);
+    }
     return bFree || Method == EMethod::AdjustIfPossibleButAlwaysSpawn;
 }
 

@@ -205,8 +205,9 @@ private:
     void TickGroup(ETickingGroup Group, size_t ActorCount, float Delta, bool bGamePaused);
     void CheckKillZ(size_t ActorCount);
     void FlushPendingFrees();
-    // Applies the actor's spawn collision handling to its root; false when the spawn is refused.
-    bool ResolveSpawnCollision(AActor& Actor);
+    // Applies the actor's spawn collision handling to its root, moving InOutTransform with it;
+    // false when the spawn is refused.
+    bool ResolveSpawnCollision(AActor& Actor, FTransform& InOutTransform);
 
     std::vector<AActor*> Actors;
     std::vector<TWeakObjectPtr<AController>> Controllers;
