@@ -26,15 +26,25 @@ AActor* APlayerCameraManager::GetViewTarget() const { return ViewTarget.Get(); }
 
 void APlayerCameraManager::UpdateCamera(float DeltaTime)
 {
-    AActor* Target = ViewTarget.Get();
-    if (!Target)
-        Target = PCOwner.Get();
     FMinimalViewInfo View;
     View.FOV = DefaultFOV;
-    if (Target)
-        Target->CalcCamera(DeltaTime, View);
+    UpdateViewTarget(View, DeltaTime);
+    View.Rotation.Pitch = FMath::Clamp(FRotator::NormalizeAxis(View.Rotation.Pitch), double(ViewPitchMin), double(ViewPitchMax));
     CameraCache = View;
     SetActorLocationAndRotation(View.Location, View.Rotation);
+}
+
+void APlayerCameraManager::UpdateViewTarget(FMinimalViewInfo& OutView, float DeltaTime)
+{
+    AActor* Target = ViewTarget.Get();
+    if (!IsValid(Target) || Target->IsActorBeingDestroyed())
+    {
+        // A destroyed view target falls back to the controller.
+        ViewTarget = PCOwner.Get();
+        Target = ViewTarget.Get();
+    }
+    if (Target)
+        Target->CalcCamera(DeltaTime, OutView);
 }
 
 void APlayerCameraManager::ProcessViewRotation(float DeltaTime, FRotator& OutViewRotation, FRotator& OutDeltaRot)
