@@ -49,7 +49,10 @@ void APlayerCameraManager::UpdateViewTarget(FMinimalViewInfo& OutView, float Del
 
 void APlayerCameraManager::ProcessViewRotation(float DeltaTime, FRotator& OutViewRotation, FRotator& OutDeltaRot)
 {
-    OutViewRotation.Pitch = FMath::Clamp(FRotator::NormalizeAxis(OutViewRotation.Pitch), double(ViewPitchMin), double(ViewPitchMax));
+    // Clamp the previous pitch plus this frame's change without wrapping first, so a large look
+    // input (a fast flick at a low frame rate) stops at the limit instead of wrapping past it.
+    const double PreviousPitch = FRotator::NormalizeAxis(OutViewRotation.Pitch - OutDeltaRot.Pitch);
+    OutViewRotation.Pitch = FMath::Clamp(PreviousPitch + OutDeltaRot.Pitch, double(ViewPitchMin), double(ViewPitchMax));
     OutViewRotation.Yaw = FRotator::NormalizeAxis(OutViewRotation.Yaw);
     OutViewRotation.Roll = FRotator::NormalizeAxis(OutViewRotation.Roll);
 }

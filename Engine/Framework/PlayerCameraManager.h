@@ -26,7 +26,8 @@ public:
     virtual void UpdateCamera(float DeltaTime);
     // The view target's view; a destroyed target falls back to the owning controller.
     virtual void UpdateViewTarget(FMinimalViewInfo& OutView, float DeltaTime);
-    // Clamps a view rotation to the pitch limits (and normalises it).
+    // Clamps a view rotation (the previous one plus OutDeltaRot) to the pitch limits and normalises
+    // it; the pitch change is applied before wrapping, so any input size stops at a limit.
     virtual void ProcessViewRotation(float DeltaTime, FRotator& OutViewRotation, FRotator& OutDeltaRot);
 
     FVector GetCameraLocation() const { return CameraCache.Location; }
