@@ -261,3 +261,22 @@ TEST_F(CharacterMovementAirTest, ImpulsesStopAndDisable)
     Run(C, FVector(1, 0, 0), 10, Dt);
     EXPECT_EQ(C->GetActorLocation(), Before) << "a disabled character does not move, nor launch";
 }
+
+TEST_F(CharacterMovementAirTest, AHeldJumpKeepsItsSpeedForTheHoldTimeAndCountsOnce)
+{
+    ATestCharacter* C = SpawnFalling();
+    UCharacterMovementComponent* Move = C->GetCharacterMovement();
+    C->JumpMaxCount = 3;
+    C->JumpMaxHoldTime = 0.2f;  // 12 frames at 60 Hz
+    Move->JumpZVelocity = 500.f;
+    C->Jump();
+    for (int32 Frame = 1; Frame <= 12; ++Frame)
+    {
+        Run(C, FVector::ZeroVector, 1, Dt);
+        EXPECT_NEAR(Move->Velocity.Z, 500.0 - 980.0 * Dt, 1e-6) << "frame " << Frame;
+    }
+    Run(C, FVector::ZeroVector, 3, Dt);
+    EXPECT_NEAR(Move->Velocity.Z, 500.0 - 4 * 980.0 * Dt, 1e-6) << "gravity takes over once the hold time is used";
+    EXPECT_EQ(C->JumpCounts, std::vector<int32>({2})) << "begun in the air, counted once";
+    EXPECT_FALSE(C->bPressedJump);
+}
