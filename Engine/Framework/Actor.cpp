@@ -6,6 +6,7 @@
 #include "Framework/Controller.h"
 #include "Framework/DamageType.h"
 #include "Framework/Pawn.h"
+#include "Framework/PrimitiveComponent.h"
 #include "Framework/World.h"
 
 #include <algorithm>
@@ -124,7 +125,13 @@ void AActor::FinishSpawning(const FTransform& Transform, bool bIsDefaultTransfor
     PrimaryActorTick.bEnabled = PrimaryActorTick.bStartWithTickEnabled;
     PostInitializeComponents();
     if (World && World->HasBegunPlay() && !bActorIsBeingDestroyed)
+    {
         DispatchBeginPlay();
+        // Spawned into a playing world: overlaps it spawned into begin now (else at the first frame).
+        for (size_t I = 0; I < OwnedComponents.size() && !bActorIsBeingDestroyed; ++I)
+            if (auto* Primitive = Cast<UPrimitiveComponent>(OwnedComponents[I]); Primitive && Primitive->IsRegistered())
+                Primitive->UpdateOverlaps();
+    }
 }
 
 void AActor::SetLifeSpan(float InLifeSpan)
@@ -304,7 +311,16 @@ void AActor::SetActorHiddenInGame(bool bNewHidden)
     bHidden = bNewHidden;
 }
 
-void AActor::SetActorEnableCollision(bool bNewEnabled) { bActorEnableCollision = bNewEnabled; }
+void AActor::SetActorEnableCollision(bool bNewEnabled)
+{
+    if (bActorEnableCollision == bNewEnabled)
+        return;
+    bActorEnableCollision = bNewEnabled;
+    // The primitives read the switch through GetCollisionEnabled: tell their bodies and overlaps.
+    for (size_t I = 0; I < OwnedComponents.size(); ++I)
+        if (auto* Primitive = Cast<UPrimitiveComponent>(OwnedComponents[I]))
+            Primitive->RefreshCollisionState();
+}
 
 bool AActor::ActorHasTag(FName Tag) const
 {

@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Framework/Actor.h"
 #include "Framework/Assets/MaterialInstanceDynamic.h"
+#include "Framework/CollisionWorld.h"
 
 #include <algorithm>
 
@@ -42,6 +43,32 @@ void UPrimitiveComponent::SetCollisionEnabled(ECollisionEnabled::Type NewType)
         return;
     CollisionEnabled = NewType;
     MarkCollisionSettingsDirty();
+    // Turning collision off ends overlaps at once; turning it on begins them at once.
+    if (IsRegistered())
+        UpdateOverlaps();
+}
+
+void UPrimitiveComponent::MarkCollisionShapeDirty()
+{
+    ++CollisionShapeRevision;
+    if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
+        Collision->SyncPrimitive(*this);
+}
+
+void UPrimitiveComponent::MarkCollisionSettingsDirty()
+{
+    ++CollisionSettingsRevision;
+    if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
+        Collision->SyncPrimitive(*this);
+}
+
+void UPrimitiveComponent::RefreshCollisionState()
+{
+    if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
+    {
+        Collision->SyncPrimitive(*this);
+        Collision->UpdatePrimitiveOverlaps(*this);
+    }
 }
 
 ECollisionEnabled::Type UPrimitiveComponent::GetCollisionEnabled() const
@@ -113,6 +140,14 @@ void UPrimitiveComponent::IgnoreComponentWhenMoving(UPrimitiveComponent* Compone
         MoveIgnoreComponents.erase(It);
 }
 
+bool UPrimitiveComponent::IsIgnoringComponentWhenMoving(const UPrimitiveComponent* Component) const
+{
+    for (const auto& C : MoveIgnoreComponents)
+        if (C.Get() == Component)
+            return true;
+    return false;
+}
+
 bool UPrimitiveComponent::IsOverlappingComponent(const UPrimitiveComponent* Other) const
 {
     for (const FOverlapInfo& Info : OverlappingComponents)
@@ -151,7 +186,11 @@ void UPrimitiveComponent::GetOverlappingComponents(std::vector<UPrimitiveCompone
             OutComponents.push_back(C);
 }
 
-void UPrimitiveComponent::UpdateOverlaps() {}
+void UPrimitiveComponent::UpdateOverlaps()
+{
+    if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
+        Collision->UpdatePrimitiveOverlaps(*this);
+}
 
 void UPrimitiveComponent::AddImpulse(FVector Impulse, FName BoneName, bool bVelChange) {}
 
@@ -185,23 +224,113 @@ FBox UPrimitiveComponent::GetBounds() const
     return FBox(Location, Location);
 }
 
-void UPrimitiveComponent::OnRegister() { Super::OnRegister(); }
+void UPrimitiveComponent::OnRegister()
+{
+    Super::OnRegister();
+    if (FCollisionWorld* Collision = FCollisionWorld::Get(GetWorld()))
+        Collision->AddPrimitive(*this);
+}
 
 void UPrimitiveComponent::OnUnregister()
 {
+    // Ends every overlap on both sides before the body goes.
+    if (FCollisionWorld* Collision = FCollisionWorld::Get(GetWorld()))
+        Collision->RemovePrimitive(*this);
     OverlappingComponents.clear();
     Super::OnUnregister();
 }
 
-void UPrimitiveComponent::DispatchBeginOverlap(UPrimitiveComponent* Other, bool bFromSweep, const FHitResult& SweepHit) {}
-void UPrimitiveComponent::DispatchEndOverlap(UPrimitiveComponent* Other) {}
-void UPrimitiveComponent::DispatchBlockingHit(AActor& OtherActor, UPrimitiveComponent* OtherComp, const FHitResult& Hit) {}
+void UPrimitiveComponent::DispatchBeginOverlap(UPrimitiveComponent* Other, bool bFromSweep, const FHitResult& SweepHit)
+{
+    AActor* MyActor = GetOwner();
+    AActor* OtherActor = Other ? Other->GetOwner() : nullptr;
+    OnComponentBeginOverlap.Broadcast(this, OtherActor, Other, 0, bFromSweep, SweepHit);
+    if (MyActor && OtherActor && IsValid(MyActor))
+    {
+        MyActor->NotifyActorBeginOverlap(OtherActor);
+        MyActor->OnActorBeginOverlap.Broadcast(MyActor, OtherActor);
+    }
+}
+
+void UPrimitiveComponent::DispatchEndOverlap(UPrimitiveComponent* Other)
+{
+    AActor* MyActor = GetOwner();
+    AActor* OtherActor = Other ? Other->GetOwner() : nullptr;
+    OnComponentEndOverlap.Broadcast(this, OtherActor, Other, 0);
+    if (MyActor && OtherActor)
+    {
+        MyActor->NotifyActorEndOverlap(OtherActor);
+        MyActor->OnActorEndOverlap.Broadcast(MyActor, OtherActor);
+    }
+}
+
+void UPrimitiveComponent::DispatchBlockingHit(AActor& OtherActor, UPrimitiveComponent* OtherComp, const FHitResult& Hit)
+{
+    DispatchBlockingHit(OtherActor, OtherComp, true, Hit);
+}
+
+void UPrimitiveComponent::DispatchBlockingHit(AActor& OtherActor, UPrimitiveComponent* OtherComp, bool bSelfMoved, const FHitResult& Hit)
+{
+    AActor* MyActor = GetOwner();
+    OnComponentHit.Broadcast(this, &OtherActor, OtherComp, FVector::ZeroVector, Hit);
+    if (MyActor && IsValid(MyActor))
+    {
+        MyActor->NotifyHit(this, &OtherActor, OtherComp, bSelfMoved, Hit.ImpactPoint, Hit.ImpactNormal, FVector::ZeroVector, Hit);
+        MyActor->OnActorHit.Broadcast(MyActor, &OtherActor, FVector::ZeroVector, Hit);
+    }
+}
 
 bool UPrimitiveComponent::MoveComponentTo(const FVector& NewRelativeLocation, const FRotator& NewRelativeRotation, bool bSweep, FHitResult* OutHit, ETeleportType Teleport)
 {
+    FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr;
+    const FVector Start = GetComponentLocation();
+    USceneComponent* Parent = GetAttachParent();
+    const bool bRelativeToParent = Parent && !IsUsingAbsoluteLocation();
+    const FTransform ParentTransform = bRelativeToParent ? Parent->GetSocketTransform(GetAttachSocketName()) : FTransform::Identity;
+    const FVector End = bRelativeToParent ? ParentTransform.TransformPosition(NewRelativeLocation) : NewRelativeLocation;
     if (OutHit)
-        *OutHit = FHitResult();
-    return Super::MoveComponentTo(NewRelativeLocation, NewRelativeRotation, bSweep, OutHit, Teleport);
+        *OutHit = FHitResult(Start, End);
+    if (!Collision)
+        return Super::MoveComponentTo(NewRelativeLocation, NewRelativeRotation, bSweep, OutHit, Teleport);
+
+    FHitResult Block(Start, End);
+    bool bBlocked = false;
+    std::vector<FHitResult> Passed;
+    FVector FinalRelative = NewRelativeLocation;
+    const FVector Delta = End - Start;
+    if (bSweep && !Delta.IsNearlyZero(1e-6))
+    {
+        Collision->SweepMove(*this, Start, End, Block, bBlocked, Passed);
+        if (bBlocked)
+        {
+            // Stop a hair before the contact so the shape is left neither touching nor inside.
+            const double Length = Delta.Size();
+            const double Time = FMath::Max(0.0, double(Block.Time) - 0.1 / Length);
+            const FVector Stop = Start + Delta * Time;
+            Block.Location = Stop;
+            Block.Time = float(Time);
+            Block.Distance = float(Length * Time);
+            FinalRelative = bRelativeToParent ? ParentTransform.InverseTransformPosition(Stop) : Stop;
+            if (Time <= 0.0)
+                FinalRelative = GetRelativeLocation();
+        }
+    }
+    TWeakObjectPtr<UPrimitiveComponent> WeakThis(this);
+    const bool bMoved = SetRelativeTransformInternal(FinalRelative, NewRelativeRotation, GetRelativeScale3D(), Teleport);
+    if (WeakThis.Get() && IsRegistered() && (bMoved || !Passed.empty()))
+        Collision->FinishMove(*this, Passed);
+    if (bBlocked && WeakThis.Get())
+    {
+        if (OutHit)
+            *OutHit = Block;
+        Collision->DispatchMoveHit(*this, Block);
+    }
+    return true;
 }
 
-void UPrimitiveComponent::OnUpdateTransform(ETeleportType Teleport) { Super::OnUpdateTransform(Teleport); }
+void UPrimitiveComponent::OnUpdateTransform(ETeleportType Teleport)
+{
+    Super::OnUpdateTransform(Teleport);
+    if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
+        Collision->OnPrimitiveTransformChanged(*this);
+}

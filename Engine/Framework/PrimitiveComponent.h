@@ -64,6 +64,7 @@ public:
     void IgnoreActorWhenMoving(AActor* Actor, bool bShouldIgnore);
     void IgnoreComponentWhenMoving(UPrimitiveComponent* Component, bool bShouldIgnore);
     const std::vector<TWeakObjectPtr<AActor>>& GetMoveIgnoreActors() const { return MoveIgnoreActors; }
+    bool IsIgnoringComponentWhenMoving(const UPrimitiveComponent* Component) const;
     void ClearMoveIgnoreActors() { MoveIgnoreActors.clear(); }
 
     // The collision shape of this primitive at its current world transform; a Line shape when it
@@ -81,7 +82,12 @@ public:
     void GetOverlappingActors(std::vector<AActor*>& OutActors, UClass* ClassFilter = nullptr) const;
     void GetOverlappingComponents(std::vector<UPrimitiveComponent*>& OutComponents) const;
     // Recomputes this primitive's overlaps now and raises begin/end events for the changes.
+    // Overlaps also follow on their own: at once after a move (swept or teleported, children
+    // included), on spawn once the world plays, and otherwise at the world's overlap update.
     void UpdateOverlaps();
+    // Re-reads collision state the primitive cannot see change (its owner's collision switch) and
+    // recomputes its overlaps now.
+    void RefreshCollisionState();
 
     // ----- physics -----
     // Adds an impulse (kg cm/s, or a velocity change with bVelChange) to a simulated body; does
@@ -115,13 +121,22 @@ public:
     // Raised by the collision module.
     void DispatchBeginOverlap(UPrimitiveComponent* Other, bool bFromSweep, const FHitResult& SweepHit);
     void DispatchEndOverlap(UPrimitiveComponent* Other);
+    // A blocking hit this primitive took part in: OnComponentHit, then the owner's NotifyHit and
+    // OnActorHit. The three-argument form is for the primitive that moved.
     void DispatchBlockingHit(AActor& OtherActor, UPrimitiveComponent* OtherComp, const FHitResult& Hit);
+    void DispatchBlockingHit(AActor& OtherActor, UPrimitiveComponent* OtherComp, bool bSelfMoved, const FHitResult& Hit);
 
 protected:
+    // With bSweep and query collision, sweeps this primitive's shape from its location to the new
+    // one at its current rotation (the new rotation is applied at the end), stops a hair (0.1 cm)
+    // before the first blocking hit and raises hit events on both sides; overlaps along the way
+    // begin (and end, when left) during the move. Without a sweep it teleports. Attached children
+    // follow. Never blocked by its own actor's primitives.
     bool MoveComponentTo(const FVector& NewRelativeLocation, const FRotator& NewRelativeRotation, bool bSweep, FHitResult* OutHit, ETeleportType Teleport) override;
     void OnUpdateTransform(ETeleportType Teleport) override;
-    void MarkCollisionShapeDirty() { ++CollisionShapeRevision; }
-    void MarkCollisionSettingsDirty() { ++CollisionSettingsRevision; }
+    // Bump the revision and bring the body in the collision scene up to date.
+    void MarkCollisionShapeDirty();
+    void MarkCollisionSettingsDirty();
 
 private:
     friend class FCollisionWorld;

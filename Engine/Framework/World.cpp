@@ -1,12 +1,14 @@
 #include "Framework/World.h"
 
 #include "Core/Log.h"
+#include "Framework/CollisionWorld.h"
 #include "Framework/Controller.h"
 #include "Framework/DamageType.h"
 #include "Framework/GameModeBase.h"
 #include "Framework/Pawn.h"
 #include "Framework/PlayerCameraManager.h"
 #include "Framework/PlayerController.h"
+#include "Framework/PrimitiveComponent.h"
 #include "Framework/WorldSettings.h"
 
 #include <algorithm>
@@ -16,7 +18,8 @@ DEFINE_LOG_CATEGORY_STATIC(LogWorld, Log, All);
 
 GF_IMPLEMENT_CLASS(UWorld, "/Script/Engine")
 
-UWorld::UWorld() = default;
+// Every world has a collision scene.
+UWorld::UWorld() { AddExtension(std::make_unique<FCollisionWorld>()); }
 
 UWorld::~UWorld()
 {
@@ -54,11 +57,36 @@ AActor* UWorld::SpawnActorInternal(UClass* Class, const FTransform& Transform, c
         Actor->SpawnCollisionHandlingMethod = Params.SpawnCollisionHandlingOverride;
     if (USceneComponent* Root = Actor->GetRootComponent())
         Root->SetWorldTransform(Transform);
+    if (!Params.bDeferConstruction && !ResolveSpawnCollision(*Actor))
+    {
+        GF_LOG(LogWorld, Log, "SpawnActor of %s refused: it would collide at (%.1f, %.1f, %.1f).", *Class->GetName(), Transform.GetLocation().X,
+               Transform.GetLocation().Y, Transform.GetLocation().Z);
+        Actor->bActorIsBeingDestroyed = true;
+        Actor->MarkAsGarbage();
+        FreeAtEndOfFrame(Actor);
+        return nullptr;
+    }
     if (auto* Controller = Cast<AController>(Actor))
         AddController(Controller);
     if (!Params.bDeferConstruction)
         Actor->FinishSpawning(Transform);
     return Actor;
+}
+
+bool UWorld::ResolveSpawnCollision(AActor& Actor)
+{
+    using EMethod = ESpawnActorCollisionHandlingMethod;
+    const EMethod Method = Actor.SpawnCollisionHandlingMethod;
+    auto* Root = Cast<UPrimitiveComponent>(Actor.GetRootComponent());
+    const FCollisionWorld* Collision = FCollisionWorld::Get(this);
+    if (Method == EMethod::AlwaysSpawn || Method == EMethod::Undefined || !Root || !Collision)
+        return true;
+    FVector Location = Root->GetComponentLocation();
+    const bool bAdjust = Method == EMethod::AdjustIfPossibleButAlwaysSpawn || Method == EMethod::AdjustIfPossibleButDontSpawnIfColliding;
+    const bool bFree = Collision->FindFreeSpot(*Root, Location, Root->GetComponentQuat(), bAdjust);
+    if (bFree && !(Location == Root->GetComponentLocation()))
+        Root->SetWorldLocation(Location);
+    return bFree || Method == EMethod::AdjustIfPossibleButAlwaysSpawn;
 }
 
 bool UWorld::DestroyActor(AActor* Actor)

@@ -52,8 +52,10 @@ public:
 
     // ----- spawning -----
     // Spawns an actor of Class (a subclass of T). Null when the class cannot be spawned or is not a T.
-    // The collision handling mode is recorded on the actor; until collision queries exist every mode
-    // spawns at the requested transform.
+    // Spawn collision handling (the override, else the actor's class default) tests the root
+    // primitive where asked against what blocks it: AlwaysSpawn spawns there, AdjustIfPossible*
+    // moves it to a free spot nearby when there is one, DontSpawnIfColliding (and Adjust...Dont...
+    // without a free spot) refuses with null. Deferred spawns always spawn where asked.
     template <class T = AActor>
     T* SpawnActor(UClass* Class, const FVector& Location, const FRotator& Rotation, const FActorSpawnParameters& Params = {})
     {
@@ -203,6 +205,8 @@ private:
     void TickGroup(ETickingGroup Group, size_t ActorCount, float Delta, bool bGamePaused);
     void CheckKillZ(size_t ActorCount);
     void FlushPendingFrees();
+    // Applies the actor's spawn collision handling to its root; false when the spawn is refused.
+    bool ResolveSpawnCollision(AActor& Actor);
 
     std::vector<AActor*> Actors;
     std::vector<TWeakObjectPtr<AController>> Controllers;

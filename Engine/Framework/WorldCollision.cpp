@@ -1,57 +1,103 @@
-// The world's collision queries. Until the collision scene serves them they find nothing.
+// The world's collision queries, served by its collision scene (Framework/CollisionWorld.h). A
+// world without one (never the case for worlds made normally) finds nothing.
+#include "Framework/CollisionWorld.h"
 #include "Framework/World.h"
 
-bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel, const FCollisionQueryParams&, const FCollisionResponseParams&) const
+namespace
+{
+const FCollisionShape LineShape;
+const FCollisionResponseParams DefaultResponses;
+
+bool TraceSingle(const UWorld& World, FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rot, const FCollisionShape& Shape,
+                 ECollisionChannel Channel, const FCollisionObjectQueryParams* Objects, const FCollisionQueryParams& Params, const FCollisionResponseParams& Responses)
 {
     OutHit = FHitResult(Start, End);
-    return false;
+    const FCollisionWorld* Collision = FCollisionWorld::Get(&World);
+    if (!Collision)
+        return false;
+    std::vector<FHitResult> Hits;
+    if (!Collision->Trace(Hits, FCollisionWorld::EQueryKind::Single, Start, End, Rot, Shape, Channel, Objects, Params, Responses))
+        return false;
+    OutHit = Hits.back();
+    return true;
 }
-bool UWorld::LineTraceMultiByChannel(std::vector<FHitResult>& OutHits, const FVector&, const FVector&, ECollisionChannel, const FCollisionQueryParams&, const FCollisionResponseParams&) const
+
+bool TraceMulti(const UWorld& World, std::vector<FHitResult>& OutHits, const FVector& Start, const FVector& End, const FQuat& Rot, const FCollisionShape& Shape,
+                ECollisionChannel Channel, const FCollisionObjectQueryParams* Objects, const FCollisionQueryParams& Params, const FCollisionResponseParams& Responses)
 {
     OutHits.clear();
-    return false;
+    const FCollisionWorld* Collision = FCollisionWorld::Get(&World);
+    return Collision && Collision->Trace(OutHits, FCollisionWorld::EQueryKind::Multi, Start, End, Rot, Shape, Channel, Objects, Params, Responses);
 }
-bool UWorld::LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End, const FCollisionObjectQueryParams&, const FCollisionQueryParams&) const
+}  // namespace
+
+bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel, const FCollisionQueryParams& Params,
+                                      const FCollisionResponseParams& ResponseParam) const
 {
-    OutHit = FHitResult(Start, End);
-    return false;
+    return TraceSingle(*this, OutHit, Start, End, FQuat::Identity, LineShape, TraceChannel, nullptr, Params, ResponseParam);
 }
-bool UWorld::LineTraceMultiByObjectType(std::vector<FHitResult>& OutHits, const FVector&, const FVector&, const FCollisionObjectQueryParams&, const FCollisionQueryParams&) const
+
+bool UWorld::LineTraceMultiByChannel(std::vector<FHitResult>& OutHits, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+                                     const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
 {
-    OutHits.clear();
-    return false;
+    return TraceMulti(*this, OutHits, Start, End, FQuat::Identity, LineShape, TraceChannel, nullptr, Params, ResponseParam);
 }
-bool UWorld::SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat&, ECollisionChannel, const FCollisionShape&, const FCollisionQueryParams&, const FCollisionResponseParams&) const
+
+bool UWorld::LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End, const FCollisionObjectQueryParams& ObjectQueryParams,
+                                         const FCollisionQueryParams& Params) const
 {
-    OutHit = FHitResult(Start, End);
-    return false;
+    return TraceSingle(*this, OutHit, Start, End, FQuat::Identity, LineShape, ECC_WorldStatic, &ObjectQueryParams, Params, DefaultResponses);
 }
-bool UWorld::SweepMultiByChannel(std::vector<FHitResult>& OutHits, const FVector&, const FVector&, const FQuat&, ECollisionChannel, const FCollisionShape&, const FCollisionQueryParams&, const FCollisionResponseParams&) const
+
+bool UWorld::LineTraceMultiByObjectType(std::vector<FHitResult>& OutHits, const FVector& Start, const FVector& End, const FCollisionObjectQueryParams& ObjectQueryParams,
+                                        const FCollisionQueryParams& Params) const
 {
-    OutHits.clear();
-    return false;
+    return TraceMulti(*this, OutHits, Start, End, FQuat::Identity, LineShape, ECC_WorldStatic, &ObjectQueryParams, Params, DefaultResponses);
 }
-bool UWorld::SweepSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat&, const FCollisionObjectQueryParams&, const FCollisionShape&, const FCollisionQueryParams&) const
+
+bool UWorld::SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
+                                  const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
 {
-    OutHit = FHitResult(Start, End);
-    return false;
+    return TraceSingle(*this, OutHit, Start, End, Rot, CollisionShape, TraceChannel, nullptr, Params, ResponseParam);
 }
-bool UWorld::SweepMultiByObjectType(std::vector<FHitResult>& OutHits, const FVector&, const FVector&, const FQuat&, const FCollisionObjectQueryParams&, const FCollisionShape&, const FCollisionQueryParams&) const
+
+bool UWorld::SweepMultiByChannel(std::vector<FHitResult>& OutHits, const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
+                                 const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
 {
-    OutHits.clear();
-    return false;
+    return TraceMulti(*this, OutHits, Start, End, Rot, CollisionShape, TraceChannel, nullptr, Params, ResponseParam);
 }
-bool UWorld::OverlapMultiByChannel(std::vector<FOverlapResult>& OutOverlaps, const FVector&, const FQuat&, ECollisionChannel, const FCollisionShape&, const FCollisionQueryParams&, const FCollisionResponseParams&) const
+
+bool UWorld::SweepSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rot, const FCollisionObjectQueryParams& ObjectQueryParams,
+                                     const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params) const
+{
+    return TraceSingle(*this, OutHit, Start, End, Rot, CollisionShape, ECC_WorldStatic, &ObjectQueryParams, Params, DefaultResponses);
+}
+
+bool UWorld::SweepMultiByObjectType(std::vector<FHitResult>& OutHits, const FVector& Start, const FVector& End, const FQuat& Rot,
+                                    const FCollisionObjectQueryParams& ObjectQueryParams, const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params) const
+{
+    return TraceMulti(*this, OutHits, Start, End, Rot, CollisionShape, ECC_WorldStatic, &ObjectQueryParams, Params, DefaultResponses);
+}
+
+bool UWorld::OverlapMultiByChannel(std::vector<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
+                                   const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
 {
     OutOverlaps.clear();
-    return false;
+    const FCollisionWorld* Collision = FCollisionWorld::Get(this);
+    return Collision && Collision->Overlap(OutOverlaps, Pos, Rot, CollisionShape, TraceChannel, nullptr, Params, ResponseParam);
 }
-bool UWorld::OverlapMultiByObjectType(std::vector<FOverlapResult>& OutOverlaps, const FVector&, const FQuat&, const FCollisionObjectQueryParams&, const FCollisionShape&, const FCollisionQueryParams&) const
+
+bool UWorld::OverlapMultiByObjectType(std::vector<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot, const FCollisionObjectQueryParams& ObjectQueryParams,
+                                      const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params) const
 {
     OutOverlaps.clear();
-    return false;
+    const FCollisionWorld* Collision = FCollisionWorld::Get(this);
+    return Collision && Collision->Overlap(OutOverlaps, Pos, Rot, CollisionShape, ECC_WorldStatic, &ObjectQueryParams, Params, DefaultResponses);
 }
-bool UWorld::OverlapBlockingTestByChannel(const FVector&, const FQuat&, ECollisionChannel, const FCollisionShape&, const FCollisionQueryParams&, const FCollisionResponseParams&) const
+
+bool UWorld::OverlapBlockingTestByChannel(const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
+                                          const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
 {
-    return false;
+    std::vector<FOverlapResult> Overlaps;
+    return OverlapMultiByChannel(Overlaps, Pos, Rot, TraceChannel, CollisionShape, Params, ResponseParam);
 }

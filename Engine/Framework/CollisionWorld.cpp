@@ -1,0 +1,576 @@
+#include "Framework/CollisionWorld.h"
+
+#include "Framework/Actor.h"
+#include "Framework/Assets/StaticMesh.h"
+#include "Framework/PrimitiveComponent.h"
+#include "Framework/StaticMeshComponent.h"
+
+#include <algorithm>
+
+namespace
+{
+EPhysicsResponse ToPhysics(ECollisionResponse R) { return EPhysicsResponse(uint8(R)); }
+
+std::array<EPhysicsResponse, PhysicsMaxChannels> ToPhysics(const FCollisionResponseContainer& Responses)
+{
+    std::array<EPhysicsResponse, PhysicsMaxChannels> Out = FPhysicsQuery::MakeAll(EPhysicsResponse::Ignore);
+    for (int32 I = 0; I < ECC_MAX; ++I)
+        Out[I] = ToPhysics(Responses.GetResponse(ECollisionChannel(I)));
+    return Out;
+}
+
+UPrimitiveComponent* PrimitiveOf(uint64 Handle) { return reinterpret_cast<UPrimitiveComponent*>(Handle); }
+uint64 HandleOf(const UPrimitiveComponent* Primitive) { return reinterpret_cast<uint64>(Primitive); }
+
+// The body shape of a primitive: a mesh's simple collision scaled by the world scale, or the
+// primitive's own (already scaled) collision shape. False when it has none.
+bool MakeBodyShape(const UPrimitiveComponent& Primitive, FPhysicsShapeDesc& Out)
+{
+    if (const auto* Mesh = Cast<const UStaticMeshComponent>(&Primitive))
+    {
+        const UStaticMesh* Asset = Mesh->GetStaticMesh();
+        if (!Asset)
+            return false;
+        const FStaticMeshCollision& C = Asset->GetCollision();
+        Out = FPhysicsShapeDesc();
+        Out.Center = C.Center;
+        Out.Scale = Primitive.GetComponentScale().GetAbs();
+        switch (C.Shape)
+        {
+        case EMeshCollisionShape::Box: Out.Type = EPhysicsShape::Box; Out.HalfExtent = C.BoxExtent; break;
+        case EMeshCollisionShape::Sphere: Out.Type = EPhysicsShape::Sphere; Out.Radius = float(C.Radius); break;
+        case EMeshCollisionShape::Cylinder: Out.Type = EPhysicsShape::Cylinder; Out.Radius = float(C.Radius); Out.HalfHeight = float(C.HalfHeight); break;
+        case EMeshCollisionShape::Cone: Out.Type = EPhysicsShape::Cone; Out.Radius = float(C.Radius); Out.HalfHeight = float(C.HalfHeight); break;
+        case EMeshCollisionShape::ConvexHull:
+            Out.Type = EPhysicsShape::ConvexHull;
+            Out.Points = C.HullPoints;
+            Out.Center = FVector::ZeroVector;  // hull points are already in mesh space
+            break;
+        }
+        return true;
+    }
+    const FCollisionShape Shape = Primitive.GetCollisionShape();
+    switch (Shape.ShapeType)
+    {
+    case FCollisionShape::EShape::Box: Out = FPhysicsShapeDesc::MakeBox(Shape.HalfExtent); return true;
+    case FCollisionShape::EShape::Sphere: Out = FPhysicsShapeDesc::MakeSphere(Shape.Radius); return true;
+    case FCollisionShape::EShape::Capsule: Out = FPhysicsShapeDesc::MakeCapsule(Shape.Radius, Shape.HalfHeight); return true;
+    case FCollisionShape::EShape::Line: return false;
+    }
+    return false;
+}
+
+FPhysicsFilter MakeFilter(const UPrimitiveComponent& Primitive)
+{
+    FPhysicsFilter F;
+    F.ObjectType = uint8(Primitive.GetCollisionObjectType());
+    F.Responses = ToPhysics(Primitive.GetCollisionResponseToChannels());
+    F.bQueryEnabled = Primitive.IsQueryCollisionEnabled();
+    return F;
+}
+
+bool ToQueryShape(const FCollisionShape& Shape, FPhysicsQueryShape& Out)
+{
+    if (Shape.IsLine() || Shape.IsNearlyZero())
+        return false;
+    switch (Shape.ShapeType)
+    {
+    case FCollisionShape::EShape::Box: Out.Type = FPhysicsQueryShape::EType::Box; Out.HalfExtent = Shape.HalfExtent; return true;
+    case FCollisionShape::EShape::Sphere: Out.Type = FPhysicsQueryShape::EType::Sphere; Out.Radius = Shape.Radius; return true;
+    case FCollisionShape::EShape::Capsule:
+        Out.Type = FPhysicsQueryShape::EType::Capsule;
+        Out.Radius = Shape.Radius;
+        Out.HalfHeight = Shape.HalfHeight;
+        return true;
+    case FCollisionShape::EShape::Line: return false;
+    }
+    return false;
+}
+
+void CollectAttachedPrimitives(USceneComponent& Root, std::vector<TWeakObjectPtr<UPrimitiveComponent>>& Out)
+{
+    if (auto* P = Cast<UPrimitiveComponent>(&Root))
+        Out.emplace_back(P);
+    for (USceneComponent* Child : Root.GetAttachChildren())
+        if (Child)
+            CollectAttachedPrimitives(*Child, Out);
+}
+
+constexpr double MovePullBack = 0.1;  // cm a blocked move stops short of the contact
+}  // namespace
+
+FCollisionWorld::FCollisionWorld() = default;
+FCollisionWorld::~FCollisionWorld() = default;
+
+FCollisionWorld* FCollisionWorld::Get(const UWorld* World) { return World ? World->GetExtension<FCollisionWorld>() : nullptr; }
+
+// ----- bodies -----
+
+void FCollisionWorld::BuildBody(UPrimitiveComponent& Primitive, FEntry& Entry)
+{
+    FPhysicsShapeDesc Shape;
+    const bool bHasShape = MakeBodyShape(Primitive, Shape);
+    if (!bHasShape)
+    {
+        if (Entry.Body.IsValid())
+            Scene.RemoveBody(Entry.Body);
+        Entry.Body = FPhysicsBodyId();
+        return;
+    }
+    if (Entry.Body.IsValid())
+        Scene.SetBodyShape(Entry.Body, Shape);
+    else
+        Entry.Body = Scene.AddBody(Shape, Primitive.GetComponentLocation(), Primitive.GetComponentQuat(), HandleOf(&Primitive), MakeFilter(Primitive));
+}
+
+void FCollisionWorld::AddPrimitive(UPrimitiveComponent& Primitive)
+{
+    if (bTornDown || Entries.count(&Primitive))
+        return;
+    FEntry& Entry = Entries[&Primitive];
+    Entry.TransformRevision = Primitive.GetTransformRevision();
+    Entry.ShapeRevision = Primitive.GetCollisionShapeRevision();
+    Entry.SettingsRevision = Primitive.GetCollisionSettingsRevision();
+    Entry.Scale = Primitive.GetComponentScale();
+    Entry.bQueryEnabled = Primitive.IsQueryCollisionEnabled();
+    BuildBody(Primitive, Entry);
+    Entry.bOverlapsDirty = true;
+    PendingOverlapUpdates.emplace_back(&Primitive);
+}
+
+void FCollisionWorld::RemovePrimitive(UPrimitiveComponent& Primitive)
+{
+    auto It = Entries.find(&Primitive);
+    if (It == Entries.end())
+        return;
+    EndAllOverlaps(Primitive);
+    It = Entries.find(&Primitive);  // an end-overlap handler may have changed the table
+    if (It == Entries.end())
+        return;
+    Scene.RemoveBody(It->second.Body);
+    Entries.erase(It);
+}
+
+bool FCollisionWorld::HasBody(const UPrimitiveComponent& Primitive) const
+{
+    auto It = Entries.find(&Primitive);
+    return It != Entries.end() && It->second.Body.IsValid();
+}
+
+void FCollisionWorld::SyncPrimitive(UPrimitiveComponent& Primitive)
+{
+    auto It = Entries.find(&Primitive);
+    if (It == Entries.end())
+        return;
+    FEntry& Entry = It->second;
+    const FVector Scale = Primitive.GetComponentScale();
+    if (Entry.ShapeRevision != Primitive.GetCollisionShapeRevision() || !(Entry.Scale == Scale))
+    {
+        Entry.ShapeRevision = Primitive.GetCollisionShapeRevision();
+        Entry.Scale = Scale;
+        BuildBody(Primitive, Entry);
+    }
+    if (Entry.TransformRevision != Primitive.GetTransformRevision())
+    {
+        Entry.TransformRevision = Primitive.GetTransformRevision();
+        if (Entry.Body.IsValid())
+            Scene.SetBodyTransform(Entry.Body, Primitive.GetComponentLocation(), Primitive.GetComponentQuat());
+    }
+    const bool bQueryEnabled = Primitive.IsQueryCollisionEnabled();
+    if (Entry.SettingsRevision != Primitive.GetCollisionSettingsRevision() || Entry.bQueryEnabled != bQueryEnabled)
+    {
+        Entry.SettingsRevision = Primitive.GetCollisionSettingsRevision();
+        Entry.bQueryEnabled = bQueryEnabled;
+        if (Entry.Body.IsValid())
+            Scene.SetBodyFilter(Entry.Body, MakeFilter(Primitive));
+        if (!Entry.bOverlapsDirty)
+        {
+            Entry.bOverlapsDirty = true;
+            PendingOverlapUpdates.emplace_back(&Primitive);
+        }
+    }
+}
+
+void FCollisionWorld::OnPrimitiveTransformChanged(UPrimitiveComponent& Primitive)
+{
+    auto It = Entries.find(&Primitive);
+    if (It == Entries.end())
+        return;
+    SyncPrimitive(Primitive);
+    if (!It->second.bOverlapsDirty)
+    {
+        It->second.bOverlapsDirty = true;
+        PendingOverlapUpdates.emplace_back(&Primitive);
+    }
+}
+
+// ----- queries -----
+
+FHitResult FCollisionWorld::ToHitResult(const FPhysicsHit& Hit, const FVector& Start, const FVector& End) const
+{
+    FHitResult R(Start, End);
+    R.bBlockingHit = Hit.Response == EPhysicsResponse::Block;
+    R.bStartPenetrating = Hit.bStartPenetrating;
+    R.Time = Hit.Time;
+    R.Location = Hit.Location;
+    R.Distance = float(FVector::Dist(Start, Hit.Location));
+    R.ImpactPoint = Hit.ImpactPoint;
+    R.Normal = Hit.Normal;
+    R.ImpactNormal = Hit.ImpactNormal;
+    R.PenetrationDepth = Hit.PenetrationDepth;
+    UPrimitiveComponent* Primitive = PrimitiveOf(Hit.UserHandle);
+    R.Component = Primitive;
+    R.HitActor = Primitive->GetOwner();
+    return R;
+}
+
+bool FCollisionWorld::Trace(std::vector<FHitResult>& OutHits, EQueryKind Kind, const FVector& Start, const FVector& End, const FQuat& Rot,
+                            const FCollisionShape& Shape, ECollisionChannel Channel, const FCollisionObjectQueryParams* ObjectParams,
+                            const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams) const
+{
+    OutHits.clear();
+    FPhysicsQuery Query;
+    if (ObjectParams)
+    {
+        Query.Mode = FPhysicsQuery::EMode::ObjectTypes;
+        Query.ObjectTypeMask = ObjectParams->ObjectTypesToQuery;
+    }
+    else
+    {
+        Query.Mode = FPhysicsQuery::EMode::Channel;
+        Query.Channel = uint8(Channel);
+        Query.QueryResponses = ToPhysics(ResponseParams.CollisionResponse);
+    }
+    Query.IgnoreBody = [&Params](uint64 Handle) { return Params.IsIgnored(PrimitiveOf(Handle)); };
+
+    std::vector<FPhysicsHit> Hits;
+    FPhysicsQueryShape QueryShape;
+    if (ToQueryShape(Shape, QueryShape))
+        Scene.Sweep(QueryShape, Rot, Start, End, Query, Hits);
+    else
+        Scene.RayCast(Start, End, Query, Hits);
+
+    for (const FPhysicsHit& Hit : Hits)
+    {
+        if (Hit.bStartPenetrating && !Params.bFindInitialOverlaps)
+            continue;
+        const bool bBlock = Hit.Response == EPhysicsResponse::Block;
+        if (Kind == EQueryKind::Single && !bBlock)
+            continue;
+        OutHits.push_back(ToHitResult(Hit, Start, End));
+        if (bBlock)
+            return true;
+    }
+    return false;
+}
+
+bool FCollisionWorld::Overlap(std::vector<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot, const FCollisionShape& Shape,
+                              ECollisionChannel Channel, const FCollisionObjectQueryParams* ObjectParams, const FCollisionQueryParams& Params,
+                              const FCollisionResponseParams& ResponseParams) const
+{
+    OutOverlaps.clear();
+    FPhysicsQueryShape QueryShape;
+    if (!ToQueryShape(Shape, QueryShape))
+        return false;
+    FPhysicsQuery Query;
+    if (ObjectParams)
+    {
+        Query.Mode = FPhysicsQuery::EMode::ObjectTypes;
+        Query.ObjectTypeMask = ObjectParams->ObjectTypesToQuery;
+    }
+    else
+    {
+        Query.Mode = FPhysicsQuery::EMode::Channel;
+        Query.Channel = uint8(Channel);
+        Query.QueryResponses = ToPhysics(ResponseParams.CollisionResponse);
+    }
+    Query.IgnoreBody = [&Params](uint64 Handle) { return Params.IsIgnored(PrimitiveOf(Handle)); };
+    std::vector<FPhysicsOverlap> Found;
+    Scene.Overlap(QueryShape, Pos, Rot, Query, Found);
+    bool bAnyBlock = false;
+    for (const FPhysicsOverlap& O : Found)
+    {
+        FOverlapResult R;
+        UPrimitiveComponent* Primitive = PrimitiveOf(O.UserHandle);
+        R.Component = Primitive;
+        R.OverlapActor = Primitive->GetOwner();
+        R.bBlockingHit = O.Response == EPhysicsResponse::Block;
+        bAnyBlock |= R.bBlockingHit;
+        OutOverlaps.push_back(R);
+    }
+    return bAnyBlock;
+}
+
+// ----- moves, overlaps and hits -----
+
+FPhysicsQuery FCollisionWorld::MoverQuery(const UPrimitiveComponent& Primitive, bool bUseMoveIgnores) const
+{
+    FPhysicsQuery Query;
+    Query.Mode = FPhysicsQuery::EMode::Object;
+    Query.ObjectType = uint8(Primitive.GetCollisionObjectType());
+    Query.QueryResponses = ToPhysics(Primitive.GetCollisionResponseToChannels());
+    const UPrimitiveComponent* Self = &Primitive;
+    Query.IgnoreBody = [Self, bUseMoveIgnores](uint64 Handle) {
+        const UPrimitiveComponent* Other = PrimitiveOf(Handle);
+        const AActor* OtherOwner = Other->GetOwner();
+        // A primitive never collides with its own actor.
+        if (Other == Self || (OtherOwner && OtherOwner == Self->GetOwner()))
+            return true;
+        if (!bUseMoveIgnores)
+            return false;
+        for (const auto& A : Self->GetMoveIgnoreActors())
+            if (A.Get() == OtherOwner)
+                return true;
+        return Self->IsIgnoringComponentWhenMoving(Other);
+    };
+    return Query;
+}
+
+void FCollisionWorld::SweepMove(const UPrimitiveComponent& Primitive, const FVector& Start, const FVector& End, FHitResult& OutBlock, bool& bOutBlocked,
+                                std::vector<FHitResult>& OutPassed) const
+{
+    bOutBlocked = false;
+    OutPassed.clear();
+    OutBlock = FHitResult(Start, End);
+    auto It = Entries.find(&Primitive);
+    if (It == Entries.end() || !It->second.Body.IsValid() || !Primitive.IsQueryCollisionEnabled())
+        return;
+    std::vector<FPhysicsHit> Hits;
+    Scene.SweepBody(It->second.Body, Primitive.GetComponentQuat(), Start, End, MoverQuery(Primitive, true), Hits);
+    const FVector Delta = End - Start;
+    for (const FPhysicsHit& Hit : Hits)
+    {
+        if (Hit.Response == EPhysicsResponse::Block)
+        {
+            // Moving out of a body it starts inside: that body does not block.
+            if (Hit.bStartPenetrating && FVector::DotProduct(Delta, Hit.Normal) > 0.0)
+                continue;
+            OutBlock = ToHitResult(Hit, Start, End);
+            bOutBlocked = true;
+            return;
+        }
+        OutPassed.push_back(ToHitResult(Hit, Start, End));
+    }
+}
+
+bool FCollisionWorld::CanOverlap(const UPrimitiveComponent* Primitive)
+{
+    return IsValid(Primitive) && Primitive->IsRegistered() && Primitive->GetGenerateOverlapEvents() && Primitive->IsQueryCollisionEnabled() &&
+           Primitive->GetOwner() && !Primitive->GetOwner()->IsActorBeingDestroyed();
+}
+
+void FCollisionWorld::BeginPair(UPrimitiveComponent& A, UPrimitiveComponent& B, bool bFromSweep, const FHitResult& Hit)
+{
+    if (A.IsOverlappingComponent(&B))
+        return;
+    FOverlapInfo ForA;
+    ForA.bFromSweep = bFromSweep;
+    ForA.OverlapInfo = Hit;
+    ForA.OverlapInfo.Component = &B;
+    ForA.OverlapInfo.HitActor = B.GetOwner();
+    FOverlapInfo ForB = ForA;
+    ForB.OverlapInfo.Component = &A;
+    ForB.OverlapInfo.HitActor = A.GetOwner();
+    A.OverlappingComponents.push_back(ForA);
+    B.OverlappingComponents.push_back(ForB);
+    TWeakObjectPtr<UPrimitiveComponent> WeakA(&A), WeakB(&B);
+    A.DispatchBeginOverlap(&B, bFromSweep, ForA.OverlapInfo);
+    // A handler may have destroyed either side, which already ended the pair.
+    if (WeakA.Get() && WeakB.Get() && B.IsOverlappingComponent(&A))
+        B.DispatchBeginOverlap(&A, bFromSweep, ForB.OverlapInfo);
+}
+
+void FCollisionWorld::EndPair(UPrimitiveComponent& A, UPrimitiveComponent* B)
+{
+    auto Remove = [](UPrimitiveComponent& From, const UPrimitiveComponent* Other) {
+        auto& List = From.OverlappingComponents;
+        const size_t Before = List.size();
+        List.erase(std::remove_if(List.begin(), List.end(), [Other](const FOverlapInfo& I) { return I.OverlapInfo.Component.Get() == Other; }), List.end());
+        return List.size() != Before;
+    };
+    const bool bWasOnA = Remove(A, B);
+    const bool bWasOnB = B && Remove(*B, &A);
+    if (bWasOnA && B)
+        A.DispatchEndOverlap(B);
+    if (bWasOnB)
+        B->DispatchEndOverlap(&A);
+}
+
+void FCollisionWorld::EndAllOverlaps(UPrimitiveComponent& Primitive)
+{
+    // Entries whose other side is gone are dropped silently; the rest end on both sides.
+    std::vector<TWeakObjectPtr<UPrimitiveComponent>> Others;
+    for (const FOverlapInfo& Info : Primitive.OverlappingComponents)
+        Others.push_back(Info.OverlapInfo.Component);
+    Primitive.OverlappingComponents.erase(std::remove_if(Primitive.OverlappingComponents.begin(), Primitive.OverlappingComponents.end(),
+                                                         [](const FOverlapInfo& I) { return I.OverlapInfo.Component.Get() == nullptr; }),
+                                          Primitive.OverlappingComponents.end());
+    for (const auto& Other : Others)
+        if (UPrimitiveComponent* O = Other.Get())
+            EndPair(Primitive, O);
+}
+
+void FCollisionWorld::UpdatePrimitiveOverlaps(UPrimitiveComponent& Primitive)
+{
+    auto It = Entries.find(&Primitive);
+    std::vector<UPrimitiveComponent*> Now;
+    if (It != Entries.end())
+    {
+        It->second.bOverlapsDirty = false;
+        SyncPrimitive(Primitive);
+        if (It->second.Body.IsValid() && CanOverlap(&Primitive))
+        {
+            std::vector<FPhysicsOverlap> Found;
+            Scene.OverlapBody(It->second.Body, MoverQuery(Primitive, false), Found);
+            for (const FPhysicsOverlap& O : Found)
+                if (UPrimitiveComponent* Other = PrimitiveOf(O.UserHandle); CanOverlap(Other))
+                    Now.push_back(Other);
+        }
+    }
+    TWeakObjectPtr<UPrimitiveComponent> WeakSelf(&Primitive);
+    // Ended: overlapped before, not now.
+    std::vector<TWeakObjectPtr<UPrimitiveComponent>> Before;
+    for (const FOverlapInfo& Info : Primitive.OverlappingComponents)
+        Before.push_back(Info.OverlapInfo.Component);
+    for (const auto& Weak : Before)
+    {
+        UPrimitiveComponent* Other = Weak.Get();
+        if (!WeakSelf.Get())
+            return;
+        if (!Other)
+        {
+            EndPair(Primitive, nullptr);
+            continue;
+        }
+        if (std::find(Now.begin(), Now.end(), Other) == Now.end())
+            EndPair(Primitive, Other);
+    }
+    // Begun: overlapping now, not before.
+    std::vector<TWeakObjectPtr<UPrimitiveComponent>> Begun(Now.begin(), Now.end());
+    for (const auto& Weak : Begun)
+    {
+        UPrimitiveComponent* Other = Weak.Get();
+        if (!WeakSelf.Get() || !CanOverlap(&Primitive))
+            return;
+        if (Other && CanOverlap(Other))
+            BeginPair(Primitive, *Other, false, FHitResult());
+    }
+}
+
+void FCollisionWorld::FinishMove(UPrimitiveComponent& Primitive, const std::vector<FHitResult>& Passed)
+{
+    TWeakObjectPtr<UPrimitiveComponent> WeakSelf(&Primitive);
+    for (const FHitResult& Hit : Passed)
+    {
+        UPrimitiveComponent* Other = Hit.Component.Get();
+        if (!WeakSelf.Get() || !CanOverlap(&Primitive))
+            break;
+        if (CanOverlap(Other))
+            BeginPair(Primitive, *Other, true, Hit);
+    }
+    if (!WeakSelf.Get())
+        return;
+    std::vector<TWeakObjectPtr<UPrimitiveComponent>> Moved;
+    CollectAttachedPrimitives(Primitive, Moved);
+    for (const auto& Weak : Moved)
+        if (UPrimitiveComponent* P = Weak.Get(); P && P->IsRegistered())
+            UpdatePrimitiveOverlaps(*P);
+}
+
+void FCollisionWorld::DispatchMoveHit(UPrimitiveComponent& Mover, const FHitResult& Hit)
+{
+    UPrimitiveComponent* Other = Hit.Component.Get();
+    AActor* OtherActor = Hit.HitActor.Get();
+    TWeakObjectPtr<UPrimitiveComponent> WeakOther(Other);
+    if (OtherActor)
+        Mover.DispatchBlockingHit(*OtherActor, Other, true, Hit);
+    Other = WeakOther.Get();
+    AActor* MyActor = Mover.GetOwner();
+    if (!Other || !MyActor || !IsValid(&Mover))
+        return;
+    FHitResult Mirrored = Hit;
+    Mirrored.Component = &Mover;
+    Mirrored.HitActor = MyActor;
+    Mirrored.Normal = -Hit.Normal;
+    Mirrored.ImpactNormal = -Hit.ImpactNormal;
+    Other->DispatchBlockingHit(*MyActor, &Mover, false, Mirrored);
+}
+
+bool FCollisionWorld::FindFreeSpot(const UPrimitiveComponent& Primitive, FVector& InOutLocation, const FQuat& Rotation, bool bAdjust) const
+{
+    FPhysicsQueryShape Shape;
+    if (!ToQueryShape(Primitive.GetCollisionShape(), Shape) || !Primitive.IsQueryCollisionEnabled())
+        return true;
+    const FPhysicsQuery Query = MoverQuery(Primitive, false);
+    std::vector<FPhysicsOverlap> Found;
+    auto Blocking = [&](const FVector& At, FVector* OutPush) {
+        Scene.Overlap(Shape, At, Rotation, Query, Found);
+        bool bBlocked = false;
+        FVector Push = FVector::ZeroVector;
+        for (const FPhysicsOverlap& O : Found)
+            if (O.Response == EPhysicsResponse::Block)
+            {
+                bBlocked = true;
+                Push += O.Normal * double(O.PenetrationDepth + 0.5f);
+            }
+        if (OutPush)
+            *OutPush = Push;
+        return bBlocked;
+    };
+    FVector Push;
+    if (!Blocking(InOutLocation, &Push))
+        return true;
+    if (!bAdjust)
+        return false;
+    const FBox Bounds = Primitive.GetCollisionShape().ShapeType == FCollisionShape::EShape::Box
+                            ? FBox(-Shape.HalfExtent, Shape.HalfExtent)
+                            : FBox(-FVector(Shape.Radius, Shape.Radius, std::max(Shape.Radius, Shape.HalfHeight)),
+                                   FVector(Shape.Radius, Shape.Radius, std::max(Shape.Radius, Shape.HalfHeight)));
+    const FVector Size = Bounds.GetExtent() * 2.0;
+    const FVector Candidates[] = {
+        Push,
+        FVector(0, 0, Size.Z * 0.5), FVector(0, 0, Size.Z),
+        FVector(Size.X, 0, 0), FVector(-Size.X, 0, 0), FVector(0, Size.Y, 0), FVector(0, -Size.Y, 0),
+        FVector(Size.X, 0, Size.Z * 0.5), FVector(-Size.X, 0, Size.Z * 0.5), FVector(0, Size.Y, Size.Z * 0.5), FVector(0, -Size.Y, Size.Z * 0.5),
+        FVector(0, 0, Size.Z * 2.0),
+    };
+    for (const FVector& Offset : Candidates)
+    {
+        if (Offset.IsNearlyZero())
+            continue;
+        if (!Blocking(InOutLocation + Offset, nullptr))
+        {
+            InOutLocation += Offset;
+            return true;
+        }
+    }
+    return false;
+}
+
+void FCollisionWorld::UpdateOverlaps(UWorld& World)
+{
+    std::vector<TWeakObjectPtr<UPrimitiveComponent>> Pending;
+    Pending.swap(PendingOverlapUpdates);
+    for (const auto& Weak : Pending)
+    {
+        UPrimitiveComponent* P = Weak.Get();
+        if (!P || !P->IsRegistered())
+            continue;
+        auto It = Entries.find(P);
+        if (It != Entries.end() && It->second.bOverlapsDirty)
+            UpdatePrimitiveOverlaps(*P);
+    }
+}
+
+void FCollisionWorld::OnWorldTearDown(UWorld& World)
+{
+    // The world frees its actors without unregistering them: forget every body and overlap now.
+    bTornDown = true;
+    for (auto& [Primitive, Entry] : Entries)
+    {
+        Scene.RemoveBody(Entry.Body);
+        const_cast<UPrimitiveComponent*>(Primitive)->OverlappingComponents.clear();
+    }
+    Entries.clear();
+    PendingOverlapUpdates.clear();
+}

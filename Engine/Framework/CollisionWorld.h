@@ -1,0 +1,100 @@
+// FCollisionWorld: a world's collision scene. Every registered primitive with a collision shape has
+// one body in an FPhysicsScene, created on register and removed on unregister, destruction or world
+// teardown; its pose follows the primitive's transform revision, its shape the shape revision (and
+// the world scale), its filter the settings revision, so a primitive that did not change costs
+// nothing. It serves the world's queries and the overlap and hit bookkeeping of moving primitives.
+#pragma once
+
+#include "Framework/CollisionTypes.h"
+#include "Framework/World.h"
+#include "Physics/PhysicsScene.h"
+
+#include <unordered_map>
+#include <vector>
+
+class UPrimitiveComponent;
+
+class FCollisionWorld : public IWorldExtension
+{
+public:
+    FCollisionWorld();
+    ~FCollisionWorld() override;
+
+    // The collision scene of a world; null for null.
+    static FCollisionWorld* Get(const UWorld* World);
+
+    // ----- bodies -----
+    // Called by primitives on register and unregister; removing ends the primitive's overlaps.
+    void AddPrimitive(UPrimitiveComponent& Primitive);
+    void RemovePrimitive(UPrimitiveComponent& Primitive);
+    // Brings the primitive's body up to its revisions; nothing happens when none changed.
+    void SyncPrimitive(UPrimitiveComponent& Primitive);
+    // The primitive's transform changed: sync it and recompute its overlaps at the next overlap
+    // update unless a move does it first.
+    void OnPrimitiveTransformChanged(UPrimitiveComponent& Primitive);
+    bool HasBody(const UPrimitiveComponent& Primitive) const;
+    int32 GetNumBodies() const { return Scene.GetNumBodies(); }
+    // Body pose updates that reached the scene (unchanged transforms add nothing).
+    uint64 GetBodyTransformUpdateCount() const { return Scene.GetTransformUpdateCount(); }
+    uint64 GetBodyShapeRebuildCount() const { return Scene.GetShapeRebuildCount(); }
+
+    // ----- queries (see UWorld) -----
+    enum class EQueryKind : uint8 { Single, Multi };
+    // A line trace when Shape is a line or nearly zero, else a sweep. Channel queries when
+    // ObjectParams is null.
+    bool Trace(std::vector<FHitResult>& OutHits, EQueryKind Kind, const FVector& Start, const FVector& End, const FQuat& Rot, const FCollisionShape& Shape,
+               ECollisionChannel Channel, const FCollisionObjectQueryParams* ObjectParams, const FCollisionQueryParams& Params,
+               const FCollisionResponseParams& ResponseParams) const;
+    bool Overlap(std::vector<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot, const FCollisionShape& Shape, ECollisionChannel Channel,
+                 const FCollisionObjectQueryParams* ObjectParams, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams) const;
+
+    // ----- moves, overlaps and hits -----
+    // Sweeps the primitive's own body from Start to End at its current rotation and finds where a
+    // move stops: OutBlock is the first blocking hit (false when none), OutPassed the overlapping
+    // hits before it. Ignores the primitive's own actor and its move-ignore lists; a hit it starts
+    // inside and moves out of (dot(End - Start, Normal) > 0) does not block.
+    void SweepMove(const UPrimitiveComponent& Primitive, const FVector& Start, const FVector& End, FHitResult& OutBlock, bool& bOutBlocked,
+                   std::vector<FHitResult>& OutPassed) const;
+    // After a move: begin overlaps with what the sweep passed through, then recompute the overlaps
+    // of the primitive and of every primitive attached below it (ending those it left).
+    void FinishMove(UPrimitiveComponent& Primitive, const std::vector<FHitResult>& Passed);
+    // Recomputes one primitive's overlaps now and raises begin/end events for the changes.
+    void UpdatePrimitiveOverlaps(UPrimitiveComponent& Primitive);
+    // Ends every overlap of the primitive (both sides get end events).
+    void EndAllOverlaps(UPrimitiveComponent& Primitive);
+    // Raises a blocking hit on the mover (self moved) and on what it hit (mirrored hit).
+    void DispatchMoveHit(UPrimitiveComponent& Mover, const FHitResult& Hit);
+
+    // Whether a primitive of this actor-less shape would be blocked at Location (its own actor left
+    // out). With bAdjust, tries a few nearby spots (out along the penetration, then up and
+    // sideways) and moves Location to the first free one; false when none is free.
+    bool FindFreeSpot(const UPrimitiveComponent& Primitive, FVector& InOutLocation, const FQuat& Rotation, bool bAdjust) const;
+
+    // IWorldExtension
+    void UpdateOverlaps(UWorld& World) override;
+    void OnWorldTearDown(UWorld& World) override;
+
+private:
+    struct FEntry
+    {
+        FPhysicsBodyId Body;
+        uint64 TransformRevision = 0;
+        uint64 ShapeRevision = 0;
+        uint64 SettingsRevision = 0;
+        FVector Scale = FVector(1.0);
+        bool bQueryEnabled = false;
+        bool bOverlapsDirty = false;
+    };
+
+    void BuildBody(UPrimitiveComponent& Primitive, FEntry& Entry);
+    FPhysicsQuery MoverQuery(const UPrimitiveComponent& Primitive, bool bUseMoveIgnores) const;
+    FHitResult ToHitResult(const FPhysicsHit& Hit, const FVector& Start, const FVector& End) const;
+    void BeginPair(UPrimitiveComponent& A, UPrimitiveComponent& B, bool bFromSweep, const FHitResult& Hit);
+    void EndPair(UPrimitiveComponent& A, UPrimitiveComponent* B);
+    static bool CanOverlap(const UPrimitiveComponent* Primitive);
+
+    FPhysicsScene Scene;
+    std::unordered_map<const UPrimitiveComponent*, FEntry> Entries;
+    std::vector<TWeakObjectPtr<UPrimitiveComponent>> PendingOverlapUpdates;
+    bool bTornDown = false;
+};

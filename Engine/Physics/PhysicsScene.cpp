@@ -1,0 +1,613 @@
+#include "Physics/PhysicsScene.h"
+
+#include "Core/Log.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+DEFINE_LOG_CATEGORY_STATIC(LogPhysics, Log, All);
+
+namespace
+{
+constexpr float MinShapeSize = 0.01f;          // cm: smaller sizes are raised to this
+constexpr float PenetrationTolerance = 0.02f;  // cm: contacts shallower than this count as touching
+constexpr int32 EllipsoidSegments = 32;        // around Z, as the drawn sphere
+constexpr int32 EllipsoidRings = 16;           // pole to pole, as the drawn sphere
+constexpr int32 ConeSides = 32;              // sides of cone and elliptic cylinder hulls, as drawn
+
+btVector3 ToBt(const FVector& V) { return btVector3(btScalar(V.X), btScalar(V.Y), btScalar(V.Z)); }
+btQuaternion ToBt(const FQuat& Q) { return btQuaternion(btScalar(Q.X), btScalar(Q.Y), btScalar(Q.Z), btScalar(Q.W)); }
+FVector FromBt(const btVector3& V) { return FVector(V.x(), V.y(), V.z()); }
+
+FVector AbsVector(const FVector& V) { return FVector(std::abs(V.X), std::abs(V.Y), std::abs(V.Z)); }
+bool IsUniform(const FVector& S) { return std::abs(S.X - S.Y) < 1e-5 && std::abs(S.X - S.Z) < 1e-5; }
+float AtLeast(double Value) { return float(std::max(Value, double(MinShapeSize))); }
+
+std::unique_ptr<btConvexShape> MakeHull(const std::vector<FVector>& Points, const FVector& Scale)
+{
+    auto Hull = std::make_unique<btConvexHullShape>();
+    for (const FVector& P : Points)
+        Hull->addPoint(ToBt(P), false);
+    Hull->recalcLocalAabb();
+    Hull->setLocalScaling(ToBt(Scale));
+    return Hull;
+}
+
+// Builds the Bullet shape for a description, its scale baked in. Never fails: a shape that cannot
+// be built becomes a tiny sphere, with a warning.
+std::unique_ptr<btConvexShape> BuildShape(const FPhysicsShapeDesc& Desc)
+{
+    FVector S = AbsVector(Desc.Scale);
+    S = FVector(std::max(S.X, 1e-3), std::max(S.Y, 1e-3), std::max(S.Z, 1e-3));
+    switch (Desc.Type)
+    {
+    case EPhysicsShape::Box:
+    {
+        const FVector E = AbsVector(Desc.HalfExtent) * S;
+        return std::make_unique<btBoxShape>(btVector3(AtLeast(E.X), AtLeast(E.Y), AtLeast(E.Z)));
+    }
+    case EPhysicsShape::Sphere:
+    {
+        const double R = std::abs(Desc.Radius);
+        if (IsUniform(S))
+            return std::make_unique<btSphereShape>(AtLeast(R * S.X));
+        // An ellipsoid: the hull of the drawn sphere's vertices, scaled per axis.
+        std::vector<FVector> Points;
+        Points.emplace_back(0.0, 0.0, R);
+        Points.emplace_back(0.0, 0.0, -R);
+        for (int32 Ring = 1; Ring < EllipsoidRings; ++Ring)
+        {
+            const double Theta = M_PI * Ring / EllipsoidRings;
+            for (int32 Seg = 0; Seg < EllipsoidSegments; ++Seg)
+            {
+                const double Phi = 2.0 * M_PI * Seg / EllipsoidSegments;
+                Points.emplace_back(R * std::sin(Theta) * std::cos(Phi), R * std::sin(Theta) * std::sin(Phi), R * std::cos(Theta));
+            }
+        }
+        return MakeHull(Points, S);
+    }
+    case EPhysicsShape::Capsule:
+    {
+        const float R = AtLeast(std::abs(Desc.Radius) * std::min(S.X, S.Y));
+        const float H = std::max(R, float(std::abs(Desc.HalfHeight) * S.Z));
+        return std::make_unique<btCapsuleShapeZ>(R, 2.f * (H - R));
+    }
+    case EPhysicsShape::Cylinder:
+    {
+        if (std::abs(S.X - S.Y) < 1e-5)
+            return std::make_unique<btCylinderShapeZ>(btVector3(AtLeast(Desc.Radius * S.X), AtLeast(Desc.Radius * S.X), AtLeast(Desc.HalfHeight * S.Z)));
+        // An elliptic cylinder: the hull of the two rims, scaled per axis.
+        std::vector<FVector> Points;
+        for (int32 I = 0; I < ConeSides; ++I)
+        {
+            const double Phi = 2.0 * M_PI * I / ConeSides;
+            for (double Z : {-double(Desc.HalfHeight), double(Desc.HalfHeight)})
+                Points.emplace_back(Desc.Radius * std::cos(Phi), Desc.Radius * std::sin(Phi), Z);
+        }
+        return MakeHull(Points, S);
+    }
+    case EPhysicsShape::Cone:
+    {
+        std::vector<FVector> Points;
+        for (int32 I = 0; I < ConeSides; ++I)
+        {
+            const double Phi = 2.0 * M_PI * I / ConeSides;
+            Points.emplace_back(Desc.Radius * std::cos(Phi), Desc.Radius * std::sin(Phi), -Desc.HalfHeight);
+        }
+        Points.emplace_back(0.0, 0.0, Desc.HalfHeight);
+        return MakeHull(Points, S);
+    }
+    case EPhysicsShape::ConvexHull:
+        if (Desc.Points.size() >= 1)
+            return MakeHull(Desc.Points, S);
+        break;
+    }
+    GF_LOG(LogPhysics, Warning, "A body shape could not be built (type %d, %d hull points); using a %.2f cm sphere.", int(Desc.Type),
+           int(Desc.Points.size()), double(MinShapeSize));
+    return std::make_unique<btSphereShape>(MinShapeSize);
+}
+
+std::unique_ptr<btConvexShape> BuildQueryShape(const FPhysicsQueryShape& Shape)
+{
+    switch (Shape.Type)
+    {
+    case FPhysicsQueryShape::EType::Sphere: return std::make_unique<btSphereShape>(AtLeast(Shape.Radius));
+    case FPhysicsQueryShape::EType::Capsule:
+    {
+        const float R = AtLeast(Shape.Radius);
+        const float H = std::max(R, Shape.HalfHeight);
+        return std::make_unique<btCapsuleShapeZ>(R, 2.f * (H - R));
+    }
+    case FPhysicsQueryShape::EType::Box:
+    {
+        const FVector E = AbsVector(Shape.HalfExtent);
+        return std::make_unique<btBoxShape>(btVector3(AtLeast(E.X), AtLeast(E.Y), AtLeast(E.Z)));
+    }
+    }
+    return std::make_unique<btSphereShape>(MinShapeSize);
+}
+
+// Where the shape's centre is for a body at Location/Rotation whose shape is offset by Center.
+btTransform ShapeTransform(const FVector& Location, const FQuat& Rotation, const FVector& ScaledCenter)
+{
+    return btTransform(ToBt(Rotation), ToBt(Location + Rotation.RotateVector(ScaledCenter)));
+}
+
+EPhysicsResponse Weaker(EPhysicsResponse A, EPhysicsResponse B) { return A < B ? A : B; }
+}  // namespace
+
+FPhysicsShapeDesc FPhysicsShapeDesc::MakeBox(const FVector& InHalfExtent)
+{
+    FPhysicsShapeDesc D;
+    D.Type = EPhysicsShape::Box;
+    D.HalfExtent = InHalfExtent;
+    return D;
+}
+
+FPhysicsShapeDesc FPhysicsShapeDesc::MakeSphere(float InRadius)
+{
+    FPhysicsShapeDesc D;
+    D.Type = EPhysicsShape::Sphere;
+    D.Radius = InRadius;
+    return D;
+}
+
+FPhysicsShapeDesc FPhysicsShapeDesc::MakeCapsule(float InRadius, float InHalfHeight)
+{
+    FPhysicsShapeDesc D;
+    D.Type = EPhysicsShape::Capsule;
+    D.Radius = InRadius;
+    D.HalfHeight = std::max(InRadius, InHalfHeight);
+    return D;
+}
+
+EPhysicsResponse FPhysicsQuery::ResponseTo(const FPhysicsFilter& Filter) const
+{
+    if (!Filter.bQueryEnabled)
+        return EPhysicsResponse::Ignore;
+    switch (Mode)
+    {
+    case EMode::Channel: return Weaker(Filter.Responses[Channel % PhysicsMaxChannels], QueryResponses[Channel % PhysicsMaxChannels]);
+    case EMode::ObjectTypes: return (ObjectTypeMask & (1u << (Filter.ObjectType % PhysicsMaxChannels))) ? EPhysicsResponse::Block : EPhysicsResponse::Ignore;
+    case EMode::Object: return Weaker(Filter.Responses[ObjectType % PhysicsMaxChannels], QueryResponses[Filter.ObjectType % PhysicsMaxChannels]);
+    }
+    return EPhysicsResponse::Ignore;
+}
+
+struct FPhysicsScene::FImpl
+{
+    struct FBody
+    {
+        std::unique_ptr<btCollisionObject> Object;
+        std::unique_ptr<btConvexShape> Shape;
+        FVector Location = FVector::ZeroVector;
+        FQuat Rotation = FQuat::Identity;
+        FVector ScaledCenter = FVector::ZeroVector;
+        FPhysicsFilter Filter;
+        uint64 User = 0;
+        uint32 Generation = 1;
+        bool bAlive = false;
+    };
+
+    btDefaultCollisionConfiguration Config;
+    btCollisionDispatcher Dispatcher{&Config};
+    btDbvtBroadphase Broadphase;
+    btCollisionWorld World{&Dispatcher, &Broadphase, &Config};
+    std::vector<FBody> Bodies;
+    std::vector<uint32> FreeSlots;
+
+    FBody* Find(FPhysicsBodyId Id)
+    {
+        if (!Id.IsValid() || Id.Index >= Bodies.size())
+            return nullptr;
+        FBody& B = Bodies[Id.Index];
+        return B.bAlive && B.Generation == Id.Generation ? &B : nullptr;
+    }
+    const FBody* Find(FPhysicsBodyId Id) const { return const_cast<FImpl*>(this)->Find(Id); }
+
+    // The body a broadphase proxy belongs to, when the query may consider it.
+    const FBody* Accept(const btBroadphaseProxy* Proxy, const FPhysicsQuery& Query, EPhysicsResponse& OutResponse) const
+    {
+        const auto* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
+        const int Index = Object ? Object->getUserIndex() : -1;
+        if (Index < 0 || size_t(Index) >= Bodies.size())
+            return nullptr;
+        const FBody& B = Bodies[Index];
+        if (!B.bAlive || (Query.SelfBody.IsValid() && Query.SelfBody.Index == uint32(Index)))
+            return nullptr;
+        OutResponse = Query.ResponseTo(B.Filter);
+        if (OutResponse == EPhysicsResponse::Ignore)
+            return nullptr;
+        if (Query.IgnoreBody && Query.IgnoreBody(B.User))
+            return nullptr;
+        return &B;
+    }
+
+    FPhysicsBodyId IdOf(const FBody& B) const { return FPhysicsBodyId{uint32(&B - Bodies.data()), B.Generation}; }
+
+    void ContactTest(btCollisionObject& Probe, const FPhysicsQuery& Query, std::vector<FPhysicsOverlap>& Out, std::vector<FVector>* OutPoints) const;
+    void SweepShape(const btConvexShape& Shape, const FVector& ScaledCenter, const FQuat& Rotation, const FVector& Start, const FVector& End,
+                    const FPhysicsQuery& Query, std::vector<FPhysicsHit>& OutHits) const;
+};
+
+namespace
+{
+// Collects the deepest penetration per body of a contact test.
+struct FContactCollector : btCollisionWorld::ContactResultCallback
+{
+    const FPhysicsScene::FImpl* Scene = nullptr;
+    const FPhysicsQuery* Query = nullptr;
+    const btCollisionObject* Probe = nullptr;
+    struct FFound
+    {
+        FPhysicsOverlap Overlap;
+        FVector Point;
+    };
+    std::unordered_map<int, FFound> Found;
+
+    bool needsCollision(btBroadphaseProxy* Proxy) const override
+    {
+        EPhysicsResponse Response;
+        return Scene->Accept(Proxy, *Query, Response) != nullptr;
+    }
+
+    btScalar addSingleResult(btManifoldPoint& Point, const btCollisionObjectWrapper* Wrap0, int, int, const btCollisionObjectWrapper* Wrap1, int, int) override
+    {
+        const float Distance = Point.getDistance();
+        if (Distance > -PenetrationTolerance)
+            return 0;
+        // The normal lies on object 1 and points toward object 0.
+        const bool bProbeIsFirst = Wrap0->getCollisionObject() == Probe;
+        const btCollisionObject* Other = bProbeIsFirst ? Wrap1->getCollisionObject() : Wrap0->getCollisionObject();
+        const FVector Normal = FromBt(bProbeIsFirst ? Point.m_normalWorldOnB : -Point.m_normalWorldOnB);
+        const FVector OnOther = FromBt(bProbeIsFirst ? Point.getPositionWorldOnB() : Point.getPositionWorldOnA());
+        const int Index = Other->getUserIndex();
+        auto [It, bNew] = Found.try_emplace(Index);
+        if (bNew || -Distance > It->second.Overlap.PenetrationDepth)
+        {
+            It->second.Overlap.PenetrationDepth = -Distance;
+            It->second.Overlap.Normal = Normal;
+            It->second.Point = OnOther;
+        }
+        return 0;
+    }
+};
+
+struct FRayCollector : btCollisionWorld::RayResultCallback
+{
+    const FPhysicsScene::FImpl* Scene = nullptr;
+    const FPhysicsQuery* Query = nullptr;
+    std::unordered_map<int, FPhysicsHit> Found;
+
+    bool needsCollision(btBroadphaseProxy* Proxy) const override
+    {
+        EPhysicsResponse Response;
+        return Scene->Accept(Proxy, *Query, Response) != nullptr;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& Result, bool bNormalInWorldSpace) override
+    {
+        const int Index = Result.m_collisionObject->getUserIndex();
+        btVector3 Normal = bNormalInWorldSpace ? Result.m_hitNormalLocal : Result.m_collisionObject->getWorldTransform().getBasis() * Result.m_hitNormalLocal;
+        auto [It, bNew] = Found.try_emplace(Index);
+        if (bNew || Result.m_hitFraction < It->second.Time)
+        {
+            It->second.Time = float(Result.m_hitFraction);
+            It->second.ImpactNormal = FromBt(Normal.safeNormalize());
+        }
+        return m_closestHitFraction;  // keep 1: every body along the ray is wanted
+    }
+};
+
+struct FSweepCollector : btCollisionWorld::ConvexResultCallback
+{
+    const FPhysicsScene::FImpl* Scene = nullptr;
+    const FPhysicsQuery* Query = nullptr;
+    const std::unordered_map<int, FContactCollector::FFound>* StartInside = nullptr;
+    std::unordered_map<int, FPhysicsHit> Found;
+
+    bool needsCollision(btBroadphaseProxy* Proxy) const override
+    {
+        EPhysicsResponse Response;
+        const auto* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
+        if (Object && StartInside->count(Object->getUserIndex()))
+            return false;
+        return Scene->Accept(Proxy, *Query, Response) != nullptr;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& Result, bool bNormalInWorldSpace) override
+    {
+        const int Index = Result.m_hitCollisionObject->getUserIndex();
+        btVector3 Normal = bNormalInWorldSpace ? Result.m_hitNormalLocal : Result.m_hitCollisionObject->getWorldTransform().getBasis() * Result.m_hitNormalLocal;
+        auto [It, bNew] = Found.try_emplace(Index);
+        if (bNew || Result.m_hitFraction < It->second.Time)
+        {
+            It->second.Time = float(Result.m_hitFraction);
+            It->second.ImpactNormal = FromBt(Normal.safeNormalize());
+            It->second.ImpactPoint = FromBt(Result.m_hitPointLocal);
+        }
+        return m_closestHitFraction;  // keep 1: every body along the sweep is wanted
+    }
+};
+
+void SortHits(std::vector<FPhysicsHit>& Hits)
+{
+    std::stable_sort(Hits.begin(), Hits.end(), [](const FPhysicsHit& A, const FPhysicsHit& B) {
+        if (A.bStartPenetrating != B.bStartPenetrating)
+            return A.bStartPenetrating;
+        if (A.Time != B.Time)
+            return A.Time < B.Time;
+        return A.Body.Index < B.Body.Index;
+    });
+}
+}  // namespace
+
+void FPhysicsScene::FImpl::ContactTest(btCollisionObject& Probe, const FPhysicsQuery& Query, std::vector<FPhysicsOverlap>& Out, std::vector<FVector>* OutPoints) const
+{
+    FContactCollector Collector;
+    Collector.Scene = this;
+    Collector.Query = &Query;
+    Collector.Probe = &Probe;
+    const_cast<btCollisionWorld&>(World).contactTest(&Probe, Collector);
+    for (auto& [Index, F] : Collector.Found)
+    {
+        const FBody& B = Bodies[Index];
+        F.Overlap.UserHandle = B.User;
+        F.Overlap.Body = IdOf(B);
+        F.Overlap.Response = Query.ResponseTo(B.Filter);
+        Out.push_back(F.Overlap);
+        if (OutPoints)
+            OutPoints->push_back(F.Point);
+    }
+    if (!OutPoints)
+        std::sort(Out.begin(), Out.end(), [](const FPhysicsOverlap& A, const FPhysicsOverlap& B) { return A.Body.Index < B.Body.Index; });
+}
+
+void FPhysicsScene::FImpl::SweepShape(const btConvexShape& Shape, const FVector& ScaledCenter, const FQuat& Rotation, const FVector& Start, const FVector& End,
+                                      const FPhysicsQuery& Query, std::vector<FPhysicsHit>& OutHits) const
+{
+    OutHits.clear();
+    const btTransform From = ShapeTransform(Start, Rotation, ScaledCenter);
+    const btTransform To = ShapeTransform(End, Rotation, ScaledCenter);
+
+    // Bodies the shape starts inside: found by a contact test at the start, reported at Time 0.
+    btCollisionObject Probe;
+    Probe.setCollisionShape(const_cast<btConvexShape*>(&Shape));
+    Probe.setWorldTransform(From);
+    Probe.setUserIndex(-1);
+    FContactCollector Inside;
+    Inside.Scene = this;
+    Inside.Query = &Query;
+    Inside.Probe = &Probe;
+    const_cast<btCollisionWorld&>(World).contactTest(&Probe, Inside);
+    for (const auto& [Index, F] : Inside.Found)
+    {
+        const FBody& B = Bodies[Index];
+        FPhysicsHit Hit;
+        Hit.UserHandle = B.User;
+        Hit.Body = IdOf(B);
+        Hit.Response = Query.ResponseTo(B.Filter);
+        Hit.Time = 0.f;
+        Hit.Location = Start;
+        Hit.ImpactPoint = F.Point;
+        Hit.Normal = F.Overlap.Normal;
+        Hit.ImpactNormal = F.Overlap.Normal;
+        Hit.bStartPenetrating = true;
+        Hit.PenetrationDepth = F.Overlap.PenetrationDepth;
+        OutHits.push_back(Hit);
+    }
+
+    const FVector Delta = End - Start;
+    if (Delta.SizeSquared() > 1e-8)
+    {
+        FSweepCollector Collector;
+        Collector.Scene = this;
+        Collector.Query = &Query;
+        Collector.StartInside = &Inside.Found;
+        World.convexSweepTest(&Shape, From, To, Collector);
+        const FVector Dir = Delta.GetSafeNormal();
+        for (auto& [Index, Hit] : Collector.Found)
+        {
+            const FBody& B = Bodies[Index];
+            Hit.UserHandle = B.User;
+            Hit.Body = IdOf(B);
+            Hit.Response = Query.ResponseTo(B.Filter);
+            Hit.Location = Start + Delta * double(Hit.Time);
+            // The surface normal faces the incoming shape.
+            if (FVector::DotProduct(Hit.ImpactNormal, Dir) > 0.0)
+                Hit.ImpactNormal = -Hit.ImpactNormal;
+            Hit.Normal = Hit.ImpactNormal;
+            OutHits.push_back(Hit);
+        }
+    }
+    SortHits(OutHits);
+}
+
+FPhysicsScene::FPhysicsScene() : Impl(std::make_unique<FImpl>()) {}
+
+FPhysicsScene::~FPhysicsScene()
+{
+    for (FImpl::FBody& B : Impl->Bodies)
+        if (B.bAlive)
+            Impl->World.removeCollisionObject(B.Object.get());
+}
+
+FPhysicsBodyId FPhysicsScene::AddBody(const FPhysicsShapeDesc& Shape, const FVector& Location, const FQuat& Rotation, uint64 UserHandle, const FPhysicsFilter& Filter)
+{
+    uint32 Index;
+    if (!Impl->FreeSlots.empty())
+    {
+        Index = Impl->FreeSlots.back();
+        Impl->FreeSlots.pop_back();
+    }
+    else
+    {
+        Index = uint32(Impl->Bodies.size());
+        Impl->Bodies.emplace_back();
+    }
+    FImpl::FBody& B = Impl->Bodies[Index];
+    B.bAlive = true;
+    B.User = UserHandle;
+    B.Filter = Filter;
+    B.Location = Location;
+    B.Rotation = Rotation;
+    B.Shape = BuildShape(Shape);
+    B.ScaledCenter = Shape.Center * AbsVector(Shape.Scale);
+    B.Object = std::make_unique<btCollisionObject>();
+    B.Object->setCollisionShape(B.Shape.get());
+    B.Object->setWorldTransform(ShapeTransform(Location, Rotation, B.ScaledCenter));
+    B.Object->setUserIndex(int(Index));
+    Impl->World.addCollisionObject(B.Object.get());
+    ++NumBodies;
+    return FPhysicsBodyId{Index, B.Generation};
+}
+
+void FPhysicsScene::RemoveBody(FPhysicsBodyId Id)
+{
+    FImpl::FBody* B = Impl->Find(Id);
+    if (!B)
+        return;
+    Impl->World.removeCollisionObject(B->Object.get());
+    B->Object.reset();
+    B->Shape.reset();
+    B->bAlive = false;
+    ++B->Generation;
+    if (B->Generation == 0)
+        B->Generation = 1;
+    Impl->FreeSlots.push_back(Id.Index);
+    --NumBodies;
+}
+
+bool FPhysicsScene::IsValid(FPhysicsBodyId Body) const { return Impl->Find(Body) != nullptr; }
+
+void FPhysicsScene::SetBodyTransform(FPhysicsBodyId Id, const FVector& Location, const FQuat& Rotation)
+{
+    FImpl::FBody* B = Impl->Find(Id);
+    if (!B || (B->Location == Location && B->Rotation == Rotation))
+        return;
+    B->Location = Location;
+    B->Rotation = Rotation;
+    B->Object->setWorldTransform(ShapeTransform(Location, Rotation, B->ScaledCenter));
+    Impl->World.updateSingleAabb(B->Object.get());
+    ++TransformUpdates;
+}
+
+void FPhysicsScene::SetBodyShape(FPhysicsBodyId Id, const FPhysicsShapeDesc& Shape)
+{
+    FImpl::FBody* B = Impl->Find(Id);
+    if (!B)
+        return;
+    // Bullet keeps the shape pointer in the broadphase proxy's object: swap it out of the world.
+    Impl->World.removeCollisionObject(B->Object.get());
+    B->Shape = BuildShape(Shape);
+    B->ScaledCenter = Shape.Center * AbsVector(Shape.Scale);
+    B->Object->setCollisionShape(B->Shape.get());
+    B->Object->setWorldTransform(ShapeTransform(B->Location, B->Rotation, B->ScaledCenter));
+    Impl->World.addCollisionObject(B->Object.get());
+    ++ShapeRebuilds;
+}
+
+void FPhysicsScene::SetBodyFilter(FPhysicsBodyId Id, const FPhysicsFilter& Filter)
+{
+    if (FImpl::FBody* B = Impl->Find(Id))
+        B->Filter = Filter;
+}
+
+const FPhysicsFilter* FPhysicsScene::GetBodyFilter(FPhysicsBodyId Id) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    return B ? &B->Filter : nullptr;
+}
+
+uint64 FPhysicsScene::GetBodyUserHandle(FPhysicsBodyId Id) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    return B ? B->User : 0;
+}
+
+void FPhysicsScene::RayCast(const FVector& Start, const FVector& End, const FPhysicsQuery& Query, std::vector<FPhysicsHit>& OutHits) const
+{
+    OutHits.clear();
+    if ((End - Start).SizeSquared() < 1e-8)
+        return;
+    FRayCollector Collector;
+    Collector.Scene = Impl.get();
+    Collector.Query = &Query;
+    Impl->World.rayTest(ToBt(Start), ToBt(End), Collector);
+    for (auto& [Index, Hit] : Collector.Found)
+    {
+        const FImpl::FBody& B = Impl->Bodies[Index];
+        Hit.UserHandle = B.User;
+        Hit.Body = Impl->IdOf(B);
+        Hit.Response = Query.ResponseTo(B.Filter);
+        Hit.Location = Start + (End - Start) * double(Hit.Time);
+        Hit.ImpactPoint = Hit.Location;
+        Hit.Normal = Hit.ImpactNormal;
+        OutHits.push_back(Hit);
+    }
+    SortHits(OutHits);
+}
+
+void FPhysicsScene::Sweep(const FPhysicsQueryShape& Shape, const FQuat& Rotation, const FVector& Start, const FVector& End, const FPhysicsQuery& Query,
+                          std::vector<FPhysicsHit>& OutHits) const
+{
+    const std::unique_ptr<btConvexShape> Cast = BuildQueryShape(Shape);
+    Impl->SweepShape(*Cast, FVector::ZeroVector, Rotation, Start, End, Query, OutHits);
+    // A round shape's own normal at the contact points from the contact to its centre (or axis).
+    if (Shape.Type == FPhysicsQueryShape::EType::Box)
+        return;
+    for (FPhysicsHit& Hit : OutHits)
+    {
+        if (Hit.bStartPenetrating)
+            continue;
+        FVector Centre = Hit.Location;
+        if (Shape.Type == FPhysicsQueryShape::EType::Capsule)
+        {
+            const FVector Axis = Rotation.RotateVector(FVector(0, 0, 1));
+            const double Half = std::max(0.0, double(Shape.HalfHeight - Shape.Radius));
+            const double Along = std::clamp(FVector::DotProduct(Hit.ImpactPoint - Hit.Location, Axis), -Half, Half);
+            Centre = Hit.Location + Axis * Along;
+        }
+        const FVector N = (Centre - Hit.ImpactPoint).GetSafeNormal();
+        if (!N.IsNearlyZero())
+            Hit.Normal = N;
+    }
+}
+
+void FPhysicsScene::SweepBody(FPhysicsBodyId Id, const FQuat& Rotation, const FVector& Start, const FVector& End, const FPhysicsQuery& Query,
+                              std::vector<FPhysicsHit>& OutHits) const
+{
+    OutHits.clear();
+    const FImpl::FBody* B = Impl->Find(Id);
+    if (!B)
+        return;
+    FPhysicsQuery Own = Query;
+    Own.SelfBody = Id;
+    Impl->SweepShape(*B->Shape, B->ScaledCenter, Rotation, Start, End, Own, OutHits);
+}
+
+void FPhysicsScene::Overlap(const FPhysicsQueryShape& Shape, const FVector& Location, const FQuat& Rotation, const FPhysicsQuery& Query,
+                            std::vector<FPhysicsOverlap>& OutOverlaps) const
+{
+    OutOverlaps.clear();
+    const std::unique_ptr<btConvexShape> Cast = BuildQueryShape(Shape);
+    btCollisionObject Probe;
+    Probe.setCollisionShape(Cast.get());
+    Probe.setWorldTransform(ShapeTransform(Location, Rotation, FVector::ZeroVector));
+    Probe.setUserIndex(-1);
+    Impl->ContactTest(Probe, Query, OutOverlaps, nullptr);
+}
+
+void FPhysicsScene::OverlapBody(FPhysicsBodyId Id, const FPhysicsQuery& Query, std::vector<FPhysicsOverlap>& OutOverlaps) const
+{
+    OutOverlaps.clear();
+    FImpl::FBody* B = Impl->Find(Id);
+    if (!B)
+        return;
+    FPhysicsQuery Own = Query;
+    Own.SelfBody = Id;
+    Impl->ContactTest(*B->Object, Own, OutOverlaps, nullptr);
+}

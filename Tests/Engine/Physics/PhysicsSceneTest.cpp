@@ -1,0 +1,237 @@
+#include "Physics/PhysicsScene.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+FPhysicsFilter BlockAll(uint8 ObjectType = 0)
+{
+    FPhysicsFilter F;
+    F.ObjectType = ObjectType;
+    F.Responses.fill(EPhysicsResponse::Block);
+    return F;
+}
+
+FPhysicsQuery ChannelQuery(uint8 Channel)
+{
+    FPhysicsQuery Q;
+    Q.Mode = FPhysicsQuery::EMode::Channel;
+    Q.Channel = Channel;
+    return Q;
+}
+
+FPhysicsQueryShape Sphere(float Radius)
+{
+    FPhysicsQueryShape S;
+    S.Type = FPhysicsQueryShape::EType::Sphere;
+    S.Radius = Radius;
+    return S;
+}
+}  // namespace
+
+// Three 20 cm boxes along +X at 100, 200 and 300 cm.
+class PhysicsSceneRow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (int32 I = 0; I < 3; ++I)
+            Ids[I] = Scene.AddBody(FPhysicsShapeDesc::MakeBox(FVector(10.0)), FVector(100.0 * (I + 1), 0, 0), FQuat::Identity, 100 + I, BlockAll());
+    }
+    FPhysicsScene Scene;
+    FPhysicsBodyId Ids[3];
+};
+
+TEST_F(PhysicsSceneRow, RayAndSweepReportEveryBodyInOrderAlongTheQuery)
+{
+    std::vector<FPhysicsHit> Hits;
+    Scene.RayCast(FVector(0, 0, 0), FVector(400, 0, 0), ChannelQuery(0), Hits);
+    ASSERT_EQ(Hits.size(), 3u);
+    for (int32 I = 0; I < 3; ++I)
+    {
+        EXPECT_EQ(Hits[I].UserHandle, uint64(100 + I));
+        EXPECT_NEAR(Hits[I].Location.X, 100.0 * (I + 1) - 10.0, 0.1);
+        EXPECT_NEAR(Hits[I].ImpactNormal.X, -1.0, 1e-3);
+        EXPECT_FALSE(Hits[I].bStartPenetrating);
+    }
+
+    Scene.Sweep(Sphere(5), FQuat::Identity, FVector(0, 0, 0), FVector(400, 0, 0), ChannelQuery(0), Hits);
+    ASSERT_EQ(Hits.size(), 3u);
+    for (int32 I = 0; I < 3; ++I)
+    {
+        EXPECT_EQ(Hits[I].UserHandle, uint64(100 + I));
+        EXPECT_NEAR(Hits[I].Location.X, 100.0 * (I + 1) - 15.0, 0.2);
+        EXPECT_NEAR(Hits[I].Time, Hits[I].Location.X / 400.0, 1e-3);
+        EXPECT_NEAR(Hits[I].Normal.X, -1.0, 1e-2);
+        EXPECT_NEAR(Hits[I].ImpactPoint.X, 100.0 * (I + 1) - 10.0, 0.2);
+    }
+}
+
+TEST_F(PhysicsSceneRow, SweepStartingInsideReportsPenetrationFirstWithNormalOutOfTheBody)
+{
+    std::vector<FPhysicsHit> Hits;
+    // Sphere of 5 cm centred 2 cm above the top face of the first box: 3 cm deep.
+    Scene.Sweep(Sphere(5), FQuat::Identity, FVector(100, 0, 12), FVector(400, 0, 12), ChannelQuery(0), Hits);
+    ASSERT_EQ(Hits.size(), 3u);
+    EXPECT_TRUE(Hits[0].bStartPenetrating);
+    EXPECT_EQ(Hits[0].UserHandle, 100u);
+    EXPECT_EQ(Hits[0].Time, 0.f);
+    EXPECT_NEAR(Hits[0].PenetrationDepth, 3.0, 0.1);
+    EXPECT_NEAR(Hits[0].Normal.Z, 1.0, 1e-3);
+    EXPECT_FALSE(Hits[1].bStartPenetrating);
+    EXPECT_EQ(Hits[1].UserHandle, 101u);
+}
+
+TEST_F(PhysicsSceneRow, ResponsesDecideWhatQueriesSee)
+{
+    FPhysicsFilter Overlapping = BlockAll(1);
+    Overlapping.Responses[3] = EPhysicsResponse::Overlap;
+    Overlapping.Responses[4] = EPhysicsResponse::Ignore;
+    Scene.SetBodyFilter(Ids[1], Overlapping);
+    FPhysicsFilter Hidden = BlockAll(2);
+    Hidden.bQueryEnabled = false;
+    Scene.SetBodyFilter(Ids[2], Hidden);
+
+    struct FCase
+    {
+        const char* Name;
+        FPhysicsQuery Query;
+        std::vector<std::pair<uint64, EPhysicsResponse>> Expected;
+    };
+    FPhysicsQuery WeakQuery = ChannelQuery(0);
+    WeakQuery.QueryResponses[0] = EPhysicsResponse::Overlap;
+    FPhysicsQuery Types;
+    Types.Mode = FPhysicsQuery::EMode::ObjectTypes;
+    Types.ObjectTypeMask = (1u << 1) | (1u << 2);
+    FPhysicsQuery Ignoring = ChannelQuery(0);
+    Ignoring.IgnoreBody = [](uint64 User) { return User == 100; };
+    FPhysicsQuery Mover;  // an object of type 0 that overlaps type 1
+    Mover.Mode = FPhysicsQuery::EMode::Object;
+    Mover.ObjectType = 3;
+    Mover.QueryResponses[1] = EPhysicsResponse::Block;
+    const FCase Cases[] = {
+        {"block on channel 0", ChannelQuery(0), {{100, EPhysicsResponse::Block}, {101, EPhysicsResponse::Block}}},
+        {"overlap response", ChannelQuery(3), {{100, EPhysicsResponse::Block}, {101, EPhysicsResponse::Overlap}}},
+        {"ignore response", ChannelQuery(4), {{100, EPhysicsResponse::Block}}},
+        {"weaker of query and body", WeakQuery, {{100, EPhysicsResponse::Overlap}, {101, EPhysicsResponse::Overlap}}},
+        {"object types, query-disabled body left out", Types, {{101, EPhysicsResponse::Block}}},
+        {"ignored by handle", Ignoring, {{101, EPhysicsResponse::Block}}},
+        {"moving object: body's response to its type", Mover, {{100, EPhysicsResponse::Block}, {101, EPhysicsResponse::Overlap}}},
+    };
+    for (const FCase& C : Cases)
+    {
+        std::vector<FPhysicsHit> Hits;
+        Scene.RayCast(FVector(0, 0, 0), FVector(400, 0, 0), C.Query, Hits);
+        ASSERT_EQ(Hits.size(), C.Expected.size()) << C.Name;
+        for (size_t I = 0; I < Hits.size(); ++I)
+        {
+            EXPECT_EQ(Hits[I].UserHandle, C.Expected[I].first) << C.Name;
+            EXPECT_EQ(Hits[I].Response, C.Expected[I].second) << C.Name;
+        }
+    }
+}
+
+TEST_F(PhysicsSceneRow, UnchangedPoseCostsNothingAndRemovedHandlesGoStale)
+{
+    const uint64 Before = Scene.GetTransformUpdateCount();
+    Scene.SetBodyTransform(Ids[0], FVector(100, 0, 0), FQuat::Identity);
+    EXPECT_EQ(Scene.GetTransformUpdateCount(), Before);
+    Scene.SetBodyTransform(Ids[0], FVector(100, 0, 50), FQuat::Identity);
+    EXPECT_EQ(Scene.GetTransformUpdateCount(), Before + 1);
+
+    std::vector<FPhysicsHit> Hits;
+    Scene.RayCast(FVector(0, 0, 0), FVector(400, 0, 0), ChannelQuery(0), Hits);
+    EXPECT_EQ(Hits.size(), 2u);
+
+    Scene.RemoveBody(Ids[1]);
+    EXPECT_FALSE(Scene.IsValid(Ids[1]));
+    const FPhysicsBodyId Reused = Scene.AddBody(FPhysicsShapeDesc::MakeSphere(5), FVector(0, 500, 0), FQuat::Identity, 7, BlockAll());
+    EXPECT_EQ(Reused.Index, Ids[1].Index);
+    EXPECT_FALSE(Scene.IsValid(Ids[1]));
+    Scene.SetBodyTransform(Ids[1], FVector(200, 0, 0), FQuat::Identity);  // stale: ignored
+    Scene.RayCast(FVector(0, 0, 0), FVector(400, 0, 0), ChannelQuery(0), Hits);
+    ASSERT_EQ(Hits.size(), 1u);
+    EXPECT_EQ(Hits[0].UserHandle, 102u);
+    EXPECT_EQ(Scene.GetNumBodies(), 3);
+}
+
+// Scaled shapes: rays from far out along each axis toward the origin measure the surface.
+TEST(PhysicsScene, ScaledShapesHaveTheirScaledSurface)
+{
+    struct FCase
+    {
+        const char* Name;
+        FPhysicsShapeDesc Shape;
+        FVector Scale;
+        FVector Surface;  // expected distance of the surface from the centre along X, Y, Z
+        double Tolerance;
+    };
+    FPhysicsShapeDesc Cylinder;
+    Cylinder.Type = EPhysicsShape::Cylinder;
+    Cylinder.Radius = 50;
+    Cylinder.HalfHeight = 50;
+    FPhysicsShapeDesc Hull;
+    Hull.Type = EPhysicsShape::ConvexHull;
+    for (double X : {-1.0, 1.0})
+        for (double Y : {-1.0, 1.0})
+            for (double Z : {-1.0, 1.0})
+                Hull.Points.emplace_back(10 * X, 20 * Y, 30 * Z);
+    const FCase Cases[] = {
+        {"ellipsoid", FPhysicsShapeDesc::MakeSphere(50), FVector(2, 1, 0.5), FVector(100, 50, 25), 0.5},
+        {"uniform sphere", FPhysicsShapeDesc::MakeSphere(50), FVector(-2, 2, 2), FVector(100, 100, 100), 0.1},
+        {"box", FPhysicsShapeDesc::MakeBox(FVector(10, 20, 30)), FVector(2, 1, 3), FVector(20, 20, 90), 0.1},
+        {"capsule: radius by min XY scale, half height by Z", FPhysicsShapeDesc::MakeCapsule(20, 50), FVector(2, 1, 2), FVector(20, 20, 100), 0.1},
+        {"cylinder", Cylinder, FVector(1, 2, 0.5), FVector(50, 100, 25), 0.2},
+        {"hull", Hull, FVector(1, 1, 2), FVector(10, 20, 60), 0.2},
+    };
+    for (const FCase& C : Cases)
+    {
+        FPhysicsScene Scene;
+        FPhysicsShapeDesc Shape = C.Shape;
+        Shape.Scale = C.Scale;
+        Scene.AddBody(Shape, FVector::ZeroVector, FQuat::Identity, 1, BlockAll());
+        for (int32 Axis = 0; Axis < 3; ++Axis)
+        {
+            FVector Dir = FVector::ZeroVector;
+            (Axis == 0 ? Dir.X : Axis == 1 ? Dir.Y : Dir.Z) = 1.0;
+            std::vector<FPhysicsHit> Hits;
+            Scene.RayCast(Dir * 500.0, FVector::ZeroVector, ChannelQuery(0), Hits);
+            ASSERT_EQ(Hits.size(), 1u) << C.Name << " axis " << Axis;
+            const double Expected = Axis == 0 ? C.Surface.X : Axis == 1 ? C.Surface.Y : C.Surface.Z;
+            EXPECT_NEAR(FVector::DotProduct(Hits[0].Location, Dir), Expected, C.Tolerance) << C.Name << " axis " << Axis;
+        }
+    }
+}
+
+TEST(PhysicsScene, OverlapFindsPenetratingBodiesNotTouchingOnes)
+{
+    FPhysicsScene Scene;
+    Scene.AddBody(FPhysicsShapeDesc::MakeBox(FVector(50)), FVector::ZeroVector, FQuat::Identity, 1, BlockAll());
+    Scene.AddBody(FPhysicsShapeDesc::MakeSphere(10), FVector(0, 0, 80), FQuat::Identity, 2, BlockAll());
+    std::vector<FPhysicsOverlap> Found;
+    Scene.Overlap(Sphere(10), FVector(0, 0, 55), FQuat::Identity, ChannelQuery(0), Found);
+    ASSERT_EQ(Found.size(), 1u);
+    EXPECT_EQ(Found[0].UserHandle, 1u);
+    EXPECT_NEAR(Found[0].PenetrationDepth, 5.0, 0.1);
+    EXPECT_NEAR(Found[0].Normal.Z, 1.0, 1e-3);
+
+    Scene.Overlap(Sphere(10), FVector(0, 0, 65), FQuat::Identity, ChannelQuery(0), Found);
+    ASSERT_EQ(Found.size(), 1u);
+    EXPECT_EQ(Found[0].UserHandle, 2u);
+
+    // Exactly touching the box top and the sphere's bottom: nothing.
+    Scene.Overlap(Sphere(5), FVector(0, 0, 55), FQuat::Identity, ChannelQuery(0), Found);
+    EXPECT_TRUE(Found.empty());
+}
+
+TEST(PhysicsScene, SweepingABodyUsesItsOwnShapeAndLeavesItOut)
+{
+    FPhysicsScene Scene;
+    const FPhysicsBodyId Mover = Scene.AddBody(FPhysicsShapeDesc::MakeCapsule(20, 50), FVector::ZeroVector, FQuat::Identity, 1, BlockAll());
+    Scene.AddBody(FPhysicsShapeDesc::MakeBox(FVector(10, 100, 100)), FVector(200, 0, 0), FQuat::Identity, 2, BlockAll());
+    std::vector<FPhysicsHit> Hits;
+    Scene.SweepBody(Mover, FQuat::Identity, FVector::ZeroVector, FVector(400, 0, 0), ChannelQuery(0), Hits);
+    ASSERT_EQ(Hits.size(), 1u);
+    EXPECT_EQ(Hits[0].UserHandle, 2u);
+    EXPECT_NEAR(Hits[0].Location.X, 170.0, 0.2);
+}
