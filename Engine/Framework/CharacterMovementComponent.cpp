@@ -600,14 +600,14 @@ bool UCharacterMovementComponent::StepUp(const FVector& Delta, const FHitResult&
     const double Raised = UpdatedComponent->GetComponentLocation().Z - OldLocation.Z;
     FHitResult DownHit;
     MoveUpdatedComponent(FVector(0, 0, -(Raised + double(MaxStepHeight) + 2.0 * double(MaxFloorDist))), Rotation, true, &DownHit);
-    if (!DownHit.bBlockingHit || DownHit.bStartPenetrating || !IsWalkable(DownHit) ||
-        DownHit.ImpactPoint.Z - FloorZ > double(MaxStepHeight) + 0.01)
+    if (!DownHit.bBlockingHit || DownHit.bStartPenetrating || DownHit.ImpactPoint.Z - FloorZ > double(MaxStepHeight) + 0.01)
     {
         // Nothing walkable within a step's height: undo.
         UpdatedComponent->SetWorldLocation(OldLocation);
         return false;
     }
-    // A contact on the rim of the capsule is a ledge's edge, not the top of a step we can stand on.
+    // The contact is often the step's edge (a tilted contact normal): the floor check there decides
+    // whether we can stand on it, as it does everywhere else.
     FFindFloorResult StepFloor;
     FindFloor(UpdatedComponent->GetComponentLocation(), StepFloor);
     if (!StepFloor.IsWalkableFloor())
