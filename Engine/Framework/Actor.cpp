@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Framework/ActorComponent.h"
+#include "Framework/CameraComponent.h"
 #include "Framework/Controller.h"
 #include "Framework/DamageType.h"
 #include "Framework/Pawn.h"
@@ -344,5 +345,12 @@ void AActor::GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) 
 
 void AActor::CalcCamera(float DeltaTime, FMinimalViewInfo& OutResult)
 {
+    // The first active camera component gives the view; without one, the actor's eyes.
+    for (UActorComponent* Component : GetComponents())
+        if (auto* Camera = Cast<UCameraComponent>(Component); Camera && Camera->IsActive() && IsValid(Camera))
+        {
+            Camera->GetCameraView(DeltaTime, OutResult);
+            return;
+        }
     GetActorEyesViewPoint(OutResult.Location, OutResult.Rotation);
 }

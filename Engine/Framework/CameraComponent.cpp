@@ -1,5 +1,7 @@
 #include "Framework/CameraComponent.h"
 
+#include "Framework/Pawn.h"
+
 GF_IMPLEMENT_CLASS(UCameraComponent, "/Script/Engine")
 
 UCameraComponent::UCameraComponent() = default;
@@ -8,6 +10,13 @@ void UCameraComponent::StaticReflect(UClass& C) { C.AddProperty("FieldOfView", &
 
 void UCameraComponent::GetCameraView(float DeltaTime, FMinimalViewInfo& DesiredView)
 {
+    if (bUsePawnControlRotation)
+        if (const APawn* Pawn = Cast<APawn>(GetOwner()); Pawn && Pawn->GetController())
+        {
+            const FRotator View = Pawn->GetViewRotation();
+            if (!GetComponentRotation().Equals(View, 1e-6))
+                SetWorldRotation(View);
+        }
     DesiredView.Location = GetComponentLocation();
     DesiredView.Rotation = GetComponentRotation();
     DesiredView.FOV = FieldOfView;

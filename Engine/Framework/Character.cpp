@@ -63,8 +63,41 @@ bool ACharacter::CanJumpInternal() const
 
 bool ACharacter::IsJumpProvidingForce() const { return bWasJumping && JumpKeyHoldTime > 0.f && JumpKeyHoldTime < JumpMaxHoldTime; }
 
-void ACharacter::CheckJumpInput(float DeltaTime) {}
-void ACharacter::ClearJumpInput(float DeltaTime) {}
+void ACharacter::CheckJumpInput(float DeltaTime)
+{
+    if (!CharacterMovement || !bPressedJump)
+        return;
+    // Walking off a ledge used up the ground jump: a first jump begun in the air counts as two.
+    if (JumpCurrentCount == 0 && CharacterMovement->IsFalling())
+        JumpCurrentCount = 1;
+    const bool bDidJump = CanJump() && CharacterMovement->DoJump(false);
+    if (bDidJump)
+    {
+        // A held jump (JumpMaxHoldTime > 0) keeps its speed over several updates but counts once.
+        if (!bWasJumping || JumpMaxHoldTime <= 0.f)
+        {
+            ++JumpCurrentCount;
+            OnJumped();
+        }
+    }
+    bWasJumping = bDidJump;
+}
+
+void ACharacter::ClearJumpInput(float DeltaTime)
+{
+    if (bPressedJump)
+    {
+        JumpKeyHoldTime += DeltaTime;
+        // The press is used up once its hold time is over (at once without a hold time).
+        if (JumpKeyHoldTime >= JumpMaxHoldTime)
+            bPressedJump = false;
+    }
+    else
+    {
+        JumpKeyHoldTime = 0.f;
+        bWasJumping = false;
+    }
+}
 
 void ACharacter::ResetJumpState()
 {

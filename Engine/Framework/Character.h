@@ -7,6 +7,9 @@
 // already falling counts as two (walking off a ledge leaves only the air jump when JumpMaxCount is
 // 2). The counter already includes the jump when OnJumped_Implementation runs. Landed runs while
 // the velocity still holds the impact speed, before the switch to walking.
+// A press is used up after JumpMaxHoldTime (at once when it is 0: every press is one full impulse,
+// counted once); with a hold time the upward speed is renewed on each update while it is held, and
+// the held jump counts once. Jumping off a moving base does not add the base's velocity.
 #pragma once
 
 #include "Framework/Pawn.h"

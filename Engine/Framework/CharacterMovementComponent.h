@@ -18,9 +18,22 @@
 // location and yaw; GetMovementBase returns that primitive. Jumping off a moving base does not add
 // the base's velocity. Engine defaults: MaxAcceleration 2048, GroundFriction 8, BrakingFrictionFactor
 // 2, MaxStepHeight 45, walkable floor angle 44.765°, MaxFlySpeed 600, MaxWalkSpeed 600, JumpZVelocity 420.
+//
+// Integration: braking (friction × BrakingFrictionFactor plus the braking deceleration) is solved in
+// closed form per step, so stopping distance does not depend on the frame rate; the move of a step
+// is the mean of the velocities at its start and end (exact under constant acceleration, so a
+// jump's apex is JumpZVelocity² / (2 × gravity)). Steps are at most MaxSimulationTimeStep long.
+// A move that is blocked (wall, ledge held back by bCanWalkOffLedges false) sets the velocity to
+// the distance really moved over the step; an unobstructed one keeps the integrated velocity.
+// Flying has no friction: with no input and BrakingDecelerationFlying 0 the velocity is kept.
+// At the start of each update a capsule found inside blocking geometry (a mover that moved into
+// it) is pushed out along the penetration normal. The base's motion is applied at the start of
+// the character's own update: a base that moves later in the same frame carries it one frame
+// later. The base's yaw turns the character, not the controller.
 #pragma once
 
 #include "Core/Math/Rotator.h"
+#include "Core/Math/Transform.h"
 #include "Framework/PawnMovementComponent.h"
 
 class ACharacter;
@@ -97,6 +110,9 @@ public:
     float MaxDepenetrationWithPawn = 100.f;      // cm
     EMovementMode DefaultLandMovementMode = MOVE_Walking;
     EMovementMode DefaultWaterMovementMode = MOVE_Swimming;
+    float MaxSimulationTimeStep = 0.05f;      // s: longest integration step of one update
+    int32 MaxSimulationIterations = 8;        // steps per update at most (the rest of the time is dropped)
+    float TerminalVelocity = 4000.f;          // cm/s: fastest fall
 
     void SetWalkableFloorAngle(float InWalkableFloorAngle);
     float GetWalkableFloorAngle() const { return WalkableFloorAngle; }
@@ -138,6 +154,17 @@ public:
     void RequestPathMove(const FVector& MoveInput);
     bool HasRequestedVelocity() const { return bHasRequestedVelocity; }
 
+    // Looks for a walkable floor under the capsule at CapsuleLocation: a capsule sweep down by
+    // MaxStepHeight + 2.4 cm; an edge contact counts when the surface right under it is walkable.
+    void FindFloor(const FVector& CapsuleLocation, FFindFloorResult& OutFloorResult) const;
+    // Whether a blocking hit of the falling capsule is a floor it can land on (lower hemisphere,
+    // walkable surface).
+    bool IsValidLandingSpot(const FVector& CapsuleLocation, const FHitResult& Hit) const;
+    float GetSimulationTimeStep(float RemainingTime, int32 Iterations) const;
+    // While walking, a surface too steep to walk on is slid along as a vertical wall (no climbing).
+    float SlideAlongSurface(const FVector& Delta, float Time, const FVector& Normal, FHitResult& Hit, bool bHandleImpact = false) override;
+    FVector ComputeSlideVector(const FVector& Delta, float Time, const FVector& Normal, const FHitResult& Hit) const override;
+
     void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
     void SetUpdatedComponent(USceneComponent* NewUpdatedComponent) override;
     void BeginPlay() override;
@@ -153,6 +180,35 @@ protected:
     virtual FRotator ComputeOrientToMovementRotation(const FRotator& CurrentRotation, float DeltaTime, FRotator& DeltaRotation) const;
     virtual FRotator GetDeltaRotation(float DeltaTime) const;
 
+    virtual void PhysWalking(float DeltaTime, int32 Iterations);
+    virtual void PhysFalling(float DeltaTime, int32 Iterations);
+    virtual void PhysFlying(float DeltaTime, int32 Iterations);
+    void StartNewPhysics(float DeltaTime, int32 Iterations);
+    // Moves along the current floor by Delta (a horizontal velocity × time): up walkable ramps,
+    // up steps, along walls.
+    void MoveAlongFloor(const FVector& Delta, float DeltaTime);
+    // The floor-following version of a horizontal move: same horizontal travel, along the floor's plane.
+    FVector ComputeGroundMovementDelta(const FVector& Delta, const FHitResult& RampHit) const;
+    // Tries to climb the obstacle of Hit (at most MaxStepHeight above the current floor); restores
+    // the location and returns false when it cannot.
+    bool StepUp(const FVector& Delta, const FHitResult& Hit);
+    bool CanStepUp(const FHitResult& Hit) const;
+    void AdjustFloorHeight();
+    void ProcessLanded(const FHitResult& Hit, float RemainingTime, int32 Iterations);
+    void SetBase(UPrimitiveComponent* NewBase);
+    // Carries a walking character by its base's change of location and yaw since the last update.
+    void UpdateBasedMovement();
+    // Pushes the capsule out of blocking geometry it starts the update in.
+    void ResolveStartPenetration();
+    FVector GetFallingLateralAcceleration() const;
+    void TwoWallAdjust(FVector& Delta, const FHitResult& Hit, const FVector& OldHitNormal) const override;
+    float GetCapsuleRadius() const;
+    float GetCapsuleHalfHeight() const;
+    FCollisionShape GetPawnCapsuleShape(float Shrink = 0.f) const;
+    ECollisionChannel GetCollisionChannel() const;
+    FCollisionQueryParams MakeQueryParams() const;
+    FCollisionResponseParams MakeResponseParams() const;
+
     FVector Acceleration = FVector::ZeroVector;
     FVector PendingImpulseToApply = FVector::ZeroVector;
     FVector PendingForceToApply = FVector::ZeroVector;
@@ -160,6 +216,10 @@ protected:
     bool bHasRequestedVelocity = false;
     bool bRequestedMoveWithMaxSpeed = false;
     float AnalogInputModifier = 0.f;
+
+    TWeakObjectPtr<UPrimitiveComponent> MovementBase;
+    FTransform LastBaseTransform = FTransform::Identity;
+    bool bMoveBlocked = false;   // the current step's move was shortened by a wall or ledge
 
 private:
     float WalkableFloorAngle = 44.765f;  // degrees

@@ -1,6 +1,7 @@
 #include "Framework/MovementComponent.h"
 
 #include "Framework/Actor.h"
+#include "Core/Math/MathUtility.h"
 #include "Framework/PrimitiveComponent.h"
 
 GF_IMPLEMENT_CLASS(UMovementComponent, "/Script/Engine")
@@ -55,14 +56,71 @@ bool UMovementComponent::MoveUpdatedComponent(const FVector& Delta, const FQuat&
     return true;
 }
 
-float UMovementComponent::SlideAlongSurface(const FVector& Delta, float Time, const FVector& Normal, FHitResult& Hit, bool bHandleImpact) { return 0.f; }
+float UMovementComponent::SlideAlongSurface(const FVector& Delta, float Time, const FVector& Normal, FHitResult& Hit, bool bHandleImpact)
+{
+    if (!Hit.bBlockingHit || !UpdatedComponent)
+        return 0.f;
+    float PercentTimeApplied = 0.f;
+    const FVector OldHitNormal = Normal;
+    FVector SlideDelta = ComputeSlideVector(Delta, Time, Normal, Hit);
+    if ((SlideDelta | Delta) <= 0.0)
+        return 0.f;
+    const FQuat Rotation = UpdatedComponent->GetComponentQuat();
+    SafeMoveUpdatedComponent(SlideDelta, Rotation, true, Hit);
+    const float FirstHitPercent = Hit.Time;
+    PercentTimeApplied = FirstHitPercent;
+    if (Hit.IsValidBlockingHit())
+    {
+        if (bHandleImpact)
+            HandleImpact(Hit, FirstHitPercent * Time, SlideDelta);
+        // A second surface: follow the crease or the new wall.
+        TwoWallAdjust(SlideDelta, Hit, OldHitNormal);
+        if (!SlideDelta.IsNearlyZero(1e-3) && (SlideDelta | Delta) > 0.0)
+        {
+            SafeMoveUpdatedComponent(SlideDelta, Rotation, true, Hit);
+            const float SecondHitPercent = Hit.Time * (1.f - FirstHitPercent);
+            PercentTimeApplied += SecondHitPercent;
+            if (bHandleImpact && Hit.bBlockingHit)
+                HandleImpact(Hit, SecondHitPercent * Time, SlideDelta);
+        }
+    }
+    return FMath::Clamp(PercentTimeApplied, 0.f, 1.f);
+}
+
+void UMovementComponent::TwoWallAdjust(FVector& Delta, const FHitResult& Hit, const FVector& OldHitNormal) const
+{
+    const FVector HitNormal = Hit.Normal;
+    const FVector Desired = Delta;
+    if ((OldHitNormal | HitNormal) <= 0.0)
+    {
+        const FVector Crease = (HitNormal ^ OldHitNormal).GetSafeNormal();
+        Delta = Crease * ((Delta | Crease) * double(1.f - Hit.Time));
+        if ((Desired | Delta) < 0.0)
+            Delta = -Delta;
+    }
+    else
+    {
+        Delta = ComputeSlideVector(Delta, 1.f - Hit.Time, HitNormal, Hit);
+        if ((Delta | Desired) <= 0.0)
+            Delta = FVector::ZeroVector;
+    }
+}
 
 FVector UMovementComponent::ComputeSlideVector(const FVector& Delta, float Time, const FVector& Normal, const FHitResult& Hit) const
 {
     return FVector::VectorPlaneProject(Delta, Normal) * double(Time);
 }
 
-bool UMovementComponent::ResolvePenetration(const FVector& Adjustment, const FHitResult& Hit, const FQuat& NewRotation) { return false; }
+bool UMovementComponent::ResolvePenetration(const FVector& InAdjustment, const FHitResult& Hit, const FQuat& NewRotation)
+{
+    const FVector Adjustment = ConstrainDirectionToPlane(InAdjustment);
+    if (!UpdatedComponent || Adjustment.IsNearlyZero())
+        return false;
+    // Moving out of the body we are inside is never blocked by it; something else may stop it short.
+    FHitResult SweepHit;
+    MoveUpdatedComponent(Adjustment, NewRotation, true, &SweepHit);
+    return !SweepHit.bBlockingHit || SweepHit.Time > 0.f;
+}
 
 FVector UMovementComponent::GetPenetrationAdjustment(const FHitResult& Hit) const
 {

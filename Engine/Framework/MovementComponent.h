@@ -46,7 +46,11 @@ public:
     // surface. Returns the fraction of Delta applied.
     virtual float SlideAlongSurface(const FVector& Delta, float Time, const FVector& Normal, FHitResult& Hit, bool bHandleImpact = false);
     virtual FVector ComputeSlideVector(const FVector& Delta, float Time, const FVector& Normal, const FHitResult& Hit) const;
-    // Moves the component out of a penetration; true when it is out.
+    // After a slide ran into a second surface: the move along the crease of a corner of 90° or
+    // less, else along the new surface (zero when that would go back).
+    virtual void TwoWallAdjust(FVector& Delta, const FHitResult& Hit, const FVector& OldHitNormal) const;
+    // Moves the component out of a penetration by Adjustment (a sweep, which the body it leaves does
+    // not block); true when it moved.
     virtual bool ResolvePenetration(const FVector& Adjustment, const FHitResult& Hit, const FQuat& NewRotation);
     virtual FVector GetPenetrationAdjustment(const FHitResult& Hit) const;
     virtual void HandleImpact(const FHitResult& Hit, float TimeSlice = 0.f, const FVector& MoveDelta = FVector::ZeroVector) {}

@@ -26,20 +26,33 @@ AActor* APlayerCameraManager::GetViewTarget() const { return ViewTarget.Get(); }
 
 void APlayerCameraManager::UpdateCamera(float DeltaTime)
 {
-    AActor* Target = ViewTarget.Get();
-    if (!Target)
-        Target = PCOwner.Get();
     FMinimalViewInfo View;
     View.FOV = DefaultFOV;
-    if (Target)
-        Target->CalcCamera(DeltaTime, View);
+    UpdateViewTarget(View, DeltaTime);
+    View.Rotation.Pitch = FMath::Clamp(FRotator::NormalizeAxis(View.Rotation.Pitch), double(ViewPitchMin), double(ViewPitchMax));
     CameraCache = View;
     SetActorLocationAndRotation(View.Location, View.Rotation);
 }
 
+void APlayerCameraManager::UpdateViewTarget(FMinimalViewInfo& OutView, float DeltaTime)
+{
+    AActor* Target = ViewTarget.Get();
+    if (!IsValid(Target) || Target->IsActorBeingDestroyed())
+    {
+        // A destroyed view target falls back to the controller.
+        ViewTarget = PCOwner.Get();
+        Target = ViewTarget.Get();
+    }
+    if (Target)
+        Target->CalcCamera(DeltaTime, OutView);
+}
+
 void APlayerCameraManager::ProcessViewRotation(float DeltaTime, FRotator& OutViewRotation, FRotator& OutDeltaRot)
 {
-    OutViewRotation.Pitch = FMath::Clamp(FRotator::NormalizeAxis(OutViewRotation.Pitch), double(ViewPitchMin), double(ViewPitchMax));
+    // Clamp the previous pitch plus this frame's change without wrapping first, so a large look
+    // input (a fast flick at a low frame rate) stops at the limit instead of wrapping past it.
+    const double PreviousPitch = FRotator::NormalizeAxis(OutViewRotation.Pitch - OutDeltaRot.Pitch);
+    OutViewRotation.Pitch = FMath::Clamp(PreviousPitch + OutDeltaRot.Pitch, double(ViewPitchMin), double(ViewPitchMax));
     OutViewRotation.Yaw = FRotator::NormalizeAxis(OutViewRotation.Yaw);
     OutViewRotation.Roll = FRotator::NormalizeAxis(OutViewRotation.Roll);
 }

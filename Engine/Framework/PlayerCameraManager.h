@@ -1,5 +1,7 @@
-// APlayerCameraManager: decides what a player sees each frame. After every actor has ticked it
-// asks the view target for its camera (CalcCamera) and clamps the view pitch.
+// APlayerCameraManager: decides what a player sees each frame. After every actor has ticked and
+// destroyed actors are gone (the world's last step), it asks the view target for its camera
+// (CalcCamera: the target's first active camera component, else its eyes), clamps the view pitch
+// to [ViewPitchMin, ViewPitchMax] and caches the result as the camera location and rotation.
 #pragma once
 
 #include "Framework/Actor.h"
@@ -20,9 +22,12 @@ public:
     APlayerController* GetOwningPlayerController() const { return PCOwner.Get(); }
     void SetViewTarget(AActor* NewTarget);
     AActor* GetViewTarget() const;
-    // Recomputes the camera from the view target.
+    // Recomputes the camera from the view target (override to change the whole update).
     virtual void UpdateCamera(float DeltaTime);
-    // Clamps a view rotation to the pitch limits (and normalises it).
+    // The view target's view; a destroyed target falls back to the owning controller.
+    virtual void UpdateViewTarget(FMinimalViewInfo& OutView, float DeltaTime);
+    // Clamps a view rotation (the previous one plus OutDeltaRot) to the pitch limits and normalises
+    // it; the pitch change is applied before wrapping, so any input size stops at a limit.
     virtual void ProcessViewRotation(float DeltaTime, FRotator& OutViewRotation, FRotator& OutDeltaRot);
 
     FVector GetCameraLocation() const { return CameraCache.Location; }

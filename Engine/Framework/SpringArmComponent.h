@@ -2,7 +2,11 @@
 // TargetArmLength behind its own location along its rotation. With bUsePawnControlRotation the arm
 // takes the pawn's control rotation (world space). With bDoCollisionTest a sphere of ProbeSize is
 // swept on ProbeChannel from the arm's origin to the camera, and the arm shortens to the first
-// blocking hit. With lag the end follows its target location exponentially at CameraLagSpeed.
+// blocking hit (the camera sits at the probe's centre there, so it stays ProbeSize clear of the
+// wall). With lag the arm's origin follows the component exponentially at CameraLagSpeed (the gap
+// shrinks by e^(-speed × dt) per step, whatever the frame rate); the probe starts at the real origin.
+// It ticks post-physics, after the character has moved; children at the socket are updated only
+// when the arm's end moved.
 #pragma once
 
 #include "Framework/CollisionTypes.h"
@@ -36,6 +40,9 @@ public:
     // Where the arm's end is this frame, after the collision test and lag.
     FVector GetUnfixedCameraPosition() const { return UnfixedCameraPosition; }
     bool IsCollisionFixApplied() const { return bIsCameraFixed; }
+    // The rotation the arm points along: the pawn's view rotation with bUsePawnControlRotation, else
+    // the component's; axes not inherited take the relative rotation's angle.
+    FRotator GetTargetRotation() const;
     // Recomputes the arm now (it also runs every tick).
     void UpdateDesiredArmLocation(bool bDoTrace, bool bDoLocationLag, bool bDoRotationLag, float DeltaTime);
 
