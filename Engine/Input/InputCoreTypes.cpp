@@ -317,3 +317,30 @@ bool FKey::IsAxis1D() const
 }
 
 bool FKey::IsAxis2D() const { return *this == EKeys::Mouse2D || *this == EKeys::Gamepad_Left2D || *this == EKeys::Gamepad_Right2D; }
+
+bool FKey::IsMouseAxis() const { return *this == EKeys::MouseX || *this == EKeys::MouseY || *this == EKeys::MouseWheelAxis; }
+
+bool FKey::IsModifierKey() const
+{
+    return *this == EKeys::LeftShift || *this == EKeys::RightShift || *this == EKeys::LeftControl || *this == EKeys::RightControl ||
+           *this == EKeys::LeftAlt || *this == EKeys::RightAlt || *this == EKeys::LeftCommand || *this == EKeys::RightCommand;
+}
+
+bool TPropertyTraits<FKey>::Import(FKey& Out, const nlohmann::json& V, const FPropertyContext&, FString& OutError)
+{
+    if (!V.is_string())
+    {
+        OutError = "expected a key name (a string)";
+        return false;
+    }
+    const std::string& Text = V.get_ref<const std::string&>();
+    // Looked up among the known keys without growing the name table.
+    for (const FKey& Key : EKeys::GetAllKeys())
+        if (Key.ToString().Equals(Text, true))
+        {
+            Out = Key;
+            return true;
+        }
+    OutError = FString::Printf("'%s' is not a known key", Text.c_str());
+    return false;
+}
