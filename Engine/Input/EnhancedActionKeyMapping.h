@@ -1,6 +1,6 @@
 // FEnhancedActionKeyMapping: one key driving one input action inside a mapping context, with the
 // modifiers that shape the key's value (applied in order) and the triggers that decide when the
-// action fires (none: the default, firing on every frame the value is not zero).
+// action fires (none: the default, firing on every frame the action's summed value is not zero).
 #pragma once
 
 #include "Input/InputCoreTypes.h"

@@ -23,7 +23,9 @@ void UEnhancedInputLocalPlayerSubsystem::AddMappingContext(const UInputMappingCo
     if (!bFound)
         Applied.push_back({MappingContext, Priority, Options});
 
-    if (!Options.bIgnoreAllPressedKeysUntilRelease)
+    // Only a context new to the player ignores held keys: changing the priority of an applied
+    // one must not cut off the actions its held keys drive.
+    if (bFound || !Options.bIgnoreAllPressedKeysUntilRelease)
         return;
     ULocalPlayer* Player = GetLocalPlayer();
     APlayerController* PC = Player ? Player->PlayerController : nullptr;

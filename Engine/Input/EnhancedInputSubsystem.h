@@ -34,8 +34,9 @@ public:
         FModifyContextOptions Options;
     };
 
-    // Adds a context, or changes its priority when already applied. A null context is ignored.
-    // With bIgnoreAllPressedKeysUntilRelease, every button of the context that is held down on the
+    // Adds a context, or changes its priority (and options) when already applied. A null context is
+    // ignored. With bIgnoreAllPressedKeysUntilRelease, adding a context that was not applied makes
+    // every button of it that is held down on the
     // player's controller at this moment drives nothing through this context until it has been
     // released (axes are not held keys: a stick off centre drives the context at once).
     void AddMappingContext(const UInputMappingContext* MappingContext, int32 Priority, const FModifyContextOptions& Options = FModifyContextOptions());

@@ -1,6 +1,8 @@
 // FInputTrigger: decides, from a mapping's value each frame, whether its action is idle, building
-// up (Ongoing) or firing (Triggered). A mapping without triggers fires on every frame its value is
-// not zero. The action's trigger events come from the change of state between two frames:
+// up (Ongoing) or firing (Triggered). An action's state is the strongest of its mappings' states;
+// mappings without triggers make it Triggered on every frame the action's summed value is not zero
+// (so W and S held together give zero and end a move). The action's trigger events come from the
+// change of its state between two frames:
 //   None -> Triggered: Started, Triggered      None -> Ongoing: Started, Ongoing
 //   Triggered -> Triggered: Triggered          Ongoing -> Ongoing: Ongoing
 //   Ongoing -> Triggered: Triggered            Triggered -> Ongoing: Ongoing

@@ -257,7 +257,8 @@ void UPlayerInput::EvaluateActions(UEnhancedInputLocalPlayerSubsystem* Subsystem
     struct FFrameAction
     {
         FVector Sum = FVector::ZeroVector;
-        ETriggerState State = ETriggerState::None;
+        ETriggerState State = ETriggerState::None;  // the strongest state of the mappings with triggers
+        bool bImplicit = false;                      // a mapping without triggers drives the action
     };
     std::vector<std::pair<size_t, FFrameAction>> Frame;  // index into Actions
     std::vector<FMappingMemory> NewMemory;
@@ -297,13 +298,9 @@ void UPlayerInput::EvaluateActions(UEnhancedInputLocalPlayerSubsystem* Subsystem
                         LastMagSq = Mem.MagnitudeSq;
                 NewMemory.push_back({Context, M.Action, M.Key, MagSq});
 
-                ETriggerState State = MagSq > 0.0 ? ETriggerState::Triggered : ETriggerState::None;
-                if (!M.Triggers.empty())
-                {
-                    State = ETriggerState::None;
-                    for (const FInputTrigger& T : M.Triggers)
-                        State = std::max(State, T.Evaluate(LastMagSq, MagSq));
-                }
+                ETriggerState State = ETriggerState::None;
+                for (const FInputTrigger& T : M.Triggers)
+                    State = std::max(State, T.Evaluate(LastMagSq, MagSq));
 
                 const size_t ActionIndex = FindOrAddAction(M.Action);
                 auto It = std::find_if(Frame.begin(), Frame.end(), [&](const auto& F) { return F.first == ActionIndex; });
@@ -314,6 +311,7 @@ void UPlayerInput::EvaluateActions(UEnhancedInputLocalPlayerSubsystem* Subsystem
                 }
                 It->second.Sum += Value;
                 It->second.State = std::max(It->second.State, State);
+                It->second.bImplicit |= M.Triggers.empty();
             }
             Claimed.insert(Claimed.end(), ClaimedHere.begin(), ClaimedHere.end());
         }
@@ -332,8 +330,13 @@ void UPlayerInput::EvaluateActions(UEnhancedInputLocalPlayerSubsystem* Subsystem
         FVector Sum = F.Sum;
         if (Action->RawAction->ValueType == EInputActionValueType::Boolean)
             Sum = FVector(Sum.SizeSquared() > 0.0 ? 1.0 : 0.0, 0, 0);
-        Action->Events = TransitionEvents(Action->State, F.State);
-        Action->State = F.State;
+        // Mappings without triggers fire while the combined value is not zero, so keys that cancel
+        // out (W with S) end the action.
+        ETriggerState State = F.State;
+        if (F.bImplicit && Sum.SizeSquared() > 0.0)
+            State = ETriggerState::Triggered;
+        Action->Events = TransitionEvents(Action->State, State);
+        Action->State = State;
         Action->Value = FInputActionValue(Action->RawAction->ValueType, Sum);
     }
     // Actions no longer mapped (their context was removed) end this frame.
@@ -387,6 +390,8 @@ void UPlayerInput::DispatchKeyEvents(UInputComponent& Component, const std::vect
         }
         for (const FInputKeyBinding& B : ToRun)
         {
+            if (!IsValid(&Component))
+                return;  // its actor was destroyed by an earlier binding
             if (!B.Target.IsValid())
                 continue;  // destroyed by an earlier binding this frame
             B.Execute();
@@ -415,6 +420,8 @@ void UPlayerInput::DispatchActionEvents(UInputComponent& Component)
         }
         for (const FEnhancedInputActionEventBinding& B : ToRun)
         {
+            if (!IsValid(&Component))
+                return;  // its actor was destroyed by an earlier binding
             if (!B.Target.IsValid() || !B.Execute)
                 continue;
             const FActionState* A = FindAction(B.Action);

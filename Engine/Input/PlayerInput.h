@@ -4,7 +4,8 @@
 // input, first thing in the next frame (before any actor ticks); ProcessInputStack then
 //   1. evaluates the enhanced input actions of the local player's applied mapping contexts: each
 //      mapping's key value goes through its modifiers, the values of one action's mappings are
-//      summed, and the change of trigger state since last frame gives the action's trigger events;
+//      summed, the triggers give its state (see FInputTrigger), and the change of state since last
+//      frame gives the action's trigger events;
 //   2. walks the input stack top to bottom (the possessed pawn's component, then the controller's):
 //      on each component, the key bindings of this frame's key events in the order they arrived,
 //      then the enhanced action bindings (Started, Ongoing, Triggered, Canceled, Completed).
