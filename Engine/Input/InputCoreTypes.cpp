@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 const FKey EKeys::MouseX("MouseX");
 const FKey EKeys::MouseY("MouseY");
@@ -291,14 +292,15 @@ namespace
 bool StartsWith(const FString& S, const char* Prefix) { return S.StartsWith(Prefix, true); }
 }  // namespace
 
-size_t FKeyHash::operator()(const FKey& Key) const { return std::hash<std::string>()(Key.ToString().ToLower().Str()); }
+// Names compare ignoring case by their table index, so the index is the hash.
+size_t FKeyHash::operator()(const FKey& Key) const { return std::hash<FName>()(Key.GetFName()); }
 
 bool FKey::IsValid() const
 {
     if (KeyName.IsNone())
         return false;
-    const auto& All = EKeys::GetAllKeys();
-    return std::find(All.begin(), All.end(), *this) != All.end();
+    static const std::unordered_set<FKey, FKeyHash> Known(EKeys::GetAllKeys().begin(), EKeys::GetAllKeys().end());
+    return Known.count(*this) > 0;
 }
 
 bool FKey::IsGamepadKey() const { return StartsWith(ToString(), "Gamepad_"); }
