@@ -12,6 +12,7 @@
 // Conventions devices must follow: MouseX is positive to the right and MouseY positive when the
 // mouse moves away from the player (up), in pixels; stick axes are -1..1 with +Y pushed up;
 // trigger axes 0..1. The 2D keys (Mouse2D, Gamepad_Left2D, Gamepad_Right2D) read their two 1D axes.
+// Game thread only: devices feed it from the main loop's event pump, between frames.
 #pragma once
 
 #include "Core/Math/Vector.h"

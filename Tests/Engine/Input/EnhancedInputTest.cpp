@@ -230,7 +230,7 @@ TEST_F(EnhancedInputTest, AHeldKeyReleasedAndPressedAgainInOneFrameCountsAsANewP
     EXPECT_EQ(Frame(), "Started Triggered");
 }
 
-TEST_F(EnhancedInputTest, RemovingAContextCompletesItsHeldActions)
+TEST_F(EnhancedInputTest, RemovingAContextEndsItsHeldActions)
 {
     ASSERT_TRUE(StartInputWorld());
     UInputAction* Jump = NewAction(EInputActionValueType::Boolean);
@@ -241,6 +241,18 @@ TEST_F(EnhancedInputTest, RemovingAContextCompletesItsHeldActions)
     Subsystem->RemoveMappingContext(Context);
     EXPECT_EQ(Frame(), "Completed");
     EXPECT_EQ(Frame(), "");
+
+    // An action still building up (a release trigger, key held) is canceled instead.
+    Release(EKeys::SpaceBar);
+    Frame();
+    UInputAction* Charge = NewAction(EInputActionValueType::Boolean);
+    UInputMappingContext* ChargeContext = ApplyContext(Charge, EKeys::SpaceBar, 0, {FInputTrigger{EInputTriggerType::Released}});
+    PawnInput()->ClearActionEventBindings();
+    NewRecorder()->BindAll(PawnInput(), Charge);
+    Press(EKeys::SpaceBar);
+    EXPECT_EQ(Frame(), "Started Ongoing");
+    Subsystem->RemoveMappingContext(ChargeContext);
+    EXPECT_EQ(Frame(), "Canceled");
 }
 
 TEST_F(EnhancedInputTest, MouseDeltasAreSummedPerFrameAndSticksHoldTheirValue)
