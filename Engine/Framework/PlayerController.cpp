@@ -116,7 +116,15 @@ void APlayerController::OnPossess(APawn* InPawn)
 
 void APlayerController::OnUnPossess()
 {
+    APawn* Old = GetPawn();
     Super::OnUnPossess();
+    // The pawn's bindings belonged to this player: a later possession binds afresh.
+    if (Old && Old->InputComponent && IsLocalController())
+        if (IPlayerInputProcessor* Input = IPlayerInputProcessor::Get())
+        {
+            Input->DestroyInputComponent(Old->InputComponent);
+            Old->InputComponent = nullptr;
+        }
     SetViewTarget(this);
 }
 

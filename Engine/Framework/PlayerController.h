@@ -2,7 +2,9 @@
 // input component, turns look input into control rotation, and ticks input even while paused.
 //
 // Input set-up order: when a local player takes a controller (SetPlayer), the controller builds its
-// input component and calls SetupInputComponent — before BeginPlay.
+// input component and calls SetupInputComponent — before BeginPlay. When it possesses a pawn it
+// builds the pawn's input component and calls the pawn's SetupPlayerInputComponent; unpossessing
+// destroys that component, so possessing the pawn again binds it afresh (never twice).
 #pragma once
 
 #include "Framework/Controller.h"
@@ -23,6 +25,8 @@ public:
     virtual ~IPlayerInputProcessor() = default;
     // Makes the input component a controller or pawn binds its actions on.
     virtual UInputComponent* CreateInputComponent(AActor* Owner, FName Name) = 0;
+    // Destroys a component CreateInputComponent made (its bindings end with it).
+    virtual void DestroyInputComponent(UInputComponent* Component) = 0;
     // Routes this frame's device input through the controller's input stack.
     virtual void ProcessPlayerInput(APlayerController& Controller, float DeltaTime, bool bGamePaused) = 0;
     static IPlayerInputProcessor* Get();

@@ -1,9 +1,13 @@
 // UInputComponent: the component a controller or pawn binds its input on. The input module makes
 // one for each local player controller and for each pawn a local player possesses.
 //
-// Key bindings (BindKey) fire on the key's pressed or released event. A chord with modifiers needs
-// those modifiers held; a chord without any fires whatever modifiers are held. Input components
-// are processed first thing in the frame, before any actor ticks: the pawn's, then the controller's.
+// Key bindings (BindKey) fire on the key's pressed, released or repeat event. A chord with
+// modifiers needs those modifiers held at the event; a chord without any fires whatever modifiers
+// are held, unless a more specific chord of the same key and event on the same component matches
+// too (Shift+E hides E while Shift is held). Input components are processed first thing in the
+// frame, before any actor ticks: the pawn's, then the controller's. A fired binding with
+// bConsumeInput hides that key event from the components after it; bBlockInput hides everything.
+// A binding whose object is destroyed does nothing.
 #pragma once
 
 #include "Framework/ActorComponent.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 const FKey EKeys::MouseX("MouseX");
 const FKey EKeys::MouseY("MouseY");
@@ -291,14 +292,15 @@ namespace
 bool StartsWith(const FString& S, const char* Prefix) { return S.StartsWith(Prefix, true); }
 }  // namespace
 
-size_t FKeyHash::operator()(const FKey& Key) const { return std::hash<std::string>()(Key.ToString().ToLower().Str()); }
+// Names compare ignoring case by their table index, so the index is the hash.
+size_t FKeyHash::operator()(const FKey& Key) const { return std::hash<FName>()(Key.GetFName()); }
 
 bool FKey::IsValid() const
 {
     if (KeyName.IsNone())
         return false;
-    const auto& All = EKeys::GetAllKeys();
-    return std::find(All.begin(), All.end(), *this) != All.end();
+    static const std::unordered_set<FKey, FKeyHash> Known(EKeys::GetAllKeys().begin(), EKeys::GetAllKeys().end());
+    return Known.count(*this) > 0;
 }
 
 bool FKey::IsGamepadKey() const { return StartsWith(ToString(), "Gamepad_"); }
@@ -317,3 +319,30 @@ bool FKey::IsAxis1D() const
 }
 
 bool FKey::IsAxis2D() const { return *this == EKeys::Mouse2D || *this == EKeys::Gamepad_Left2D || *this == EKeys::Gamepad_Right2D; }
+
+bool FKey::IsMouseAxis() const { return *this == EKeys::MouseX || *this == EKeys::MouseY || *this == EKeys::MouseWheelAxis; }
+
+bool FKey::IsModifierKey() const
+{
+    return *this == EKeys::LeftShift || *this == EKeys::RightShift || *this == EKeys::LeftControl || *this == EKeys::RightControl ||
+           *this == EKeys::LeftAlt || *this == EKeys::RightAlt || *this == EKeys::LeftCommand || *this == EKeys::RightCommand;
+}
+
+bool TPropertyTraits<FKey>::Import(FKey& Out, const nlohmann::json& V, const FPropertyContext&, FString& OutError)
+{
+    if (!V.is_string())
+    {
+        OutError = "expected a key name (a string)";
+        return false;
+    }
+    const std::string& Text = V.get_ref<const std::string&>();
+    // Looked up among the known keys without growing the name table.
+    for (const FKey& Key : EKeys::GetAllKeys())
+        if (Key.ToString().Equals(Text, true))
+        {
+            Out = Key;
+            return true;
+        }
+    OutError = FString::Printf("'%s' is not a known key", Text.c_str());
+    return false;
+}

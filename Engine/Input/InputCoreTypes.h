@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Core/Name.h"
+#include "Object/Property.h"
 
 enum EInputEvent : uint8
 {
@@ -30,6 +31,11 @@ struct FKey
     // An analog axis (mouse movement, sticks, triggers' analog value) rather than a button.
     bool IsAxis1D() const;
     bool IsAxis2D() const;
+    // A relative axis (mouse movement, the wheel): its value is the sum of this frame's deltas and
+    // goes back to zero after each frame. Other axes hold their last value.
+    bool IsMouseAxis() const;
+    // One of the Shift, Ctrl, Alt and Cmd keys that chords test.
+    bool IsModifierKey() const;
     bool operator==(const FKey& Other) const { return KeyName == Other.KeyName; }
     bool operator!=(const FKey& Other) const { return !(*this == Other); }
 
@@ -68,6 +74,15 @@ struct EKeys
 
     // Every known key, in declaration order.
     static const std::vector<FKey>& GetAllKeys();
+};
+
+// Content writes a key as its name ("SpaceBar", "Gamepad_Left2D"); a name the engine does not know
+// is refused.
+template <>
+struct TPropertyTraits<FKey>
+{
+    static bool Import(FKey& Out, const nlohmann::json& V, const FPropertyContext&, FString& OutError);
+    static nlohmann::json Export(const FKey& V) { return V.ToString().Str(); }
 };
 
 // A key with the modifier keys that must be held with it. A chord with no modifiers matches its

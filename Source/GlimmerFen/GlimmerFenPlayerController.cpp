@@ -14,7 +14,7 @@ AGlimmerFenPlayerController::AGlimmerFenPlayerController() = default;
 void AGlimmerFenPlayerController::StaticReflect(UClass& C)
 {
     C.SetConfigName("Game");
-    C.AddProperty("DefaultMappingContexts", &ThisClass::DefaultMappingContexts, CPF_Edit);
+    C.AddProperty("DefaultMappingContexts", &ThisClass::DefaultMappingContexts, CPF_Edit | CPF_Config);
     C.AddProperty("MobileExcludedMappingContexts", &ThisClass::MobileExcludedMappingContexts, CPF_Edit);
     C.AddProperty("MobileControlsWidgetClass", &ThisClass::MobileControlsWidgetClass, CPF_Edit);
     C.AddProperty("MobileControlsWidget", &ThisClass::MobileControlsWidget, CPF_Instanced | CPF_Transient);

@@ -17,7 +17,8 @@ public:
     AGlimmerFenPlayerController();
     static void StaticReflect(UClass& C);
 
-    // Applied to the local player, in this order, priority 0.
+    // Applied to the local player, in this order, priority 0 (read from the Game config: a JSON list
+    // of asset paths, e.g. DefaultMappingContexts=["/Game/Input/IMC_Default"]).
     std::vector<UInputMappingContext*> DefaultMappingContexts;
     // Applied after the defaults, only when touch controls are not in use.
     std::vector<UInputMappingContext*> MobileExcludedMappingContexts;
