@@ -53,6 +53,29 @@ protected:
         std::ofstream(Path) << Text;
     }
 
+    // Starts on a bare map of the test's own: a floorless world with one player start at the origin,
+    // the engine's own game mode and a plain pawn. Engine tests use it so that no game content (the
+    // play level's geometry and movers) takes part in what they measure. The rest of the content
+    // folder is reduced to the configuration and input assets.
+    bool StartEngineOnBareMap()
+    {
+        if (TempContent.empty())
+        {
+            TempContent = UserDir / "Content";
+            std::filesystem::create_directories(TempContent);
+            for (const char* Folder : {"Config", "Input"})
+                if (std::filesystem::exists(std::filesystem::path(SavedContentDir.Str()) / Folder))
+                    std::filesystem::copy(std::filesystem::path(SavedContentDir.Str()) / Folder, TempContent / Folder, std::filesystem::copy_options::recursive);
+            FPaths::SetContentDir(TempContent.string());
+        }
+        WriteContentFile("Maps/L_Bare.json", R"({
+          "WorldSettings": { "DefaultGameMode": "GameModeBase", "KillZ": -100000 },
+          "GameMode": { "DefaultPawnClass": "Pawn", "PlayerControllerClass": "PlayerController" },
+          "Actors": [ { "Class": "PlayerStart", "Name": "BareStart", "Location": [0, 0, 100] } ]
+        })");
+        return StartEngine("/Game/Maps/L_Bare");
+    }
+
     bool StartEngine(const FString& Map = FString())
     {
         Engine = NewObject<UGameEngine>(nullptr);

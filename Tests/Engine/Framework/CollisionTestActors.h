@@ -99,7 +99,7 @@ public:
     UStaticMeshComponent* Mesh = nullptr;
 };
 
-// A world on the play map; collision test geometry goes far from its player start (X >= 5000).
+// A world on a bare map; collision test geometry goes far from its player start (X >= 5000).
 class FCollisionFixture : public FEngineFixture
 {
 protected:
@@ -107,7 +107,7 @@ protected:
     {
         FEngineFixture::SetUp();
         CollisionEvents().clear();
-        ASSERT_TRUE(StartEngine("/Game/Maps/L_Play"));
+        ASSERT_TRUE(StartEngineOnBareMap());
     }
     template <class T>
     T* Spawn(const char* Name, const FVector& Location, const FRotator& Rotation = FRotator::ZeroRotator,
