@@ -1,6 +1,7 @@
 #include "Framework/GameplayStatics.h"
 
 #include "Framework/Character.h"
+#include "Framework/PointDamageEvent.h"
 #include "Framework/GameEngine.h"
 #include "Framework/GameInstance.h"
 #include "Framework/GameModeBase.h"
@@ -167,4 +168,23 @@ AActor* UGameplayStatics::FinishSpawningActor(AActor* Actor, const FTransform& S
     if (Actor)
         Actor->FinishSpawning(SpawnTransform);
     return Actor;
+}
+
+float UGameplayStatics::ApplyDamage(AActor* DamagedActor, float BaseDamage, AController* EventInstigator, AActor* DamageCauser,
+                                    TSubclassOf<UDamageType> DamageTypeClass)
+{
+    if (!IsValid(DamagedActor) || BaseDamage == 0.f)
+        return 0.f;
+    const FDamageEvent Event(DamageTypeClass ? DamageTypeClass : TSubclassOf<UDamageType>(UDamageType::StaticClass()));
+    return DamagedActor->TakeDamage(BaseDamage, Event, EventInstigator, DamageCauser);
+}
+
+float UGameplayStatics::ApplyPointDamage(AActor* DamagedActor, float BaseDamage, const FVector& HitFromDirection, const FHitResult& HitInfo,
+                                         AController* EventInstigator, AActor* DamageCauser, TSubclassOf<UDamageType> DamageTypeClass)
+{
+    if (!IsValid(DamagedActor) || BaseDamage == 0.f)
+        return 0.f;
+    const FPointDamageEvent Event(BaseDamage, HitInfo, HitFromDirection,
+                                  DamageTypeClass ? DamageTypeClass : TSubclassOf<UDamageType>(UDamageType::StaticClass()));
+    return DamagedActor->TakeDamage(BaseDamage, Event, EventInstigator, DamageCauser);
 }

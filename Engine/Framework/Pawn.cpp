@@ -87,6 +87,13 @@ void APawn::AddControllerRollInput(float Value)
         PC->AddRollInput(Value);
 }
 
+float APawn::TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent, AController* EventInstigator, AActor* DamageCauser)
+{
+    if (!CanBeDamaged())
+        return 0.f;
+    return Super::TakeDamage(DamageAmount, DamageEvent, EventInstigator, DamageCauser);
+}
+
 void APawn::EndPlay(EEndPlayReason::Type Reason)
 {
     Super::EndPlay(Reason);

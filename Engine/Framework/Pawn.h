@@ -51,6 +51,9 @@ public:
     void AddControllerPitchInput(float Value);
     void AddControllerRollInput(float Value);
 
+    // Pawns take damage as actors do: 0 when they cannot be damaged, else the amount.
+    float TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent, AController* EventInstigator, AActor* DamageCauser) override;
+
     bool ShouldCheckKillZ() const override { return true; }
     void EndPlay(EEndPlayReason::Type Reason) override;
     void Destroyed() override;
