@@ -24,6 +24,7 @@ TEST_F(NavigationSystemTest, OneSystemPerWorldBuiltFromTheWorldsBlockingGeometry
     UNavigationSystemV1* Sys = NavSys();
     ASSERT_NE(Sys, nullptr);
     EXPECT_EQ(Sys, UNavigationSystemV1::GetNavigationSystem(World()));
+    EXPECT_EQ(Sys, UNavigationSystemV1::GetCurrent<UNavigationSystemV1>(World()->GetFirstPlayerController()));
     EXPECT_FALSE(Sys->GetNavMesh().IsBuilt());  // nothing is built until it is needed
     FVector OnMesh;
     ASSERT_TRUE(Sys->ProjectPointToNavigation(FVector(100, 200, 120), OnMesh));
