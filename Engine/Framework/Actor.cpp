@@ -77,6 +77,11 @@ void AActor::FellOutOfWorld(const UDamageType& DamageType)
 
 void AActor::LifeSpanExpired() { Destroy(); }
 
+float AActor::TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent, AController* EventInstigator, AActor* DamageCauser)
+{
+    return CanBeDamaged() ? DamageAmount : 0.f;
+}
+
 bool AActor::Destroy()
 {
     if (bActorIsBeingDestroyed)

@@ -27,6 +27,7 @@ class UInputComponent;
 class FTimerManager;
 class UWorld;
 class UPrimitiveComponent;
+struct FDamageEvent;
 struct FHitResult;
 
 class AActor : public UObject
@@ -80,6 +81,11 @@ public:
     // A primitive of this actor took part in a blocking hit; raised before OnActorHit.
     virtual void NotifyHit(UPrimitiveComponent* MyComp, AActor* Other, UPrimitiveComponent* OtherComp, bool bSelfMoved, FVector HitLocation,
                            FVector HitNormal, FVector NormalImpulse, const FHitResult& Hit) {}
+
+    // Damage entry point (ApplyDamage and ApplyPointDamage call it). The base version takes nothing
+    // (returns 0) when the actor cannot be damaged, else returns DamageAmount. An override may
+    // destroy the actor inside it; the caller gets back what it returns.
+    virtual float TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent, AController* EventInstigator, AActor* DamageCauser);
 
     // Destroys the actor: safe inside its own tick, callbacks and loops over actors. Returns true
     // when the actor is (or already was) being destroyed.

@@ -4,6 +4,7 @@
 #include "Framework/SaveGameSystem.h"
 
 #include "Framework/Character.h"
+#include "Framework/PointDamageEvent.h"
 #include "Framework/GameEngine.h"
 #include "Framework/GameInstance.h"
 #include "Framework/GameModeBase.h"
@@ -189,3 +190,22 @@ USaveGame* UGameplayStatics::LoadGameFromSlot(const FString& SlotName, int32 Use
 bool UGameplayStatics::DoesSaveGameExist(const FString& SlotName, int32 UserIndex) { return FSaveGameSystem::DoesSaveGameExist(SlotName, UserIndex); }
 
 bool UGameplayStatics::DeleteGameInSlot(const FString& SlotName, int32 UserIndex) { return FSaveGameSystem::DeleteGame(SlotName, UserIndex); }
+
+float UGameplayStatics::ApplyDamage(AActor* DamagedActor, float BaseDamage, AController* EventInstigator, AActor* DamageCauser,
+                                    TSubclassOf<UDamageType> DamageTypeClass)
+{
+    if (!IsValid(DamagedActor) || BaseDamage == 0.f)
+        return 0.f;
+    const FDamageEvent Event(DamageTypeClass ? DamageTypeClass : TSubclassOf<UDamageType>(UDamageType::StaticClass()));
+    return DamagedActor->TakeDamage(BaseDamage, Event, EventInstigator, DamageCauser);
+}
+
+float UGameplayStatics::ApplyPointDamage(AActor* DamagedActor, float BaseDamage, const FVector& HitFromDirection, const FHitResult& HitInfo,
+                                         AController* EventInstigator, AActor* DamageCauser, TSubclassOf<UDamageType> DamageTypeClass)
+{
+    if (!IsValid(DamagedActor) || BaseDamage == 0.f)
+        return 0.f;
+    const FPointDamageEvent Event(BaseDamage, HitInfo, HitFromDirection,
+                                  DamageTypeClass ? DamageTypeClass : TSubclassOf<UDamageType>(UDamageType::StaticClass()));
+    return DamagedActor->TakeDamage(BaseDamage, Event, EventInstigator, DamageCauser);
+}

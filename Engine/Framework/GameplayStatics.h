@@ -1,19 +1,23 @@
 // UGameplayStatics: static helpers that take a world-context object (any object in a world).
 #pragma once
 
+#include "Framework/DamageType.h"
 #include "Framework/EngineTypes.h"
 #include "Object/Class.h"
+#include "Object/SubclassOf.h"
 
 #include <vector>
 
 class AActor;
 class ACharacter;
+class AController;
 class AGameModeBase;
 class APawn;
 class APlayerCameraManager;
 class APlayerController;
 class UGameInstance;
 class USaveGame;
+struct FHitResult;
 
 class UGameplayStatics : public UObject
 {
@@ -56,6 +60,13 @@ public:
     static USaveGame* LoadGameFromSlot(const FString& SlotName, int32 UserIndex);
     static bool DoesSaveGameExist(const FString& SlotName, int32 UserIndex);
     static bool DeleteGameInSlot(const FString& SlotName, int32 UserIndex);
+    // Damage: calls DamagedActor's TakeDamage with a plain (ApplyDamage) or point (ApplyPointDamage)
+    // event and returns what it returns. A null or destroyed receiver, or zero damage, does nothing
+    // and returns 0. An empty damage type means UDamageType. The receiver may destroy itself inside.
+    static float ApplyDamage(AActor* DamagedActor, float BaseDamage, AController* EventInstigator, AActor* DamageCauser,
+                             TSubclassOf<UDamageType> DamageTypeClass);
+    static float ApplyPointDamage(AActor* DamagedActor, float BaseDamage, const FVector& HitFromDirection, const FHitResult& HitInfo,
+                                  AController* EventInstigator, AActor* DamageCauser, TSubclassOf<UDamageType> DamageTypeClass);
 
     // Finishes a deferred spawn.
     static AActor* FinishSpawningActor(AActor* Actor, const FTransform& SpawnTransform);

@@ -2,6 +2,7 @@
 
 #include "Framework/Controller.h"
 #include "Framework/PlayerController.h"
+#include "Framework/World.h"
 
 GF_IMPLEMENT_CLASS(APawn, "/Script/Engine")
 
@@ -29,6 +30,30 @@ bool APawn::IsLocallyControlled() const { return Controller && Controller->IsLoc
 FRotator APawn::GetControlRotation() const { return Controller ? Controller->GetControlRotation() : FRotator::ZeroRotator; }
 
 FRotator APawn::GetViewRotation() const { return Controller ? Controller->GetControlRotation() : GetActorRotation(); }
+
+void APawn::PostInitializeComponents()
+{
+    Super::PostInitializeComponents();
+    UWorld* World = GetWorld();
+    if (!World || IsActorBeingDestroyed() || AutoPossessPlayer != EAutoReceiveInput::Disabled)
+        return;
+    const bool bPlaced = !World->HasBegunPlay();
+    const bool bWanted = AutoPossessAI == EAutoPossessAI::PlacedInWorldOrSpawned || (bPlaced && AutoPossessAI == EAutoPossessAI::PlacedInWorld) ||
+                         (!bPlaced && AutoPossessAI == EAutoPossessAI::Spawned);
+    if (bWanted)
+        SpawnDefaultController();
+}
+
+void APawn::SpawnDefaultController()
+{
+    UWorld* World = GetWorld();
+    if (Controller || !AIControllerClass || !World)
+        return;
+    FActorSpawnParameters Params;
+    Params.Instigator = this;
+    if (AController* NewController = World->SpawnActor<AController>(AIControllerClass.Get(), GetActorLocation(), GetActorRotation(), Params))
+        NewController->Possess(this);
+}
 
 void APawn::PossessedBy(AController* NewController)
 {
@@ -85,6 +110,13 @@ void APawn::AddControllerRollInput(float Value)
 {
     if (auto* PC = Cast<APlayerController>(Controller); PC && Value != 0.f)
         PC->AddRollInput(Value);
+}
+
+float APawn::TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent, AController* EventInstigator, AActor* DamageCauser)
+{
+    if (!CanBeDamaged())
+        return 0.f;
+    return Super::TakeDamage(DamageAmount, DamageEvent, EventInstigator, DamageCauser);
 }
 
 void APawn::EndPlay(EEndPlayReason::Type Reason)

@@ -34,6 +34,14 @@ public:
     virtual FRotator GetViewRotation() const;
     virtual FVector GetPawnViewLocation() const { return GetActorLocation() + FVector(0, 0, BaseEyeHeight); }
 
+    // Spawns an AIControllerClass controller and has it possess this pawn; does nothing when the
+    // pawn already has a controller or no controller class.
+    virtual void SpawnDefaultController();
+    // Auto-possession: a pawn whose AutoPossessAI matches how it came to be — placed (it exists
+    // before the world begins play, as map actors do) or spawned (later) — and that no local player
+    // auto-possesses gets its AI controller here, before its BeginPlay.
+    void PostInitializeComponents() override;
+
     // Called by the controller.
     virtual void PossessedBy(AController* NewController);
     virtual void UnPossessed();
@@ -50,6 +58,9 @@ public:
     void AddControllerYawInput(float Value);
     void AddControllerPitchInput(float Value);
     void AddControllerRollInput(float Value);
+
+    // Pawns take damage as actors do: 0 when they cannot be damaged, else the amount.
+    float TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent, AController* EventInstigator, AActor* DamageCauser) override;
 
     bool ShouldCheckKillZ() const override { return true; }
     void EndPlay(EEndPlayReason::Type Reason) override;

@@ -1,0 +1,3 @@
+#include "AI/NavigationQueryFilter.h"
+
+GF_IMPLEMENT_CLASS(UNavigationQueryFilter, "/Script/NavigationSystem")

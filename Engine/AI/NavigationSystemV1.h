@@ -1,0 +1,101 @@
+// UNavigationSystemV1: a world's navigation mesh, kept in step with the world's collision.
+//
+// One per world, made on the first lookup (GetCurrent). It gathers every registered primitive whose
+// collision is enabled, that blocks the Pawn channel and that can affect navigation — boxes,
+// spheres, capsules and static meshes' simple collision under their world transforms; pawns and
+// simulated bodies are agents, not ground — and builds the mesh on the first query or at the end
+// of the first frame after play began, whichever comes first (content builds itself in BeginPlay,
+// so nothing is baked). At the end of every frame it compares each primitive's transform, shape
+// and settings revisions with what it built from: geometry that appeared, moved, changed or went
+// away marks the tiles under it dirty, and dirty tiles are rebuilt at most every RebuildInterval
+// seconds of game time. A primitive that did not change costs one revision comparison.
+#pragma once
+
+#include "Core/Math/Vector.h"
+#include "Navigation/NavMeshServer.h"
+#include "Object/Class.h"
+#include "Object/SubclassOf.h"
+#include "Object/WeakObjectPtr.h"
+
+#include <memory>
+#include <unordered_map>
+
+class ANavigationData;  // not used: a world has one mesh, for one agent size
+class UNavigationQueryFilter;
+class UPrimitiveComponent;
+class UWorld;
+
+class UNavigationSystemV1 : public UObject
+{
+    GF_CLASS(UNavigationSystemV1, UObject)
+public:
+    UNavigationSystemV1();
+    ~UNavigationSystemV1() override;
+
+    // The navigation system of the context object's world, made on the first call; null without
+    // a world or while the world is being torn down.
+    static UNavigationSystemV1* GetNavigationSystem(const UObject* WorldContextObject);
+    template <class T = UNavigationSystemV1>
+    static T* GetCurrent(const UObject* WorldContextObject)
+    {
+        return Cast<T>(GetNavigationSystem(WorldContextObject));
+    }
+
+    // A random point on the mesh within Radius (horizontally) of Origin that can be reached from
+    // Origin; Origin is first projected onto the mesh. False (RandomLocation = Origin) when Origin
+    // has no mesh nearby. NavData and FilterClass are accepted and ignored.
+    static bool K2_GetRandomReachablePointInRadius(const UObject* WorldContextObject, const FVector& Origin, FVector& RandomLocation, float Radius,
+                                                   ANavigationData* NavData = nullptr, TSubclassOf<UNavigationQueryFilter> FilterClass = nullptr);
+    // Projects Point onto the mesh within QueryExtent (cm half size; zero: the default extent).
+    static bool K2_ProjectPointToNavigation(const UObject* WorldContextObject, const FVector& Point, FVector& ProjectedLocation,
+                                            ANavigationData* NavData = nullptr, TSubclassOf<UNavigationQueryFilter> FilterClass = nullptr,
+                                            const FVector& QueryExtent = FVector::ZeroVector);
+
+    // A path between two points (see FNavMeshServer::FindPath: both ends projected, partial paths
+    // lead to the reachable point nearest the goal).
+    bool FindPathSync(const FVector& Start, const FVector& End, FNavPathResult& OutPath, bool bAllowPartial = true);
+    bool ProjectPointToNavigation(const FVector& Point, FVector& OutLocation, const FVector& Extent = FVector::ZeroVector);
+    bool GetRandomReachablePointInRadius(const FVector& Origin, float Radius, FVector& OutLocation);
+
+    // Gathers the world's geometry and builds the mesh now when it was not built yet.
+    void EnsureBuilt();
+    // Compares the world's geometry with the mesh and rebuilds what changed, now (tests, tools).
+    void UpdateNow();
+    // Called at the end of every frame by the world.
+    void OnEndOfFrame(UWorld& World);
+
+    float RebuildInterval = 0.2f;  // s of game time between two rebuilds of dirty tiles
+
+    const FNavMeshServer& GetNavMesh() const { return *NavMesh; }
+    // Primitives currently shaping the mesh.
+    int32 GetNavigationPrimitiveCount() const { return int32(Tracked.size()); }
+    // How many times a primitive's collision was turned into triangles (growth means work).
+    uint64 GetGeometryUpdateCount() const { return GeometryUpdates; }
+    // How many tiles were built or rebuilt in all.
+    uint64 GetTileBuildCount() const { return TileBuilds; }
+
+private:
+    struct FTracked
+    {
+        TWeakObjectPtr<UPrimitiveComponent> Component;
+        uint64 Id = 0;
+        uint64 TransformRevision = 0;
+        uint64 ShapeRevision = 0;
+        uint64 SettingsRevision = 0;
+        uint64 SeenStamp = 0;
+        bool bHasGeometry = false;  // triangulated at least once
+    };
+
+    // Walks the world's primitives and hands changed geometry to the mesh; true when anything changed.
+    bool GatherGeometry();
+    static bool AffectsNavigation(const UPrimitiveComponent& Component);
+    static void Triangulate(const UPrimitiveComponent& Component, std::vector<FVector>& OutTriangles);
+
+    std::unique_ptr<FNavMeshServer> NavMesh;
+    std::unordered_map<const UPrimitiveComponent*, FTracked> Tracked;
+    uint64 NextId = 1;
+    uint64 Stamp = 0;
+    uint64 GeometryUpdates = 0;
+    uint64 TileBuilds = 0;
+    double LastRebuildTime = -1e30;
+};

@@ -1,0 +1,5 @@
+#include "AITestWorld.h"
+
+GF_IMPLEMENT_CLASS(ANavTestBlock, "/Script/Tests")
+GF_IMPLEMENT_CLASS(UNavTestMovement, "/Script/Tests")
+GF_IMPLEMENT_CLASS(ANavTestPawn, "/Script/Tests")
