@@ -38,7 +38,7 @@ void BM_CourseBuild(benchmark::State& State)
     for (auto _ : State)
     {
         Course->Rebuild();
-        benchmark::DoNotOptimize(Course->GetGenerated().data());
+        benchmark::ClobberMemory();
         // The components of the previous build are freed at the end of the frame.
         State.PauseTiming();
         Engine->Tick(1.f / 60.f);

@@ -115,6 +115,15 @@ void AGlimmerfenCourse::Tick(float DeltaSeconds)
 
 void AGlimmerfenCourse::Rebuild() { BuildCourse(); }
 
+std::vector<USceneComponent*> AGlimmerfenCourse::GetGenerated() const
+{
+    std::vector<USceneComponent*> Out;
+    Out.reserve(Generated.size());
+    for (const TWeakObjectPtr<USceneComponent>& Component : Generated)
+        Out.push_back(Component.Get());
+    return Out;
+}
+
 void AGlimmerfenCourse::BuildCourse()
 {
     Clear();
@@ -134,8 +143,8 @@ void AGlimmerfenCourse::BuildCourse()
 void AGlimmerfenCourse::Clear()
 {
     for (auto It = Generated.rbegin(); It != Generated.rend(); ++It)
-        if (*It && IsValid(*It))
-            (*It)->DestroyComponent(false);
+        if (USceneComponent* Component = It->Get())
+            Component->DestroyComponent(false);
     Generated.clear();
     Movers.clear();
     ThornPatches.clear();
@@ -159,8 +168,9 @@ FVector AGlimmerfenCourse::LocalToWorld(const FVector& Local) const
 UMaterialInstanceDynamic* AGlimmerfenCourse::GetColorMaterial(const FLinearColor& Color)
 {
     const uint32 Key = GetCourseColorKey(Color);
-    if (auto Found = ColorMaterials.find(Key); Found != ColorMaterials.end() && IsValid(Found->second))
-        return Found->second;
+    if (auto Found = ColorMaterials.find(Key); Found != ColorMaterials.end())
+        if (UMaterialInstanceDynamic* Cached = Found->second.Get())
+            return Cached;
     if (!BaseMaterial)
         return nullptr;
     UMaterialInstanceDynamic* Material = UMaterialInstanceDynamic::Create(BaseMaterial, this);
@@ -215,7 +225,7 @@ UStaticMeshComponent* AGlimmerfenCourse::AddPart(ECourseShape Shape, const FVect
             Part->SetMaterial(Slot, Material);
     }
     Part->RegisterComponent();
-    Generated.push_back(Part);
+    Generated.emplace_back(Part);
     return Part;
 }
 
@@ -227,7 +237,7 @@ USceneComponent* AGlimmerfenCourse::AddPivot(const FVector& Location, const FRot
     Pivot->SetMobility(EComponentMobility::Movable);
     FinishGenerated(Pivot, Location, Rotation, Parent);
     Pivot->RegisterComponent();
-    Generated.push_back(Pivot);
+    Generated.emplace_back(Pivot);
     return Pivot;
 }
 

@@ -68,8 +68,9 @@ public:
     FTransform StartTransform = FTransform(FRotator::ZeroRotator, FVector(-350.0, 0.0, 100.0), FVector::OneVector);
     bool bBegunPlay = false;  // set by BeginPlay once the first build has finished
 
-    // Every component the build made, in creation order.
-    const std::vector<USceneComponent*>& GetGenerated() const { return Generated; }
+    // Every component the build made, in creation order; a component destroyed by someone else
+    // since reads null.
+    std::vector<USceneComponent*> GetGenerated() const;
     size_t GetColorMaterialCount() const { return ColorMaterials.size(); }
     USceneComponent* GetCourseRoot() const { return CourseRoot; }
 
@@ -138,6 +139,8 @@ private:
     // Common set-up of every generated component: attach, place, register, remember.
     void FinishGenerated(USceneComponent* Component, const FVector& Location, const FRotator& Rotation, USceneComponent* Parent);
 
-    std::vector<USceneComponent*> Generated;
-    std::unordered_map<uint32, UMaterialInstanceDynamic*> ColorMaterials;  // owned by the course (their outer)
+    // Weak, so that a component destroyed behind the course's back (and freed at the end of that
+    // frame) is skipped by the next Clear instead of being touched.
+    std::vector<TWeakObjectPtr<USceneComponent>> Generated;
+    std::unordered_map<uint32, TWeakObjectPtr<UMaterialInstanceDynamic>> ColorMaterials;  // owned by the course (their outer)
 };

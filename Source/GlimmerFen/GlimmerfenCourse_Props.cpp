@@ -110,7 +110,7 @@ void AGlimmerfenCourse::BuildBrazier(const FVector& L, bool bWithLight)
     Light->SetAttenuationRadius(1400.f);
     Light->SetCastShadows(false);
     Light->RegisterComponent();
-    Generated.push_back(Light);
+    Generated.emplace_back(Light);
 }
 
 void AGlimmerfenCourse::BuildFireVent(const FVector& L, float Phase)
@@ -133,7 +133,7 @@ void AGlimmerfenCourse::BuildFireVent(const FVector& L, float Phase)
     Light->SetAttenuationRadius(900.f);
     Light->SetCastShadows(false);
     Light->RegisterComponent();
-    Generated.push_back(Light);
+    Generated.emplace_back(Light);
 
     FCourseFireVent& Vent = FireVents.emplace_back();
     Vent.Location = L;
@@ -232,7 +232,7 @@ void AGlimmerfenCourse::BuildSign(const FVector& L, float Yaw, const char* Title
         Text->SetVerticalAlignment(EVRTA_TextCenter);
         Text->SetCollisionEnabled(ECollisionEnabled::NoCollision);
         Text->RegisterComponent();
-        Generated.push_back(Text);
+        Generated.emplace_back(Text);
     };
     AddText(Title, 262, 34.f, FColor(200, 70, 20, 255));
     AddText(Body, 188, 19.f, FColor(60, 35, 20, 255));

@@ -56,7 +56,8 @@ TEST_F(CourseBuildTest, TwoBuildsInARowAreIdenticalAndMakeNoNewMaterials)
     ASSERT_NE(Course, nullptr);
     const std::string First = Snapshot(*Course);
     const size_t Materials = Course->GetColorMaterialCount();
-    std::vector<TWeakObjectPtr<USceneComponent>> Old(Course->GetGenerated().begin(), Course->GetGenerated().end());
+    const std::vector<USceneComponent*> FirstComponents = Course->GetGenerated();
+    std::vector<TWeakObjectPtr<USceneComponent>> Old(FirstComponents.begin(), FirstComponents.end());
 
     Course->Rebuild();
     EXPECT_EQ(Snapshot(*Course), First);
@@ -197,6 +198,18 @@ TEST_F(CourseBuildTest, ClearRemovesComponentsAndRecordsButKeepsMaterials)
     EXPECT_TRUE(Course->GetCourseRoot()->GetAttachChildren().empty());
     // The frame ends and the destroyed components are freed without trouble.
     Tick(2);
+}
+
+TEST_F(CourseBuildTest, AComponentDestroyedElsewhereIsSkippedByTheNextBuild)
+{
+    ACourseProbe* Course = SpawnCourse(false);
+    const std::string First = Snapshot(*Course);
+    USceneComponent* Victim = Course->GetGenerated()[10];
+    Victim->DestroyComponent();
+    Tick(2);  // the destroyed component's memory is gone now
+    EXPECT_EQ(Course->GetGenerated()[10], nullptr);
+    Course->Rebuild();
+    EXPECT_EQ(Snapshot(*Course), First);
 }
 
 TEST_F(CourseBuildTest, GeneratedComponentsAreTransientAndHangUnderTheRoot)
