@@ -50,6 +50,27 @@ class CourseBuildTest : public FCourseFixture
 {
 };
 
+namespace
+{
+uint64 Fnv1a(const std::string& Text)
+{
+    uint64 H = 1469598103934665603ull;
+    for (unsigned char C : Text)
+        H = (H ^ C) * 1099511628211ull;
+    return H;
+}
+}  // namespace
+
+// The whole layout, bit for bit: every component's class, parent, transform, colour, collision and
+// text and every record. Any change of a position, a size, a colour or a seeded draw moves the
+// hash; update it only when the layout is meant to change.
+TEST_F(CourseBuildTest, FullBuildMatchesItsPinnedHash)
+{
+    ACourseProbe* Course = SpawnCourse(true);
+    const uint64 Hash = Fnv1a(Snapshot(*Course));
+    EXPECT_EQ(Hash, 0x507647367ee6ab4ull) << std::hex << Hash;
+}
+
 TEST_F(CourseBuildTest, TwoBuildsInARowAreIdenticalAndMakeNoNewMaterials)
 {
     ACourseProbe* Course = SpawnCourse();

@@ -277,13 +277,16 @@ TEST_F(CourseBuildersTest, PalmLeansTowardItsYaw)
 TEST_F(CourseBuildersTest, ScatterSkipsItemsInGroundAreasAndKeepsTheStream)
 {
     const FCourseScatterArea Beach{FVector(-150, 0, 0), FVector2D(2500, 2500), 36, 0, 11, 350.f};
-    // With no ground area every item places a prop (one to three parts), all within the middle
-    // 90 % of the area.
+    // With no ground area every item places a prop: a pebble or a shell (one sphere) or a tuft
+    // (three cones), all within the middle 90 % of the area.
     ACourseProbe* Open = SpawnEmptyCourse();
     Open->BuildScatter(Beach);
     const auto OpenParts = Parts(*Open);
-    EXPECT_GE(OpenParts.size(), 36u);
-    EXPECT_LE(OpenParts.size(), 3u * 36);
+    const size_t Spheres = CountShape(OpenParts, BasicShapeSpherePath);
+    const size_t Cones = CountShape(OpenParts, BasicShapeConePath);
+    EXPECT_EQ(Spheres + Cones, OpenParts.size());
+    EXPECT_EQ(Cones % 3, 0u);
+    EXPECT_EQ(Spheres + Cones / 3, 36u);
     for (UStaticMeshComponent* P : OpenParts)
     {
         EXPECT_LE(std::abs(P->GetRelativeLocation().X + 150), 0.45 * 2500 + 30);

@@ -12,6 +12,7 @@
 
 #include <sstream>
 #include <string>
+#include <unordered_map>
 
 // Opens the course's builders and primitives to tests.
 class ACourseProbe : public AGlimmerfenCourse
@@ -100,11 +101,13 @@ protected:
     {
         std::ostringstream S;
         S.precision(9);
-        const auto& Gen = Course.GetGenerated();
+        const auto Gen = Course.GetGenerated();
+        std::unordered_map<const USceneComponent*, long> Index;
+        for (size_t I = 0; I < Gen.size(); ++I)
+            Index.emplace(Gen[I], static_cast<long>(I));
         auto IndexOf = [&](const USceneComponent* C) -> long {
-            for (size_t I = 0; I < Gen.size(); ++I)
-                if (Gen[I] == C)
-                    return static_cast<long>(I);
+            if (auto It = Index.find(C); C && It != Index.end())
+                return It->second;
             return C == Course.GetCourseRoot() ? -1 : -2;
         };
         auto V = [&S](const FVector& A) { S << A.X << ',' << A.Y << ',' << A.Z << ' '; };
