@@ -4,6 +4,7 @@
 
 #include "Framework/Assets/BasicShapes.h"
 #include "Framework/Assets/StaticMesh.h"
+#include "Core/Math/RandomStream.h"
 #include "Object/ObjectLoading.h"
 
 #include <cmath>
@@ -316,3 +317,33 @@ TEST_F(CourseBuildersTest, ScatterSkipsItemsInGroundAreasAndKeepsTheStream)
     On->BuildScatter(MeadowLane);
     EXPECT_LT(On->GetGenerated().size(), Off->GetGenerated().size());
 }
+
+TEST_F(CourseBuildersTest, ASkippedScatterItemUsesOnlyItsThreeDraws)
+{
+    // Two beach items from seed 11. The first item's point and the second item's point if the
+    // first used exactly three draws (x, y, kind) come straight from the stream.
+    const FCourseScatterArea Area{FVector(0, 0, 0), FVector2D(2500, 2500), 2, 0, 11, 0.f};
+    FRandomStream Stream(Area.Seed);
+    auto Point = [&] {
+        const double X = static_cast<float>(Area.Extent.X * (0.9 * Stream.FRand() - 0.45));
+        const double Y = static_cast<float>(Area.Extent.Y * (0.9 * Stream.FRand() - 0.45));
+        Stream.FRand();  // kind
+        return FVector(X, Y, 0);
+    };
+    const FVector First = Point();
+    const FVector SecondAfterSkip = Point();
+    ASSERT_GT(FVector::Dist(First, SecondAfterSkip), 300.0) << "pick a seed whose two points lie apart";
+
+    // A tiny ground area on the first point blocks it (and only it).
+    ACourseProbe* Course = SpawnEmptyCourse();
+    Course->AddArea(First, 1.f);
+    Course->BuildScatter(Area);
+    const auto P = Parts(*Course);
+    ASSERT_FALSE(P.empty());
+    for (UStaticMeshComponent* Part : P)
+    {
+        const FVector L = Part->GetRelativeLocation();
+        EXPECT_LT(std::hypot(L.X - SecondAfterSkip.X, L.Y - SecondAfterSkip.Y), 15.0) << "the second prop stands where the next draws put it";
+    }
+}
+
