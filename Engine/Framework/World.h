@@ -162,6 +162,10 @@ public:
     // Ends play for every actor (no OnDestroyed) and frees them. Reason is LevelTransition or Quit.
     void TearDown(EEndPlayReason::Type Reason);
     bool IsTearingDown() const { return bTearingDown; }
+    // An editor world shows a level for editing and never plays it: actors that build themselves at
+    // construction time do so there, and only at BeginPlay in a game world. False by default.
+    bool IsEditorWorld() const { return bIsEditorWorld; }
+    void SetIsEditorWorld(bool bEditor) { bIsEditorWorld = bEditor; }
     // Frees an object at the end of the current (or, between frames, the next) frame, so its memory
     // stays valid for whoever still holds a raw pointer this frame.
     void FreeAtEndOfFrame(UObject* Object);
@@ -229,6 +233,7 @@ private:
     bool bBegunPlay = false;
     bool bTicking = false;
     bool bTearingDown = false;
+    bool bIsEditorWorld = false;
 };
 
 // Walks a world's actors of class T in spawn order, skipping those being destroyed. Actors spawned
