@@ -764,6 +764,8 @@ void UCharacterMovementComponent::PhysFalling(float DeltaTime, int32 Iterations)
         const FVector Location = UpdatedComponent->GetComponentLocation();
         if (IsValidLandingSpot(Location, Hit))
         {
+            // The velocity at the moment of impact, not at the end of the step.
+            Velocity.Z = OldVelocity.Z + double(GetGravityZ()) * double(Step) * double(Hit.Time);
             Remaining += Step * (1.f - Hit.Time);
             ProcessLanded(Hit, Remaining, Iterations);
             return;

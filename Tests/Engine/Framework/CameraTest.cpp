@@ -19,10 +19,17 @@ TEST_F(CameraTest, ThePlayerSeesFromThePawnsCameraAtTheEndOfTheArm)
     EXPECT_TRUE(C->Camera->GetComponentLocation().Equals(Expected, 1e-6)) << "the camera sits at the arm's socket";
     EXPECT_FLOAT_EQ(PC->PlayerCameraManager->GetFOVAngle(), C->Camera->FieldOfView);
 
+    // The camera is placed after everything has moved this frame.
+    C->GetCharacterMovement()->Velocity = FVector(0, 300, 0);
+    Tick(1);
+    EXPECT_TRUE(PC->PlayerCameraManager->GetCameraLocation().Equals(C->GetActorLocation() - Control.Vector() * 400.0, 1e-6));
+    const FVector Expected2 = C->GetActorLocation() - Control.Vector() * 400.0;
+    C->GetCharacterMovement()->StopMovementImmediately();
+
     // The character turning does not swing a camera that follows the control rotation.
     C->SetActorRotation(FRotator(0, 120, 0));
     Tick(1);
-    EXPECT_TRUE(PC->PlayerCameraManager->GetCameraLocation().Equals(Expected, 1e-6));
+    EXPECT_TRUE(PC->PlayerCameraManager->GetCameraLocation().Equals(Expected2, 1e-6));
 }
 
 TEST_F(CameraTest, ViewTargetWithoutACameraGivesItsEyesAndADestroyedOneFallsBackToTheController)

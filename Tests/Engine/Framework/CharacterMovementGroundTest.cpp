@@ -157,7 +157,8 @@ TEST_F(CharacterMovementGroundTest, JumpReachesVSquaredOverTwoGAndLandsWithTheIm
     EXPECT_NEAR(Apex - Z0, 520.0 * 520.0 / (2 * 980.0), 0.2);
     ASSERT_EQ(C->JumpCounts, std::vector<int32>({1})) << "the counter counts the jump when the notification runs";
     ASSERT_EQ(C->LandedVelocityZ.size(), 1u);
-    EXPECT_NEAR(C->LandedVelocityZ[0], -520.0, 980.0 / 120.0 + 1.0) << "Landed sees the impact speed";
+    // It left from its hover height, ~2.15 cm above the floor, and lands touching it.
+    EXPECT_NEAR(C->LandedVelocityZ[0], -std::sqrt(520.0 * 520.0 + 2 * 980.0 * 2.15), 1.0) << "Landed sees the impact speed";
     const std::vector<std::string> Order = {"mode 1->3", "landed mode=3", "mode 3->1"};
     EXPECT_EQ(C->Events, Order) << "Landed runs before the switch to walking";
     EXPECT_EQ(C->JumpCurrentCount, 0);
@@ -321,39 +322,45 @@ TEST_F(CharacterMovementGroundTest, WalksUpSlopesUpToTheWalkableAngleAndNotSteep
 
 TEST_F(CharacterMovementGroundTest, RidesAMovingAndTurningPlatform)
 {
-    for (const bool bPlatformFirst : {true, false})
-    {
-        SCOPED_TRACE(bPlatformFirst ? "platform ticks first" : "platform ticks after the character");
-        ATestBlock* Platform = nullptr;
-        ATestCharacter* C = nullptr;
-        if (bPlatformFirst)
-            Platform = SpawnBlock(FVector(0, 0, 50), FVector(300, 300, 50));
-        C = SpawnCharacter(StandingOn(100, 0, 100.0));
-        if (!bPlatformFirst)
-            Platform = SpawnBlock(FVector(0, 0, 50), FVector(300, 300, 50));
-        Tick(2);
-        ASSERT_EQ(C->GetMovementBase(), Platform->Box);
-        const FVector LocalBefore = Platform->GetActorQuat().UnrotateVector(C->GetActorLocation() - Platform->GetActorLocation());
-        const double YawBefore = C->GetActorRotation().Yaw;
+    // Platform motion (cm/s, degrees/s), each with the platform ticking before and after the character.
+    struct FCase { FVector Velocity; float YawRate; };
+    const FCase Cases[] = {{FVector(120, 60, 0), 45.f}, {FVector(0, 0, 150), 0.f}, {FVector(0, 0, -150), 0.f}, {FVector(100, 0, 60), -90.f}};
+    for (const FCase& Case : Cases)
+        for (const bool bPlatformFirst : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << "velocity " << Case.Velocity.ToString().Str() << " yaw rate " << Case.YawRate
+                                            << (bPlatformFirst ? ", platform ticks first" : ", platform ticks after the character"));
+            ATestBlock* Platform = nullptr;
+            if (bPlatformFirst)
+                Platform = SpawnBlock(FVector(0, 0, 300), FVector(300, 300, 50));
+            ATestCharacter* C = SpawnCharacter(StandingOn(100, 0, 350.0));
+            if (!bPlatformFirst)
+                Platform = SpawnBlock(FVector(0, 0, 300), FVector(300, 300, 50));
+            Tick(2);
+            ASSERT_EQ(C->GetMovementBase(), Platform->Box);
+            const FVector LocalBefore = Platform->GetActorQuat().UnrotateVector(C->GetActorLocation() - Platform->GetActorLocation());
+            const double YawBefore = C->GetActorRotation().Yaw;
 
-        Platform->Velocity = FVector(120, 60, 0);
-        Platform->YawRate = 45.f;
-        Tick(60);
-        EXPECT_EQ(C->GetMovementBase(), Platform->Box);
-        Platform->Velocity = FVector::ZeroVector;
-        Platform->YawRate = 0.f;
-        Tick(2);
+            Platform->Velocity = Case.Velocity;
+            Platform->YawRate = Case.YawRate;
+            Tick(60);
+            EXPECT_EQ(C->GetMovementBase(), Platform->Box);
+            EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
+            Platform->Velocity = FVector::ZeroVector;
+            Platform->YawRate = 0.f;
+            Tick(2);
 
-        const FVector LocalAfter = Platform->GetActorQuat().UnrotateVector(C->GetActorLocation() - Platform->GetActorLocation());
-        EXPECT_NEAR(LocalAfter.X, LocalBefore.X, 0.5);
-        EXPECT_NEAR(LocalAfter.Y, LocalBefore.Y, 0.5);
-        EXPECT_NEAR(LocalAfter.Z, LocalBefore.Z, 0.5);
-        EXPECT_NEAR(FRotator::NormalizeAxis(C->GetActorRotation().Yaw - YawBefore), 45.0, 0.5) << "the base's yaw turns the character";
-        EXPECT_NEAR(C->GetCharacterMovement()->Velocity.Size(), 0.0, 1e-6) << "being carried is not the character's own velocity";
-        C->Destroy();
-        Platform->Destroy();
-        Tick(1);
-    }
+            const FVector LocalAfter = Platform->GetActorQuat().UnrotateVector(C->GetActorLocation() - Platform->GetActorLocation());
+            EXPECT_NEAR(LocalAfter.X, LocalBefore.X, 0.5);
+            EXPECT_NEAR(LocalAfter.Y, LocalBefore.Y, 0.5);
+            EXPECT_NEAR(LocalAfter.Z, LocalBefore.Z, 0.5);
+            EXPECT_NEAR(FRotator::NormalizeAxis(C->GetActorRotation().Yaw - YawBefore), double(Case.YawRate), 0.5) << "the base's yaw turns the character";
+            EXPECT_NEAR(C->GetCharacterMovement()->Velocity.Size(), 0.0, 1e-6) << "being carried is not the character's own velocity";
+            EXPECT_TRUE(C->LandedVelocityZ.empty()) << "never left the platform";
+            C->Destroy();
+            Platform->Destroy();
+            Tick(1);
+        }
 }
 
 TEST_F(CharacterMovementGroundTest, JumpingOffAMovingBaseDoesNotAddItsVelocity)
@@ -390,7 +397,7 @@ TEST_F(CharacterMovementGroundTest, FallingOntoTheFloorLandsWithTheImpactSpeed)
     C->GetCharacterMovement()->SetMovementMode(MOVE_Falling);
     Tick(120);
     ASSERT_EQ(C->LandedVelocityZ.size(), 1u);
-    EXPECT_NEAR(C->LandedVelocityZ[0], -std::sqrt(2.0 * 980.0 * 300.0), 980.0 * Dt + 1.0);
+    EXPECT_NEAR(C->LandedVelocityZ[0], -std::sqrt(2.0 * 980.0 * 300.0), 2.0) << "the speed at the moment of impact";
     EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
     EXPECT_NEAR(C->GetActorLocation().Z, 90.15, 0.3);
 }
