@@ -294,9 +294,10 @@ void UCharacterMovementComponent::FindFloor(const FVector& CapsuleLocation, FFin
     OutFloorResult.bBlockingHit = true;
     OutFloorResult.HitResult = Hit;
     OutFloorResult.FloorDist = float(Hit.Time) * SweepDistance;
-    // Contacts at the very rim of the capsule are edges, not floors.
+    // Contacts at the very rim of the capsule are edges, not floors; PerchRadiusThreshold widens the
+    // rim, so the character must stand that far inside its edge.
     const double EdgeDist = (Hit.ImpactPoint - CapsuleLocation).Size2D();
-    const bool bWithinEdge = EdgeDist <= double(Radius - SweepEdgeRejectDistance);
+    const bool bWithinEdge = EdgeDist <= double(Radius - FMath::Max(SweepEdgeRejectDistance, PerchRadiusThreshold));
     if (bWithinEdge && IsWalkable(Hit))
     {
         OutFloorResult.bWalkableFloor = true;
@@ -330,7 +331,6 @@ void UCharacterMovementComponent::FindFloor(const FVector& CapsuleLocation, FFin
             OutFloorResult.HitResult = LineHit;
         }
     }
-    (void)HalfHeight;
 }
 
 bool UCharacterMovementComponent::IsValidLandingSpot(const FVector& CapsuleLocation, const FHitResult& Hit) const
@@ -371,6 +371,16 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
     FVector InputDir = ConstrainDirectionToPlane(Input);
     if (!IsFlying())
         InputDir.Z = 0.0;
+    if (InputDir.IsNearlyZero() && bHasRequestedVelocity)
+    {
+        // A path-following request moves like input toward that velocity (its size relative to the
+        // top speed, or full input when it asks for the top speed).
+        FVector Requested = ConstrainDirectionToPlane(RequestedVelocity);
+        if (!IsFlying())
+            Requested.Z = 0.0;
+        const double Max = double(FMath::Max(GetMaxSpeed(), 1.f));
+        InputDir = bRequestedMoveWithMaxSpeed ? Requested.GetSafeNormal() : Requested / Max;
+    }
     InputDir = InputDir.GetClampedToMaxSize(1.0);
     AnalogInputModifier = float(InputDir.Size());
     Acceleration = InputDir * double(MaxAcceleration);
@@ -693,6 +703,11 @@ void UCharacterMovementComponent::PhysWalking(float DeltaTime, int32 Iterations)
         MoveAlongFloor(Delta, Step);
 
         FindFloor(UpdatedComponent->GetComponentLocation(), CurrentFloor);
+        // A floor further below the last one than a step is a drop to fall down, even when the capsule
+        // has rounded over the edge far enough to reach it.
+        if (CurrentFloor.IsWalkableFloor() && OldFloor.IsWalkableFloor() &&
+            OldFloor.HitResult.ImpactPoint.Z - CurrentFloor.HitResult.ImpactPoint.Z > double(MaxStepHeight) + 0.01)
+            CurrentFloor.bWalkableFloor = false;
         if (!CurrentFloor.IsWalkableFloor())
         {
             if (!bCanWalkOffLedges)

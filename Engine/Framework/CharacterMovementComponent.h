@@ -95,7 +95,7 @@ public:
     float MaxStepHeight = 45.f;               // cm
     bool bCanWalkOffLedges = true;
     bool bCanWalkOffLedgesWhenCrouching = false;
-    float PerchRadiusThreshold = 0.f;         // cm
+    float PerchRadiusThreshold = 0.f;         // cm: a floor contact must be this far inside the capsule's rim (0: up to the rim)
     float PerchAdditionalHeight = 40.f;       // cm
     float LedgeCheckThreshold = 4.f;          // cm
     float Mass = 100.f;                       // kg
@@ -149,7 +149,8 @@ public:
     bool CanAttemptJump() const;
     // The primitive under a walking character (null when none or falling).
     UPrimitiveComponent* GetMovementBase() const;
-    // Path following: move with this velocity this frame (the AI's requested move).
+    // Path following: move toward this velocity at the next update when there is no movement input
+    // (as input of its size relative to the top speed, or full input with bForceMaxSpeed).
     void RequestDirectMove(const FVector& MoveVelocity, bool bForceMaxSpeed);
     void RequestPathMove(const FVector& MoveInput);
     bool HasRequestedVelocity() const { return bHasRequestedVelocity; }

@@ -401,3 +401,91 @@ TEST_F(CharacterMovementGroundTest, FallingOntoTheFloorLandsWithTheImpactSpeed)
     EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
     EXPECT_NEAR(C->GetActorLocation().Z, 90.15, 0.3);
 }
+
+TEST_F(CharacterMovementGroundTest, PerchRadiusSetsHowFarPastTheEdgeItWalksBeforeFalling)
+{
+    // The capsule (radius 34) stands on an edge until the contact is PerchRadiusThreshold inside its
+    // rim: it starts falling once its axis is 34 - threshold past the edge at x = 200.
+    struct FCase { float Threshold; };
+    const FCase Cases[] = {{0.f}, {15.f}, {30.f}, {40.f}};
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(testing::Message() << "perch radius " << Case.Threshold);
+        ATestBlock* Ledge = SpawnBlock(FVector(-300, 0, 450), FVector(500, 500, 150));
+        ATestCharacter* C = SpawnCharacter(StandingOn(150, 0, 600.0));
+        UCharacterMovementComponent* Move = C->GetCharacterMovement();
+        Move->PerchRadiusThreshold = Case.Threshold;
+        Move->MaxWalkSpeed = 60.f;  // 1 cm a frame
+        Tick(2);
+        int32 Frames = 0;
+        while (!Move->IsFalling() && Frames < 600)
+        {
+            Run(C, FVector(1, 0, 0), 1, Dt);
+            ++Frames;
+        }
+        ASSERT_TRUE(Move->IsFalling());
+        const double Expected = 200.0 + std::max(0.0, 34.0 - std::max(0.15, double(Case.Threshold)));
+        EXPECT_NEAR(C->GetActorLocation().X, Expected, 2.0);
+        C->Destroy();
+        Ledge->Destroy();
+        Tick(1);
+    }
+}
+
+TEST_F(CharacterMovementGroundTest, StepsDownWithoutFallingUpToMaxStepHeight)
+{
+    // A platform ending at x = 200 above the floor by Drop: walking off it steps down (no landing)
+    // when the drop is within MaxStepHeight, and falls otherwise.
+    struct FCase { double Drop; bool bFalls; };
+    const FCase Cases[] = {{20.0, false}, {40.0, false}, {60.0, true}, {120.0, true}};
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(testing::Message() << "drop " << Case.Drop);
+        ATestBlock* Ledge = SpawnBlock(FVector(-300, 0, Case.Drop * 0.5), FVector(500, 500, Case.Drop * 0.5));
+        ATestCharacter* C = SpawnCharacter(StandingOn(100, 0, Case.Drop));
+        Tick(2);
+        C->Events.clear();
+        Run(C, FVector(1, 0, 0), 60, Dt);
+        EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
+        EXPECT_NEAR(C->GetActorLocation().Z, 90.15, 0.5);
+        EXPECT_EQ(C->LandedVelocityZ.empty(), !Case.bFalls);
+        C->Destroy();
+        Ledge->Destroy();
+        Tick(1);
+    }
+}
+
+TEST_F(CharacterMovementGroundTest, AFlyingCharacterIsStoppedByWallsAndReportsTheDistanceMoved)
+{
+    SpawnBlock(FVector(550, 0, 500), FVector(50, 2000, 500));  // face at x = 500
+    ATestCharacter* C = SpawnCharacter(FVector(0, 0, 400));
+    UCharacterMovementComponent* Move = C->GetCharacterMovement();
+    Move->SetMovementMode(MOVE_Flying);
+    Move->MaxFlySpeed = 2600.f;
+    Move->Velocity = FVector(2600, 0, 0);
+    Run(C, FVector::ZeroVector, 30, Dt);
+    EXPECT_NEAR(C->GetActorLocation().X, 500.0 - 34.0, 0.5);
+    EXPECT_LT(Move->Velocity.Size(), 1.0);
+    EXPECT_NEAR(C->GetActorLocation().Z, 400.0, 1e-6) << "no gravity in flight";
+}
+
+TEST_F(CharacterMovementGroundTest, ARequestedMoveWalksLikeInputTowardIt)
+{
+    ATestCharacter* C = SpawnStanding();
+    UCharacterMovementComponent* Move = C->GetCharacterMovement();
+    Move->MaxWalkSpeed = 400.f;
+    for (int32 I = 0; I < 60; ++I)
+    {
+        Move->RequestDirectMove(FVector(0, 200, 0), false);
+        Tick(1);
+    }
+    EXPECT_NEAR(Move->Velocity.Y, 200.0, 1e-6) << "half the top speed asked, half given";
+    for (int32 I = 0; I < 60; ++I)
+    {
+        Move->RequestDirectMove(FVector(0, 10, 0), true);
+        Tick(1);
+    }
+    EXPECT_NEAR(Move->Velocity.Y, 400.0, 1e-6) << "asked to move at the top speed";
+    Tick(60);
+    EXPECT_EQ(Move->Velocity, FVector::ZeroVector) << "a request lasts one update";
+}
