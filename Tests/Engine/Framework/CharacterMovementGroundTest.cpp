@@ -293,7 +293,7 @@ TEST_F(CharacterMovementGroundTest, WalksUpSlopesUpToTheWalkableAngleAndNotSteep
 {
     EXPECT_NEAR(GetDefault<UCharacterMovementComponent>()->GetWalkableFloorAngle(), 44.765f, 1e-3);
     struct FCase { double Angle; bool bClimbs; };
-    const FCase Cases[] = {{10.0, true}, {30.0, true}, {44.0, true}, {46.0, false}, {60.0, false}};
+    const FCase Cases[] = {{10.0, true}, {30.0, true}, {44.0, true}, {44.5, true}, {45.5, false}, {46.0, false}, {60.0, false}};
     for (const FCase& Case : Cases)
     {
         SCOPED_TRACE(testing::Message() << "slope " << Case.Angle);
@@ -488,4 +488,28 @@ TEST_F(CharacterMovementGroundTest, ARequestedMoveWalksLikeInputTowardIt)
     EXPECT_NEAR(Move->Velocity.Y, 400.0, 1e-6) << "asked to move at the top speed";
     Tick(60);
     EXPECT_EQ(Move->Velocity, FVector::ZeroVector) << "a request lasts one update";
+}
+
+TEST_F(CharacterMovementGroundTest, WalksDownAWalkableSlopeWithoutLeavingIt)
+{
+    for (const double Angle : {15.0, 30.0, 44.0})
+    {
+        SCOPED_TRACE(testing::Message() << "slope " << Angle);
+        const double Height = 1000.0 * std::sin(FMath::DegreesToRadians(Angle));
+        ATestBlock* Top = SpawnBlock(FVector(-300, 0, Height * 0.5), FVector(500, 500, Height * 0.5));  // ends at x = 200
+        const FRotator Tilt(-Angle, 0, 0);
+        const FVector Start(200, 0, Height);
+        ATestBlock* Ramp = SpawnBlock(Start + Tilt.Vector() * 500.0 - Tilt.GetUpVector() * 20.0, FVector(500, 500, 20), Tilt);
+        ATestCharacter* C = SpawnCharacter(StandingOn(100, 0, Height));
+        Tick(2);
+        C->Events.clear();
+        Run(C, FVector(1, 0, 0), 150, Dt);
+        EXPECT_TRUE(C->LandedVelocityZ.empty()) << "never in the air";
+        EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
+        EXPECT_NEAR(C->GetActorLocation().Z, 90.15, 0.5) << "down on the floor";
+        C->Destroy();
+        Top->Destroy();
+        Ramp->Destroy();
+        Tick(1);
+    }
 }
