@@ -13,8 +13,7 @@
 //    calls the character's Landed with the impact velocity still set, then switches to Walking.
 //  - Flying: no gravity, top speed MaxFlySpeed, braking BrakingDecelerationFlying.
 //  - None: nothing moves.
-// The velocity after a move is the distance really moved over the time (blocked by a wall: near
-// zero). A walking character on a primitive (its movement base) is carried by the base's change of
+// The velocity reflects the distance really moved (blocked by a wall: near zero; see below). A walking character on a primitive (its movement base) is carried by the base's change of
 // location and yaw; GetMovementBase returns that primitive. Jumping off a moving base does not add
 // the base's velocity. Engine defaults: MaxAcceleration 2048, GroundFriction 8, BrakingFrictionFactor
 // 2, MaxStepHeight 45, walkable floor angle 44.765°, MaxFlySpeed 600, MaxWalkSpeed 600, JumpZVelocity 420.
@@ -30,6 +29,11 @@
 // it) is pushed out along the penetration normal. The base's motion is applied at the start of
 // the character's own update: a base that moves later in the same frame carries it one frame
 // later. The base's yaw turns the character, not the controller.
+// Floors: the capsule hovers 1.9-2.4 cm above its floor. It stands on an edge with its lower
+// hemisphere until the contact is PerchRadiusThreshold (at least 0.15 cm) inside its rim, rounding
+// over the edge as it goes; walking steps down onto floors at most MaxStepHeight below the last one
+// and falls down deeper drops. Landed sees the vertical speed at the moment of impact.
+// Swimming and custom modes move like flying.
 #pragma once
 
 #include "Core/Math/Rotator.h"
