@@ -479,7 +479,10 @@ void UCharacterMovementComponent::ResolveStartPenetration()
         World->SweepSingleByChannel(Hit, Location, Location + FVector(0, 0, 0.01), FQuat(), Channel, GetPawnCapsuleShape(), Params, Response);
         if (!Hit.bStartPenetrating)
             return;
-        const FVector Adjustment = ConstrainDirectionToPlane(GetPenetrationAdjustment(Hit));
+        // Deep penetrations are only partly fixed per pass (a pawn pushes less far than geometry).
+        const UPrimitiveComponent* Other = Hit.GetComponent();
+        const float MaxDistance = Other && Other->GetCollisionObjectType() == ECC_Pawn ? MaxDepenetrationWithPawn : MaxDepenetrationWithGeometry;
+        const FVector Adjustment = ConstrainDirectionToPlane(GetPenetrationAdjustment(Hit)).GetClampedToMaxSize(double(MaxDistance));
         if (Adjustment.IsNearlyZero())
             return;
         ResolvePenetration(Adjustment, Hit, UpdatedComponent->GetComponentQuat());
