@@ -57,10 +57,9 @@ AActor* UWorld::SpawnActorInternal(UClass* Class, const FTransform& Transform, c
         Actor->SpawnCollisionHandlingMethod = Params.SpawnCollisionHandlingOverride;
     if (USceneComponent* Root = Actor->GetRootComponent())
         Root->SetWorldTransform(Transform);
-    if (!Params.bDeferConstruction && !ResolveSpawnCollision(*Actor))
+    FTransform SpawnTransform = Transform;
+    if (!Params.bDeferConstruction && !ResolveSpawnCollision(*Actor, SpawnTransform))
     {
-        GF_LOG(LogWorld, Log, "SpawnActor of %s refused: it would collide at (%.1f, %.1f, %.1f).", *Class->GetName(), Transform.GetLocation().X,
-               Transform.GetLocation().Y, Transform.GetLocation().Z);
         Actor->bActorIsBeingDestroyed = true;
         Actor->MarkAsGarbage();
         FreeAtEndOfFrame(Actor);
@@ -69,11 +68,11 @@ AActor* UWorld::SpawnActorInternal(UClass* Class, const FTransform& Transform, c
     if (auto* Controller = Cast<AController>(Actor))
         AddController(Controller);
     if (!Params.bDeferConstruction)
-        Actor->FinishSpawning(Transform);
+        Actor->FinishSpawning(SpawnTransform);
     return Actor;
 }
 
-bool UWorld::ResolveSpawnCollision(AActor& Actor)
+bool UWorld::ResolveSpawnCollision(AActor& Actor, FTransform& InOutTransform)
 {
     using EMethod = ESpawnActorCollisionHandlingMethod;
     const EMethod Method = Actor.SpawnCollisionHandlingMethod;
@@ -85,8 +84,14 @@ bool UWorld::ResolveSpawnCollision(AActor& Actor)
     const bool bAdjust = Method == EMethod::AdjustIfPossibleButAlwaysSpawn || Method == EMethod::AdjustIfPossibleButDontSpawnIfColliding;
     const bool bFree = Collision->FindFreeSpot(*Root, Location, Root->GetComponentQuat(), bAdjust);
     if (bFree && !(Location == Root->GetComponentLocation()))
+    {
+        InOutTransform.SetLocation(InOutTransform.GetLocation() + (Location - Root->GetComponentLocation()));
         Root->SetWorldLocation(Location);
-    return bFree || Method == EMethod::AdjustIfPossibleButAlwaysSpawn;
+    }
+    if (bFree || Method == EMethod::AdjustIfPossibleButAlwaysSpawn)
+        return true;
+    GF_LOG(LogWorld, Log, "Spawn of %s refused: it would collide at (%.1f, %.1f, %.1f).", *Actor.GetClass()->GetName(), Location.X, Location.Y, Location.Z);
+    return false;
 }
 
 bool UWorld::DestroyActor(AActor* Actor)

@@ -55,7 +55,8 @@ public:
     // Spawn collision handling (the override, else the actor's class default) tests the root
     // primitive where asked against what blocks it: AlwaysSpawn spawns there, AdjustIfPossible*
     // moves it to a free spot nearby when there is one, DontSpawnIfColliding (and Adjust...Dont...
-    // without a free spot) refuses with null. Deferred spawns always spawn where asked.
+    // without a free spot) refuses with null. A deferred spawn is checked when it finishes: a refused
+    // one is destroyed there.
     template <class T = AActor>
     T* SpawnActor(UClass* Class, const FVector& Location, const FRotator& Rotation, const FActorSpawnParameters& Params = {})
     {
@@ -197,6 +198,11 @@ public:
         return nullptr;
     }
 
+    // Applies the actor's spawn collision handling to its root primitive, moving it and
+    // InOutTransform to a free spot when the method adjusts; false when the spawn is refused.
+    // SpawnActor calls it before finishing, FinishSpawning again (a deferred spawn's only check).
+    bool ResolveSpawnCollision(AActor& Actor, FTransform& InOutTransform);
+
     // The world a context object lives in; null for null or world-less objects.
     static UWorld* FromContext(const UObject* WorldContextObject);
 
@@ -205,8 +211,7 @@ private:
     void TickGroup(ETickingGroup Group, size_t ActorCount, float Delta, bool bGamePaused);
     void CheckKillZ(size_t ActorCount);
     void FlushPendingFrees();
-    // Applies the actor's spawn collision handling to its root; false when the spawn is refused.
-    bool ResolveSpawnCollision(AActor& Actor);
+
 
     std::vector<AActor*> Actors;
     std::vector<TWeakObjectPtr<AController>> Controllers;

@@ -280,11 +280,15 @@ struct FRayCollector : btCollisionWorld::RayResultCallback
 {
     const FPhysicsScene::FImpl* Scene = nullptr;
     const FPhysicsQuery* Query = nullptr;
+    const std::unordered_map<int, FContactCollector::FFound>* StartInside = nullptr;
     std::unordered_map<int, FPhysicsHit> Found;
 
     bool needsCollision(btBroadphaseProxy* Proxy) const override
     {
         EPhysicsResponse Response;
+        const auto* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
+        if (Object && StartInside->count(Object->getUserIndex()))
+            return false;
         return Scene->Accept(Proxy, *Query, Response) != nullptr;
     }
 
@@ -533,9 +537,38 @@ void FPhysicsScene::RayCast(const FVector& Start, const FVector& End, const FPhy
     OutHits.clear();
     if ((End - Start).SizeSquared() < 1e-8)
         return;
+    // Bodies the ray starts inside: a point-sized probe at the start finds them, reported at Time 0.
+    btSphereShape Point(MinShapeSize);
+    btCollisionObject Probe;
+    Probe.setCollisionShape(&Point);
+    Probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(Start)));
+    Probe.setUserIndex(-1);
+    FContactCollector Inside;
+    Inside.Scene = Impl.get();
+    Inside.Query = &Query;
+    Inside.Probe = &Probe;
+    Impl->World.contactTest(&Probe, Inside);
+    for (const auto& [Index, F] : Inside.Found)
+    {
+        const FImpl::FBody& B = Impl->Bodies[Index];
+        FPhysicsHit Hit;
+        Hit.UserHandle = B.User;
+        Hit.Body = Impl->IdOf(B);
+        Hit.Response = Query.ResponseTo(B.Filter);
+        Hit.Time = 0.f;
+        Hit.Location = Start;
+        Hit.ImpactPoint = Start;
+        Hit.Normal = F.Overlap.Normal;
+        Hit.ImpactNormal = F.Overlap.Normal;
+        Hit.bStartPenetrating = true;
+        Hit.PenetrationDepth = std::max(0.f, F.Overlap.PenetrationDepth - MinShapeSize);
+        OutHits.push_back(Hit);
+    }
+
     FRayCollector Collector;
     Collector.Scene = Impl.get();
     Collector.Query = &Query;
+    Collector.StartInside = &Inside.Found;
     Impl->World.rayTest(ToBt(Start), ToBt(End), Collector);
     for (auto& [Index, Hit] : Collector.Found)
     {

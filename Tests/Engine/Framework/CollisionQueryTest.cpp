@@ -160,6 +160,21 @@ TEST_F(CollisionQueryTest, ASweepStartingInsideReportsPenetrationWithTheNormalOu
     EXPECT_FALSE(Hits[0].IsValidBlockingHit());
 }
 
+TEST_F(CollisionQueryTest, ALineTraceStartingInsideReportsItAsStartPenetrating)
+{
+    std::vector<FHitResult> Hits;
+    // From inside the wall, 10 cm behind its +X face.
+    EXPECT_TRUE(World()->LineTraceMultiByChannel(Hits, FVector(5440, 0, 0), To, ECC_WorldDynamic));
+    ASSERT_EQ(Names(Hits), std::vector<std::string>{"Wall"});
+    EXPECT_TRUE(Hits[0].bStartPenetrating);
+    EXPECT_NEAR(Hits[0].Normal.X, 1.0, 1e-3);
+    // Not asking for initial overlaps skips it.
+    FCollisionQueryParams Params;
+    Params.bFindInitialOverlaps = false;
+    World()->LineTraceMultiByChannel(Hits, FVector(5440, 0, 0), To, ECC_WorldDynamic, Params);
+    EXPECT_EQ(Names(Hits), std::vector<std::string>{"Far"});
+}
+
 TEST_F(CollisionQueryTest, OverlapQueriesFindOnePerPrimitiveAndTellBlockingApart)
 {
     std::vector<FOverlapResult> Overlaps;

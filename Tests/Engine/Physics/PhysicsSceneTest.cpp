@@ -235,3 +235,18 @@ TEST(PhysicsScene, SweepingABodyUsesItsOwnShapeAndLeavesItOut)
     EXPECT_EQ(Hits[0].UserHandle, 2u);
     EXPECT_NEAR(Hits[0].Location.X, 170.0, 0.2);
 }
+
+TEST_F(PhysicsSceneRow, ARayStartingInsideABodyReportsItFirstAsStartPenetrating)
+{
+    std::vector<FPhysicsHit> Hits;
+    // 4 cm inside the first box's +X face, heading on along +X.
+    Scene.RayCast(FVector(106, 0, 0), FVector(400, 0, 0), ChannelQuery(0), Hits);
+    ASSERT_EQ(Hits.size(), 3u);
+    EXPECT_EQ(Hits[0].UserHandle, 100u);
+    EXPECT_TRUE(Hits[0].bStartPenetrating);
+    EXPECT_EQ(Hits[0].Time, 0.f);
+    EXPECT_NEAR(Hits[0].PenetrationDepth, 4.0, 0.1);
+    EXPECT_NEAR(Hits[0].Normal.X, 1.0, 1e-3);
+    EXPECT_EQ(Hits[1].UserHandle, 101u);
+    EXPECT_FALSE(Hits[1].bStartPenetrating);
+}
