@@ -249,7 +249,8 @@ ECollisionChannel UCharacterMovementComponent::GetCollisionChannel() const
 
 FCollisionQueryParams UCharacterMovementComponent::MakeQueryParams() const
 {
-    FCollisionQueryParams Params(FName("CharacterMovement"), false, GetOwner());
+    static const FName Tag("CharacterMovement");
+    FCollisionQueryParams Params(Tag, false, GetOwner());
     if (UpdatedPrimitive)
         for (const TWeakObjectPtr<AActor>& Ignored : UpdatedPrimitive->GetMoveIgnoreActors())
             Params.AddIgnoredActor(Ignored.Get());

@@ -513,3 +513,36 @@ TEST_F(CharacterMovementGroundTest, WalksDownAWalkableSlopeWithoutLeavingIt)
         Tick(1);
     }
 }
+
+TEST_F(CharacterMovementGroundTest, ALaunchFromTheGroundFliesABallisticArc)
+{
+    // Launched from its hover height (2.15 cm up), it lands touching the floor after
+    // t = (vz + sqrt(vz² + 2 g 2.15)) / g, having covered vx × t with no air braking.
+    struct FCase { FVector Launch; };
+    const FCase Cases[] = {{FVector(300, 0, 400)}, {FVector(0, -250, 800)}, {FVector(600, 0, 0)}};
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(testing::Message() << "launch " << Case.Launch.ToString().Str());
+        ATestCharacter* C = SpawnStanding();
+        const FVector Start = C->GetActorLocation();
+        C->LaunchCharacter(Case.Launch, true, true);
+        Run(C, FVector::ZeroVector, 1, 1.f / 120.f);
+        EXPECT_TRUE(C->GetCharacterMovement()->IsFalling()) << "a launch always enters falling";
+        int32 Frames = 1;
+        while (C->LandedVelocityZ.empty() && Frames < 1000)
+        {
+            Run(C, FVector::ZeroVector, 1, 1.f / 120.f);
+            ++Frames;
+        }
+        ASSERT_EQ(C->LandedVelocityZ.size(), 1u);
+        const double G = 980.0;
+        const double T = (Case.Launch.Z + std::sqrt(Case.Launch.Z * Case.Launch.Z + 2 * G * 2.15)) / G;
+        const FVector Landing = C->GetActorLocation() - Start;
+        // Landing happens within the frame of impact; after it the ground brakes the rest of that frame.
+        EXPECT_NEAR(Landing.X, Case.Launch.X * T, std::abs(Case.Launch.X) / 120.0 + 0.5);
+        EXPECT_NEAR(Landing.Y, Case.Launch.Y * T, std::abs(Case.Launch.Y) / 120.0 + 0.5);
+        EXPECT_NEAR(Frames / 120.0, T, 1.0 / 120.0 + 1e-9);
+        C->Destroy();
+        Tick(1);
+    }
+}
