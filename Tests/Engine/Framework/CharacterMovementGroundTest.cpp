@@ -265,12 +265,13 @@ TEST_F(CharacterMovementGroundTest, StepsUpToMaxStepHeightAndNotAbove)
 {
     struct FCase { double Height; bool bClimbs; };
     const FCase Cases[] = {{10.0, true}, {30.0, true}, {44.0, true}, {45.0, true}, {46.0, false}, {60.0, false}};
+    for (const float Delta : {1.f / 30.f, 1.f / 60.f, 1.f / 144.f, 0.1f})
     for (const FCase& Case : Cases)
     {
-        SCOPED_TRACE(testing::Message() << "step " << Case.Height);
+        SCOPED_TRACE(testing::Message() << "step " << Case.Height << " dt " << Delta);
         ATestBlock* Step = SpawnBlock(FVector(600, 0, Case.Height * 0.5), FVector(400, 400, Case.Height * 0.5));  // from x = 200
         ATestCharacter* C = SpawnStanding();
-        Run(C, FVector(1, 0, 0), 90, Dt);
+        Run(C, FVector(1, 0, 0), int32(std::lround(1.5 / Delta)), Delta);
         if (Case.bClimbs)
         {
             EXPECT_GT(C->GetActorLocation().X, 300.0);
@@ -294,16 +295,17 @@ TEST_F(CharacterMovementGroundTest, WalksUpSlopesUpToTheWalkableAngleAndNotSteep
     EXPECT_NEAR(GetDefault<UCharacterMovementComponent>()->GetWalkableFloorAngle(), 44.765f, 1e-3);
     struct FCase { double Angle; bool bClimbs; };
     const FCase Cases[] = {{10.0, true}, {30.0, true}, {44.0, true}, {44.5, true}, {45.5, false}, {46.0, false}, {60.0, false}};
+    for (const float Delta : {1.f / 30.f, 1.f / 60.f, 1.f / 144.f})
     for (const FCase& Case : Cases)
     {
-        SCOPED_TRACE(testing::Message() << "slope " << Case.Angle);
+        SCOPED_TRACE(testing::Message() << "slope " << Case.Angle << " dt " << Delta);
         // A ramp whose top face rises from (200, y, 0) along +X.
         const FRotator Tilt(Case.Angle, 0, 0);
         const FVector Start(200, 0, 0);
         const FVector Center = Start + Tilt.Vector() * 1000.0 - Tilt.GetUpVector() * 20.0;
         ATestBlock* Ramp = SpawnBlock(Center, FVector(1000, 400, 20), Tilt);
         ATestCharacter* C = SpawnStanding();
-        Run(C, FVector(1, 0, 0), 120, Dt);
+        Run(C, FVector(1, 0, 0), int32(std::lround(2.0 / Delta)), Delta);
         if (Case.bClimbs)
         {
             EXPECT_GT(C->GetActorLocation().Z, 90.15 + 100.0 * std::tan(FMath::DegreesToRadians(Case.Angle)));
