@@ -169,6 +169,11 @@ void FCollisionWorld::SyncPrimitive(UPrimitiveComponent& Primitive)
         Entry.ShapeRevision = Primitive.GetCollisionShapeRevision();
         Entry.Scale = Scale;
         BuildBody(Primitive, Entry);
+        if (!Entry.bOverlapsDirty)
+        {
+            Entry.bOverlapsDirty = true;
+            PendingOverlapUpdates.emplace_back(&Primitive);
+        }
     }
     if (Entry.TransformRevision != Primitive.GetTransformRevision())
     {

@@ -271,4 +271,33 @@ TEST_F(CollisionQueryTest, ScaledPrimitivesCollideWithTheirScaledShapes)
         }
         A->Destroy();
     }
+
+    // Scale applies in the primitive's own frame: a box mesh stretched along X, then turned 90
+    // degrees about Z, is long along Y.
+    UStaticMesh* Cube = LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath);
+    auto* Turned = Spawn<AMeshTestActor>("Turned", FVector(8000, -1000, 0), FRotator(0, 90, 0));
+    Turned->Mesh->SetStaticMesh(Cube);
+    Turned->SetActorScale3D(FVector(2, 1, 1));
+    FHitResult Hit;
+    ASSERT_TRUE(World()->LineTraceSingleByChannel(Hit, FVector(8000, -1400, 0), FVector(8000, -1000, 0), ECC_WorldDynamic));
+    EXPECT_NEAR(Hit.Location.Y, -1100.0, 0.5);
+    ASSERT_TRUE(World()->LineTraceSingleByChannel(Hit, FVector(8400, -1000, 0), FVector(8000, -1000, 0), ECC_WorldDynamic));
+    EXPECT_NEAR(Hit.Location.X, 8050.0, 0.5);
+}
+
+TEST_F(CollisionQueryTest, ShapeChangesRebuildTheBodyAndAMeshlessMeshHasNone)
+{
+    const uint64 Rebuilds = Collision().GetBodyShapeRebuildCount();
+    Wall->Box->SetBoxExtent(FVector(100, 50, 50));
+    EXPECT_EQ(Collision().GetBodyShapeRebuildCount(), Rebuilds + 1);
+    FHitResult Hit;
+    ASSERT_TRUE(World()->LineTraceSingleByChannel(Hit, From, To, ECC_WorldStatic));
+    EXPECT_NEAR(Hit.Location.X, 5300.0, 0.2);
+
+    auto* Mesh = Spawn<AMeshTestActor>("Empty", FVector(5000, 700, 0));
+    EXPECT_FALSE(Collision().HasBody(*Mesh->Mesh));
+    Mesh->Mesh->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath));
+    EXPECT_TRUE(Collision().HasBody(*Mesh->Mesh));
+    EXPECT_TRUE(World()->LineTraceSingleByChannel(Hit, FVector(5000, 900, 0), FVector(5000, 500, 0), ECC_WorldStatic));
+    EXPECT_EQ(Hit.GetActor(), Mesh);
 }
