@@ -255,6 +255,10 @@ bool FCollisionWorld::Trace(std::vector<FHitResult>& OutHits, EQueryKind Kind, c
     else
         Scene.RayCast(Start, End, Query, Hits);
 
+    // Object-type multi queries want everything along the way (a blade sweep strikes every enemy
+    // it passes), so they do not stop at the first hit although each counts as blocking.
+    const bool bStopAtBlock = !(ObjectParams && Kind == EQueryKind::Multi);
+    bool bAnyBlock = false;
     for (const FPhysicsHit& Hit : Hits)
     {
         if (Hit.bStartPenetrating && !Params.bFindInitialOverlaps)
@@ -263,10 +267,11 @@ bool FCollisionWorld::Trace(std::vector<FHitResult>& OutHits, EQueryKind Kind, c
         if (Kind == EQueryKind::Single && !bBlock)
             continue;
         OutHits.push_back(ToHitResult(Hit, Start, End));
-        if (bBlock)
+        bAnyBlock |= bBlock;
+        if (bBlock && bStopAtBlock)
             return true;
     }
-    return false;
+    return bAnyBlock;
 }
 
 bool FCollisionWorld::Overlap(std::vector<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot, const FCollisionShape& Shape,

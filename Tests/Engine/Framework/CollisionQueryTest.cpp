@@ -89,14 +89,14 @@ TEST_F(CollisionQueryTest, ResponsesChannelsAndObjectTypesDecideWhatIsFound)
          [this](std::vector<FHitResult>& Hits) {
              return World()->LineTraceMultiByObjectType(Hits, From, To, FCollisionObjectQueryParams(FCollisionObjectQueryParams::AllObjects));
          },
-         {"Trigger"}},
+         {"Trigger", "Wall", "Far"}},
         {"object types filter by type",
          [this] { Far->Box->SetCollisionObjectType(ECC_WorldDynamic); },
          [this](std::vector<FHitResult>& Hits) {
              FCollisionObjectQueryParams Types(ECC_WorldDynamic);
              return World()->LineTraceMultiByObjectType(Hits, From, To, Types);
          },
-         {"Trigger"}},
+         {"Trigger", "Far"}},
         {"no-collision and physics-only primitives are invisible",
          [this] {
              Trigger->Box->SetCollisionEnabled(ECollisionEnabled::NoCollision);
@@ -144,6 +144,18 @@ TEST_F(CollisionQueryTest, TheObjectTypeQueryCountsEveryHitAsBlockingAndTheSingl
     std::vector<FHitResult> Hits;
     EXPECT_FALSE(World()->LineTraceMultiByChannel(Hits, From, To, ECC_WorldDynamic));
     EXPECT_EQ(Names(Hits), std::vector<std::string>{"Trigger"});
+}
+
+TEST_F(CollisionQueryTest, ObjectTypeMultiQueriesReturnEveryHitAlongTheWay)
+{
+    const FCollisionObjectQueryParams Types(FCollisionObjectQueryParams::AllObjects);
+    std::vector<FHitResult> Hits;
+    EXPECT_TRUE(World()->SweepMultiByObjectType(Hits, From, To, FQuat::Identity, Types, FCollisionShape::MakeSphere(32)));
+    EXPECT_EQ(Names(Hits), (std::vector<std::string>{"Trigger", "Wall", "Far"}));
+    EXPECT_TRUE(World()->LineTraceMultiByObjectType(Hits, From, To, Types));
+    EXPECT_EQ(Names(Hits), (std::vector<std::string>{"Trigger", "Wall", "Far"}));
+    EXPECT_FALSE(World()->LineTraceMultiByObjectType(Hits, From, To, FCollisionObjectQueryParams(ECC_Pawn)));
+    EXPECT_TRUE(Hits.empty());
 }
 
 TEST_F(CollisionQueryTest, ASweepStartingInsideReportsPenetrationWithTheNormalOutOfTheBody)
