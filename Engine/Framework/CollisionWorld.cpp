@@ -108,8 +108,9 @@ FCollisionWorld* FCollisionWorld::Get(const UWorld* World) { return World ? Worl
 
 void FCollisionWorld::BuildBody(UPrimitiveComponent& Primitive, FEntry& Entry)
 {
+    // Only primitives whose collision is on have a body; one with NoCollision costs nothing.
     FPhysicsShapeDesc Shape;
-    const bool bHasShape = MakeBodyShape(Primitive, Shape);
+    const bool bHasShape = Primitive.IsCollisionEnabled() && MakeBodyShape(Primitive, Shape);
     if (!bHasShape)
     {
         if (Entry.Body.IsValid())
@@ -133,9 +134,13 @@ void FCollisionWorld::AddPrimitive(UPrimitiveComponent& Primitive)
     Entry.SettingsRevision = Primitive.GetCollisionSettingsRevision();
     Entry.Scale = Primitive.GetComponentScale();
     Entry.bQueryEnabled = Primitive.IsQueryCollisionEnabled();
+    Entry.bCollisionEnabled = Primitive.IsCollisionEnabled();
     BuildBody(Primitive, Entry);
-    Entry.bOverlapsDirty = true;
-    PendingOverlapUpdates.emplace_back(&Primitive);
+    if (Entry.Body.IsValid())
+    {
+        Entry.bOverlapsDirty = true;
+        PendingOverlapUpdates.emplace_back(&Primitive);
+    }
 }
 
 void FCollisionWorld::RemovePrimitive(UPrimitiveComponent& Primitive)
@@ -182,10 +187,18 @@ void FCollisionWorld::SyncPrimitive(UPrimitiveComponent& Primitive)
             Scene.SetBodyTransform(Entry.Body, Primitive.GetComponentLocation(), Primitive.GetComponentQuat());
     }
     const bool bQueryEnabled = Primitive.IsQueryCollisionEnabled();
-    if (Entry.SettingsRevision != Primitive.GetCollisionSettingsRevision() || Entry.bQueryEnabled != bQueryEnabled)
+    const bool bCollisionEnabled = Primitive.IsCollisionEnabled();
+    if (Entry.SettingsRevision != Primitive.GetCollisionSettingsRevision() || Entry.bQueryEnabled != bQueryEnabled ||
+        Entry.bCollisionEnabled != bCollisionEnabled)
     {
         Entry.SettingsRevision = Primitive.GetCollisionSettingsRevision();
         Entry.bQueryEnabled = bQueryEnabled;
+        if (Entry.bCollisionEnabled != bCollisionEnabled)
+        {
+            Entry.bCollisionEnabled = bCollisionEnabled;
+            BuildBody(Primitive, Entry);  // adds or removes the body
+            Entry.TransformRevision = Primitive.GetTransformRevision();
+        }
         if (Entry.Body.IsValid())
             Scene.SetBodyFilter(Entry.Body, MakeFilter(Primitive));
         if (!Entry.bOverlapsDirty)
@@ -202,7 +215,8 @@ void FCollisionWorld::OnPrimitiveTransformChanged(UPrimitiveComponent& Primitive
     if (It == Entries.end())
         return;
     SyncPrimitive(Primitive);
-    if (!It->second.bOverlapsDirty)
+    // A primitive without a body and without overlaps has nothing to recompute.
+    if (!It->second.bOverlapsDirty && (It->second.Body.IsValid() || !Primitive.OverlappingComponents.empty()))
     {
         It->second.bOverlapsDirty = true;
         PendingOverlapUpdates.emplace_back(&Primitive);

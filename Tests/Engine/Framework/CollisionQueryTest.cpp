@@ -306,6 +306,18 @@ TEST_F(CollisionQueryTest, ShapeChangesRebuildTheBodyAndAMeshlessMeshHasNone)
     ASSERT_TRUE(World()->LineTraceSingleByChannel(Hit, From, To, ECC_WorldStatic));
     EXPECT_NEAR(Hit.Location.X, 5300.0, 0.2);
 
+    // Without collision a primitive has no body at all, so moving it costs the scene nothing.
+    Wall->Box->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+    EXPECT_FALSE(Collision().HasBody(*Wall->Box));
+    const uint64 Updates = Collision().GetBodyTransformUpdateCount();
+    Wall->AddActorWorldOffset(FVector(0, 0, 10));
+    EXPECT_EQ(Collision().GetBodyTransformUpdateCount(), Updates);
+    Wall->Box->SetCollisionEnabled(ECollisionEnabled::QueryOnly);
+    ASSERT_TRUE(World()->LineTraceSingleByChannel(Hit, FVector(5000, 0, 10), FVector(5800, 0, 10), ECC_WorldStatic));
+    EXPECT_EQ(Hit.GetActor(), Wall);
+    EXPECT_FALSE(World()->LineTraceSingleByChannel(Hit, FVector(5000, 0, -45), FVector(5500, 0, -45), ECC_WorldStatic))
+        << "the body was made at the moved place";
+
     auto* Mesh = Spawn<AMeshTestActor>("Empty", FVector(5000, 700, 0));
     EXPECT_FALSE(Collision().HasBody(*Mesh->Mesh));
     Mesh->Mesh->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath));
