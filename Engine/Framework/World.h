@@ -105,8 +105,10 @@ public:
     // Single queries return the first blocking hit. Multi queries return, in order along the trace,
     // every overlapping (non-blocking) hit before the first blocking one and then that blocking
     // hit, one result per primitive; they return true when there is a blocking hit. Object-type
-    // queries count every hit as blocking. Sweeps that start inside a primitive report it with
-    // bStartPenetrating, Time 0. Query tags filter nothing.
+    // queries count every hit as blocking; their multi form returns every hit along the trace (in
+    // order, one per primitive) and true when there is any. Traces and sweeps that start inside a
+    // primitive report it first with bStartPenetrating, Time 0 (unless the query params turn
+    // bFindInitialOverlaps off). Query tags filter nothing.
     bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
                                   const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
                                   const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;

@@ -55,8 +55,19 @@ protected:
 
 TEST_F(CollisionMoveTest, ASweptMoveStopsAHairBeforeTheFirstBlockAndReportsTheHitToBothSides)
 {
+    std::vector<std::string> Delegates;
+    Wall->Box->OnComponentHit.AddLambda([&](UPrimitiveComponent* Self, AActor* Other, UPrimitiveComponent* OtherComp, FVector, const FHitResult& H) {
+        Delegates.push_back("component " + Self->GetOwner()->GetName().Str() + " " + Other->GetName().Str());
+        EXPECT_EQ(OtherComp, Mover->Sphere);
+        EXPECT_EQ(H.GetComponent(), Mover->Sphere);  // the hit as the wall sees it
+        EXPECT_NEAR(H.ImpactNormal.X, 1.0, 1e-3);
+    });
+    Mover->OnActorHit.AddLambda([&](AActor* Self, AActor* Other, FVector, const FHitResult&) {
+        Delegates.push_back("actor " + Self->GetName().Str() + " " + Other->GetName().Str());
+    });
     FHitResult Hit;
     Mover->SetActorLocation(FVector(5600, 0, 0), true, &Hit);
+    EXPECT_EQ(Delegates, (std::vector<std::string>{"actor Mover Wall", "component Wall Mover"}));
     EXPECT_TRUE(Hit.IsValidBlockingHit());
     EXPECT_EQ(Hit.GetActor(), Wall);
     EXPECT_EQ(Hit.GetComponent(), Wall->Box);
