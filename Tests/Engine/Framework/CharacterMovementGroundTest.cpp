@@ -548,3 +548,17 @@ TEST_F(CharacterMovementGroundTest, ALaunchFromTheGroundFliesABallisticArc)
         Tick(1);
     }
 }
+
+TEST_F(CharacterMovementGroundTest, ACapsuleStartingInsideTheFloorIsPushedOutAndStands)
+{
+    for (const double Depth : {1.0, 10.0, 40.0})
+    {
+        SCOPED_TRACE(testing::Message() << "depth " << Depth);
+        ATestCharacter* C = SpawnCharacter(FVector(0, 0, 88.0 - Depth));
+        Tick(3);
+        EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
+        EXPECT_NEAR(C->GetActorLocation().Z, 90.15, 0.5);
+        C->Destroy();
+        Tick(1);
+    }
+}
