@@ -1,5 +1,6 @@
 #include "Framework/CharacterMovementComponent.h"
 
+#include "Core/Log.h"
 #include "Core/Math/MathUtility.h"
 #include "Framework/CapsuleComponent.h"
 #include "Framework/Character.h"
@@ -11,6 +12,8 @@
 
 GF_IMPLEMENT_CLASS(UCharacterMovementComponent, "/Script/Engine")
 GF_ENUM_NAMES(EMovementMode, "MOVE_None", "MOVE_Walking", "MOVE_NavWalking", "MOVE_Falling", "MOVE_Swimming", "MOVE_Flying", "MOVE_Custom")
+
+DEFINE_LOG_CATEGORY_STATIC(LogCharacterMovement, Log, All);
 
 namespace
 {
@@ -370,6 +373,11 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
     }
     // Acceleration from input: clamped to length 1, so the analog amount scales the top speed.
     FVector InputDir = ConstrainDirectionToPlane(Input);
+    if (InputDir.ContainsNaN())
+    {
+        GF_LOG(LogCharacterMovement, Warning, "%s: movement input is not a number; ignored this frame.", *GetOwner()->GetName());
+        InputDir = FVector::ZeroVector;
+    }
     if (!IsFlying())
         InputDir.Z = 0.0;
     if (InputDir.IsNearlyZero() && bHasRequestedVelocity)
@@ -417,6 +425,12 @@ void UCharacterMovementComponent::PerformMovement(float DeltaTime)
             SetMovementMode(MOVE_Falling);
     }
 
+    if (Velocity.ContainsNaN())
+    {
+        // A velocity set from bad data must never reach the collision scene.
+        GF_LOG(LogCharacterMovement, Warning, "%s: velocity is not a number; stopped.", *Character->GetName());
+        Velocity = FVector::ZeroVector;
+    }
     StartNewPhysics(DeltaTime, 0);
     PhysicsRotation(DeltaTime);
     bHasRequestedVelocity = false;
@@ -497,7 +511,7 @@ void UCharacterMovementComponent::CalcVelocity(float DeltaTime, float Friction, 
     if (DeltaTime < MinTickTime)
         return;
     Friction = FMath::Max(0.f, Friction);
-    const float MaxSpeed = GetMaxSpeed();
+    const float MaxSpeed = FMath::Max(0.f, GetMaxSpeed());
     const float MinAnalogSpeed = (IsMovingOnGround() || IsFalling()) ? MinAnalogWalkSpeed : 0.f;
     const double MaxInputSpeed = FMath::Max(double(MaxSpeed) * double(AnalogInputModifier), double(MinAnalogSpeed));
     const bool bZeroAcceleration = Acceleration.IsNearlyZero();

@@ -562,3 +562,21 @@ TEST_F(CharacterMovementGroundTest, ACapsuleStartingInsideTheFloorIsPushedOutAnd
         Tick(1);
     }
 }
+
+TEST_F(CharacterMovementGroundTest, NotANumberInputOrVelocityIsRefusedWithAWarning)
+{
+    ATestCharacter* C = SpawnStanding();
+    const double Nan = std::nan("");
+    FLogCapture Log;
+    C->AddMovementInput(FVector(Nan, 0, 0));
+    Tick(1);
+    EXPECT_EQ(Log.Count(FName("LogCharacterMovement"), ELogVerbosity::Warning, "movement input is not a number"), 1);
+    C->LaunchCharacter(FVector(0, Nan, 500), false, false);
+    Tick(1);
+    EXPECT_EQ(Log.Count(FName("LogCharacterMovement"), ELogVerbosity::Warning, "velocity is not a number"), 1);
+    Tick(60);
+    EXPECT_FALSE(C->GetActorLocation().ContainsNaN());
+    EXPECT_FALSE(C->GetCharacterMovement()->Velocity.ContainsNaN());
+    EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
+    EXPECT_NEAR(C->GetActorLocation().Z, 90.15, 0.5);
+}
