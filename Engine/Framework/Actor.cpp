@@ -115,8 +115,14 @@ void AActor::FinishSpawning(const FTransform& Transform, bool bIsDefaultTransfor
     if (bActorInitialized || bActorIsBeingDestroyed)
         return;
     UWorld* World = GetWorld();
+    FTransform SpawnTransform = Transform;
     if (RootComponent && !bIsDefaultTransform)
-        RootComponent->SetWorldTransform(Transform);
+        RootComponent->SetWorldTransform(SpawnTransform);
+    if (World && !World->ResolveSpawnCollision(*this, SpawnTransform))
+    {
+        Destroy();
+        return;
+    }
     for (size_t I = 0; I < OwnedComponents.size(); ++I)
         OwnedComponents[I]->RegisterComponent();
     OnConstruction(GetActorTransform());

@@ -6,7 +6,11 @@ GF_IMPLEMENT_CLASS(UCameraComponent, "/Script/Engine")
 
 UCameraComponent::UCameraComponent() = default;
 
-void UCameraComponent::StaticReflect(UClass& C) { C.AddProperty("FieldOfView", &UCameraComponent::FieldOfView, CPF_Edit); }
+void UCameraComponent::StaticReflect(UClass& C)
+{
+    C.AddProperty("FieldOfView", &UCameraComponent::FieldOfView, CPF_Edit);
+    C.AddProperty("bUsePawnControlRotation", &UCameraComponent::bUsePawnControlRotation, CPF_Edit);
+}
 
 void UCameraComponent::GetCameraView(float DeltaTime, FMinimalViewInfo& DesiredView)
 {

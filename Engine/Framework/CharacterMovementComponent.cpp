@@ -1,5 +1,6 @@
 #include "Framework/CharacterMovementComponent.h"
 
+#include "Core/Log.h"
 #include "Core/Math/MathUtility.h"
 #include "Framework/CapsuleComponent.h"
 #include "Framework/Character.h"
@@ -11,6 +12,8 @@
 
 GF_IMPLEMENT_CLASS(UCharacterMovementComponent, "/Script/Engine")
 GF_ENUM_NAMES(EMovementMode, "MOVE_None", "MOVE_Walking", "MOVE_NavWalking", "MOVE_Falling", "MOVE_Swimming", "MOVE_Flying", "MOVE_Custom")
+
+DEFINE_LOG_CATEGORY_STATIC(LogCharacterMovement, Log, All);
 
 namespace
 {
@@ -249,7 +252,8 @@ ECollisionChannel UCharacterMovementComponent::GetCollisionChannel() const
 
 FCollisionQueryParams UCharacterMovementComponent::MakeQueryParams() const
 {
-    FCollisionQueryParams Params(FName("CharacterMovement"), false, GetOwner());
+    static const FName Tag("CharacterMovement");
+    FCollisionQueryParams Params(Tag, false, GetOwner());
     if (UpdatedPrimitive)
         for (const TWeakObjectPtr<AActor>& Ignored : UpdatedPrimitive->GetMoveIgnoreActors())
             Params.AddIgnoredActor(Ignored.Get());
@@ -294,9 +298,10 @@ void UCharacterMovementComponent::FindFloor(const FVector& CapsuleLocation, FFin
     OutFloorResult.bBlockingHit = true;
     OutFloorResult.HitResult = Hit;
     OutFloorResult.FloorDist = float(Hit.Time) * SweepDistance;
-    // Contacts at the very rim of the capsule are edges, not floors.
+    // Contacts at the very rim of the capsule are edges, not floors; PerchRadiusThreshold widens the
+    // rim, so the character must stand that far inside its edge.
     const double EdgeDist = (Hit.ImpactPoint - CapsuleLocation).Size2D();
-    const bool bWithinEdge = EdgeDist <= double(Radius - SweepEdgeRejectDistance);
+    const bool bWithinEdge = EdgeDist <= double(Radius - FMath::Max(SweepEdgeRejectDistance, PerchRadiusThreshold));
     if (bWithinEdge && IsWalkable(Hit))
     {
         OutFloorResult.bWalkableFloor = true;
@@ -330,7 +335,6 @@ void UCharacterMovementComponent::FindFloor(const FVector& CapsuleLocation, FFin
             OutFloorResult.HitResult = LineHit;
         }
     }
-    (void)HalfHeight;
 }
 
 bool UCharacterMovementComponent::IsValidLandingSpot(const FVector& CapsuleLocation, const FHitResult& Hit) const
@@ -369,8 +373,23 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
     }
     // Acceleration from input: clamped to length 1, so the analog amount scales the top speed.
     FVector InputDir = ConstrainDirectionToPlane(Input);
+    if (InputDir.ContainsNaN())
+    {
+        GF_LOG(LogCharacterMovement, Warning, "%s: movement input is not a number; ignored this frame.", *GetOwner()->GetName());
+        InputDir = FVector::ZeroVector;
+    }
     if (!IsFlying())
         InputDir.Z = 0.0;
+    if (InputDir.IsNearlyZero() && bHasRequestedVelocity)
+    {
+        // A path-following request moves like input toward that velocity (its size relative to the
+        // top speed, or full input when it asks for the top speed).
+        FVector Requested = ConstrainDirectionToPlane(RequestedVelocity);
+        if (!IsFlying())
+            Requested.Z = 0.0;
+        const double Max = double(FMath::Max(GetMaxSpeed(), 1.f));
+        InputDir = bRequestedMoveWithMaxSpeed ? Requested.GetSafeNormal() : Requested / Max;
+    }
     InputDir = InputDir.GetClampedToMaxSize(1.0);
     AnalogInputModifier = float(InputDir.Size());
     Acceleration = InputDir * double(MaxAcceleration);
@@ -406,6 +425,12 @@ void UCharacterMovementComponent::PerformMovement(float DeltaTime)
             SetMovementMode(MOVE_Falling);
     }
 
+    if (Velocity.ContainsNaN())
+    {
+        // A velocity set from bad data must never reach the collision scene.
+        GF_LOG(LogCharacterMovement, Warning, "%s: velocity is not a number; stopped.", *Character->GetName());
+        Velocity = FVector::ZeroVector;
+    }
     StartNewPhysics(DeltaTime, 0);
     PhysicsRotation(DeltaTime);
     bHasRequestedVelocity = false;
@@ -469,7 +494,10 @@ void UCharacterMovementComponent::ResolveStartPenetration()
         World->SweepSingleByChannel(Hit, Location, Location + FVector(0, 0, 0.01), FQuat(), Channel, GetPawnCapsuleShape(), Params, Response);
         if (!Hit.bStartPenetrating)
             return;
-        const FVector Adjustment = ConstrainDirectionToPlane(GetPenetrationAdjustment(Hit));
+        // Deep penetrations are only partly fixed per pass (a pawn pushes less far than geometry).
+        const UPrimitiveComponent* Other = Hit.GetComponent();
+        const float MaxDistance = Other && Other->GetCollisionObjectType() == ECC_Pawn ? MaxDepenetrationWithPawn : MaxDepenetrationWithGeometry;
+        const FVector Adjustment = ConstrainDirectionToPlane(GetPenetrationAdjustment(Hit)).GetClampedToMaxSize(double(MaxDistance));
         if (Adjustment.IsNearlyZero())
             return;
         ResolvePenetration(Adjustment, Hit, UpdatedComponent->GetComponentQuat());
@@ -483,7 +511,7 @@ void UCharacterMovementComponent::CalcVelocity(float DeltaTime, float Friction, 
     if (DeltaTime < MinTickTime)
         return;
     Friction = FMath::Max(0.f, Friction);
-    const float MaxSpeed = GetMaxSpeed();
+    const float MaxSpeed = FMath::Max(0.f, GetMaxSpeed());
     const float MinAnalogSpeed = (IsMovingOnGround() || IsFalling()) ? MinAnalogWalkSpeed : 0.f;
     const double MaxInputSpeed = FMath::Max(double(MaxSpeed) * double(AnalogInputModifier), double(MinAnalogSpeed));
     const bool bZeroAcceleration = Acceleration.IsNearlyZero();
@@ -693,6 +721,11 @@ void UCharacterMovementComponent::PhysWalking(float DeltaTime, int32 Iterations)
         MoveAlongFloor(Delta, Step);
 
         FindFloor(UpdatedComponent->GetComponentLocation(), CurrentFloor);
+        // A floor further below the last one than a step is a drop to fall down, even when the capsule
+        // has rounded over the edge far enough to reach it.
+        if (CurrentFloor.IsWalkableFloor() && OldFloor.IsWalkableFloor() &&
+            OldFloor.HitResult.ImpactPoint.Z - CurrentFloor.HitResult.ImpactPoint.Z > double(MaxStepHeight) + 0.01)
+            CurrentFloor.bWalkableFloor = false;
         if (!CurrentFloor.IsWalkableFloor())
         {
             if (!bCanWalkOffLedges)
@@ -764,6 +797,8 @@ void UCharacterMovementComponent::PhysFalling(float DeltaTime, int32 Iterations)
         const FVector Location = UpdatedComponent->GetComponentLocation();
         if (IsValidLandingSpot(Location, Hit))
         {
+            // The velocity at the moment of impact, not at the end of the step.
+            Velocity.Z = OldVelocity.Z + double(GetGravityZ()) * double(Step) * double(Hit.Time);
             Remaining += Step * (1.f - Hit.Time);
             ProcessLanded(Hit, Remaining, Iterations);
             return;

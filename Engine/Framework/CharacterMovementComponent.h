@@ -13,8 +13,7 @@
 //    calls the character's Landed with the impact velocity still set, then switches to Walking.
 //  - Flying: no gravity, top speed MaxFlySpeed, braking BrakingDecelerationFlying.
 //  - None: nothing moves.
-// The velocity after a move is the distance really moved over the time (blocked by a wall: near
-// zero). A walking character on a primitive (its movement base) is carried by the base's change of
+// The velocity reflects the distance really moved (blocked by a wall: near zero; see below). A walking character on a primitive (its movement base) is carried by the base's change of
 // location and yaw; GetMovementBase returns that primitive. Jumping off a moving base does not add
 // the base's velocity. Engine defaults: MaxAcceleration 2048, GroundFriction 8, BrakingFrictionFactor
 // 2, MaxStepHeight 45, walkable floor angle 44.765°, MaxFlySpeed 600, MaxWalkSpeed 600, JumpZVelocity 420.
@@ -30,6 +29,11 @@
 // it) is pushed out along the penetration normal. The base's motion is applied at the start of
 // the character's own update: a base that moves later in the same frame carries it one frame
 // later. The base's yaw turns the character, not the controller.
+// Floors: the capsule hovers 1.9-2.4 cm above its floor. It stands on an edge with its lower
+// hemisphere until the contact is PerchRadiusThreshold (at least 0.15 cm) inside its rim, rounding
+// over the edge as it goes; walking steps down onto floors at most MaxStepHeight below the last one
+// and falls down deeper drops. Landed sees the vertical speed at the moment of impact.
+// Swimming and custom modes move like flying.
 #pragma once
 
 #include "Core/Math/Rotator.h"
@@ -71,45 +75,45 @@ public:
     static void StaticReflect(UClass& C);
 
     // ----- settings -----
-    float GravityScale = 1.f;
+    float GravityScale = 1.f;                 // multiplies the world's -980 cm/s² gravity
     float MaxAcceleration = 2048.f;           // cm/s²
     float MaxWalkSpeed = 600.f;               // cm/s
     float MinAnalogWalkSpeed = 0.f;           // cm/s: top speed floor for partial input
-    float MaxWalkSpeedCrouched = 300.f;       // cm/s
+    float MaxWalkSpeedCrouched = 300.f;       // cm/s (no crouching here: no effect)
     float MaxFlySpeed = 600.f;                // cm/s
-    float MaxSwimSpeed = 300.f;               // cm/s
+    float MaxSwimSpeed = 300.f;               // cm/s (swimming moves like flying)
     float MaxCustomMovementSpeed = 600.f;     // cm/s
-    float GroundFriction = 8.f;
-    float BrakingFrictionFactor = 2.f;
-    float BrakingFriction = 0.f;              // used when bUseSeparateBrakingFriction
+    float GroundFriction = 8.f;               // 1/s: turning rate toward the input; × BrakingFrictionFactor when braking
+    float BrakingFrictionFactor = 2.f;        // multiplies the friction used for braking
+    float BrakingFriction = 0.f;              // 1/s, braking friction instead of the mode's when bUseSeparateBrakingFriction
     bool bUseSeparateBrakingFriction = false;
     float BrakingDecelerationWalking = 2048.f;  // cm/s²
     float BrakingDecelerationFalling = 0.f;     // cm/s², lateral
     float BrakingDecelerationFlying = 0.f;      // cm/s²
     float BrakingDecelerationSwimming = 0.f;    // cm/s²
-    float FallingLateralFriction = 0.f;
+    float FallingLateralFriction = 0.f;       // 1/s, lateral friction while falling
     float AirControl = 0.05f;                 // 0..1 share of the lateral acceleration while falling
-    float AirControlBoostMultiplier = 2.f;
-    float AirControlBoostVelocityThreshold = 25.f;
+    float AirControlBoostMultiplier = 2.f;    // AirControl × this while the lateral speed is below the threshold
+    float AirControlBoostVelocityThreshold = 25.f;  // cm/s
     float JumpZVelocity = 420.f;              // cm/s
     float MaxStepHeight = 45.f;               // cm
-    bool bCanWalkOffLedges = true;
-    bool bCanWalkOffLedgesWhenCrouching = false;
-    float PerchRadiusThreshold = 0.f;         // cm
-    float PerchAdditionalHeight = 40.f;       // cm
-    float LedgeCheckThreshold = 4.f;          // cm
-    float Mass = 100.f;                       // kg
-    bool bOrientRotationToMovement = false;
-    bool bUseControllerDesiredRotation = false;
+    bool bCanWalkOffLedges = true;            // false: walking stops at ledges instead of falling off
+    bool bCanWalkOffLedgesWhenCrouching = false;  // (no crouching here: no effect)
+    float PerchRadiusThreshold = 0.f;         // cm: a floor contact must be this far inside the capsule's rim (0: up to the rim)
+    float PerchAdditionalHeight = 40.f;       // cm (no effect here)
+    float LedgeCheckThreshold = 4.f;          // cm (no effect here)
+    float Mass = 100.f;                       // kg: divides impulses and forces that are not velocity changes
+    bool bOrientRotationToMovement = false;   // turn toward the acceleration at RotationRate (only while there is input)
+    bool bUseControllerDesiredRotation = false;  // turn toward the controller's rotation at RotationRate
     FRotator RotationRate = FRotator(0, 360, 0);  // degrees per second per axis; negative = instant
-    bool bNotifyApex = false;
-    bool bApplyGravityWhileJumping = true;
-    bool bRequestedMoveUseAcceleration = true;
-    bool bMaintainHorizontalGroundVelocity = true;
-    float MaxDepenetrationWithGeometry = 500.f;  // cm
-    float MaxDepenetrationWithPawn = 100.f;      // cm
-    EMovementMode DefaultLandMovementMode = MOVE_Walking;
-    EMovementMode DefaultWaterMovementMode = MOVE_Swimming;
+    bool bNotifyApex = false;                 // (no effect here)
+    bool bApplyGravityWhileJumping = true;    // (gravity always applies)
+    bool bRequestedMoveUseAcceleration = true;   // (requested moves always accelerate)
+    bool bMaintainHorizontalGroundVelocity = true;  // (always: walking velocity is horizontal)
+    float MaxDepenetrationWithGeometry = 500.f;  // cm pushed out of geometry per pass at most
+    float MaxDepenetrationWithPawn = 100.f;      // cm pushed out of another pawn per pass at most
+    EMovementMode DefaultLandMovementMode = MOVE_Walking;   // the mode a landing switches to
+    EMovementMode DefaultWaterMovementMode = MOVE_Swimming; // (no water volumes here: no effect)
     float MaxSimulationTimeStep = 0.05f;      // s: longest integration step of one update
     int32 MaxSimulationIterations = 8;        // steps per update at most (the rest of the time is dropped)
     float TerminalVelocity = 4000.f;          // cm/s: fastest fall
@@ -149,7 +153,8 @@ public:
     bool CanAttemptJump() const;
     // The primitive under a walking character (null when none or falling).
     UPrimitiveComponent* GetMovementBase() const;
-    // Path following: move with this velocity this frame (the AI's requested move).
+    // Path following: move toward this velocity at the next update when there is no movement input
+    // (as input of its size relative to the top speed, or full input with bForceMaxSpeed).
     void RequestDirectMove(const FVector& MoveVelocity, bool bForceMaxSpeed);
     void RequestPathMove(const FVector& MoveInput);
     bool HasRequestedVelocity() const { return bHasRequestedVelocity; }

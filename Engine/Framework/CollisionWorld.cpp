@@ -108,8 +108,9 @@ FCollisionWorld* FCollisionWorld::Get(const UWorld* World) { return World ? Worl
 
 void FCollisionWorld::BuildBody(UPrimitiveComponent& Primitive, FEntry& Entry)
 {
+    // Only primitives whose collision is on have a body; one with NoCollision costs nothing.
     FPhysicsShapeDesc Shape;
-    const bool bHasShape = MakeBodyShape(Primitive, Shape);
+    const bool bHasShape = Primitive.IsCollisionEnabled() && MakeBodyShape(Primitive, Shape);
     if (!bHasShape)
     {
         if (Entry.Body.IsValid())
@@ -133,9 +134,13 @@ void FCollisionWorld::AddPrimitive(UPrimitiveComponent& Primitive)
     Entry.SettingsRevision = Primitive.GetCollisionSettingsRevision();
     Entry.Scale = Primitive.GetComponentScale();
     Entry.bQueryEnabled = Primitive.IsQueryCollisionEnabled();
+    Entry.bCollisionEnabled = Primitive.IsCollisionEnabled();
     BuildBody(Primitive, Entry);
-    Entry.bOverlapsDirty = true;
-    PendingOverlapUpdates.emplace_back(&Primitive);
+    if (Entry.Body.IsValid())
+    {
+        Entry.bOverlapsDirty = true;
+        PendingOverlapUpdates.emplace_back(&Primitive);
+    }
 }
 
 void FCollisionWorld::RemovePrimitive(UPrimitiveComponent& Primitive)
@@ -169,6 +174,11 @@ void FCollisionWorld::SyncPrimitive(UPrimitiveComponent& Primitive)
         Entry.ShapeRevision = Primitive.GetCollisionShapeRevision();
         Entry.Scale = Scale;
         BuildBody(Primitive, Entry);
+        if (!Entry.bOverlapsDirty)
+        {
+            Entry.bOverlapsDirty = true;
+            PendingOverlapUpdates.emplace_back(&Primitive);
+        }
     }
     if (Entry.TransformRevision != Primitive.GetTransformRevision())
     {
@@ -177,10 +187,18 @@ void FCollisionWorld::SyncPrimitive(UPrimitiveComponent& Primitive)
             Scene.SetBodyTransform(Entry.Body, Primitive.GetComponentLocation(), Primitive.GetComponentQuat());
     }
     const bool bQueryEnabled = Primitive.IsQueryCollisionEnabled();
-    if (Entry.SettingsRevision != Primitive.GetCollisionSettingsRevision() || Entry.bQueryEnabled != bQueryEnabled)
+    const bool bCollisionEnabled = Primitive.IsCollisionEnabled();
+    if (Entry.SettingsRevision != Primitive.GetCollisionSettingsRevision() || Entry.bQueryEnabled != bQueryEnabled ||
+        Entry.bCollisionEnabled != bCollisionEnabled)
     {
         Entry.SettingsRevision = Primitive.GetCollisionSettingsRevision();
         Entry.bQueryEnabled = bQueryEnabled;
+        if (Entry.bCollisionEnabled != bCollisionEnabled)
+        {
+            Entry.bCollisionEnabled = bCollisionEnabled;
+            BuildBody(Primitive, Entry);  // adds or removes the body
+            Entry.TransformRevision = Primitive.GetTransformRevision();
+        }
         if (Entry.Body.IsValid())
             Scene.SetBodyFilter(Entry.Body, MakeFilter(Primitive));
         if (!Entry.bOverlapsDirty)
@@ -197,7 +215,8 @@ void FCollisionWorld::OnPrimitiveTransformChanged(UPrimitiveComponent& Primitive
     if (It == Entries.end())
         return;
     SyncPrimitive(Primitive);
-    if (!It->second.bOverlapsDirty)
+    // A primitive without a body and without overlaps has nothing to recompute.
+    if (!It->second.bOverlapsDirty && (It->second.Body.IsValid() || !Primitive.OverlappingComponents.empty()))
     {
         It->second.bOverlapsDirty = true;
         PendingOverlapUpdates.emplace_back(&Primitive);
@@ -250,6 +269,10 @@ bool FCollisionWorld::Trace(std::vector<FHitResult>& OutHits, EQueryKind Kind, c
     else
         Scene.RayCast(Start, End, Query, Hits);
 
+    // Object-type multi queries want everything along the way (a blade sweep strikes every enemy
+    // it passes), so they do not stop at the first hit although each counts as blocking.
+    const bool bStopAtBlock = !(ObjectParams && Kind == EQueryKind::Multi);
+    bool bAnyBlock = false;
     for (const FPhysicsHit& Hit : Hits)
     {
         if (Hit.bStartPenetrating && !Params.bFindInitialOverlaps)
@@ -258,10 +281,11 @@ bool FCollisionWorld::Trace(std::vector<FHitResult>& OutHits, EQueryKind Kind, c
         if (Kind == EQueryKind::Single && !bBlock)
             continue;
         OutHits.push_back(ToHitResult(Hit, Start, End));
-        if (bBlock)
+        bAnyBlock |= bBlock;
+        if (bBlock && bStopAtBlock)
             return true;
     }
-    return false;
+    return bAnyBlock;
 }
 
 bool FCollisionWorld::Overlap(std::vector<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot, const FCollisionShape& Shape,

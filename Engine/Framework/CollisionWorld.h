@@ -1,6 +1,6 @@
-// FCollisionWorld: a world's collision scene. Every registered primitive with a collision shape has
-// one body in an FPhysicsScene, created on register and removed on unregister, destruction or world
-// teardown; its pose follows the primitive's transform revision, its shape the shape revision (and
+// FCollisionWorld: a world's collision scene. Every registered primitive with a collision shape
+// and collision enabled has one body in an FPhysicsScene, created on register (or when collision is
+// turned on) and removed on unregister, destruction, world teardown or NoCollision; its pose follows the primitive's transform revision, its shape the shape revision (and
 // the world scale), its filter the settings revision, so a primitive that did not change costs
 // nothing. It serves the world's queries and the overlap and hit bookkeeping of moving primitives.
 #pragma once
@@ -83,6 +83,7 @@ private:
         uint64 SettingsRevision = 0;
         FVector Scale = FVector(1.0);
         bool bQueryEnabled = false;
+        bool bCollisionEnabled = false;
         bool bOverlapsDirty = false;
     };
 

@@ -35,6 +35,8 @@ void UPrimitiveComponent::SetCollisionProfileName(FName InProfileName, bool bUpd
     ObjectType = Profile->ObjectType;
     Responses = Profile->Responses;
     MarkCollisionSettingsDirty();
+    if (bUpdateOverlaps && IsRegistered())
+        UpdateOverlaps();
 }
 
 void UPrimitiveComponent::SetCollisionEnabled(ECollisionEnabled::Type NewType)
@@ -42,8 +44,12 @@ void UPrimitiveComponent::SetCollisionEnabled(ECollisionEnabled::Type NewType)
     if (CollisionEnabled == NewType)
         return;
     CollisionEnabled = NewType;
+    OnCollisionSettingsChanged();
+}
+
+void UPrimitiveComponent::OnCollisionSettingsChanged()
+{
     MarkCollisionSettingsDirty();
-    // Turning collision off ends overlaps at once; turning it on begins them at once.
     if (IsRegistered())
         UpdateOverlaps();
 }
@@ -84,7 +90,7 @@ void UPrimitiveComponent::SetCollisionObjectType(ECollisionChannel Channel)
     if (ObjectType == Channel)
         return;
     ObjectType = Channel;
-    MarkCollisionSettingsDirty();
+    OnCollisionSettingsChanged();
 }
 
 void UPrimitiveComponent::SetCollisionResponseToChannel(ECollisionChannel Channel, ECollisionResponse NewResponse)
@@ -92,7 +98,7 @@ void UPrimitiveComponent::SetCollisionResponseToChannel(ECollisionChannel Channe
     if (Responses.GetResponse(Channel) == NewResponse)
         return;
     Responses.SetResponse(Channel, NewResponse);
-    MarkCollisionSettingsDirty();
+    OnCollisionSettingsChanged();
 }
 
 void UPrimitiveComponent::SetCollisionResponseToAllChannels(ECollisionResponse NewResponse)
@@ -105,7 +111,7 @@ void UPrimitiveComponent::SetCollisionResponseToChannels(const FCollisionRespons
     if (Responses == NewResponses)
         return;
     Responses = NewResponses;
-    MarkCollisionSettingsDirty();
+    OnCollisionSettingsChanged();
 }
 
 void UPrimitiveComponent::SetGenerateOverlapEvents(bool bInGenerateOverlapEvents)
@@ -113,7 +119,7 @@ void UPrimitiveComponent::SetGenerateOverlapEvents(bool bInGenerateOverlapEvents
     if (bGenerateOverlapEvents == bInGenerateOverlapEvents)
         return;
     bGenerateOverlapEvents = bInGenerateOverlapEvents;
-    MarkCollisionSettingsDirty();
+    OnCollisionSettingsChanged();
 }
 
 void UPrimitiveComponent::SetCanEverAffectNavigation(bool bRelevant) { bCanEverAffectNavigation = bRelevant; }

@@ -37,6 +37,8 @@ public:
     // ----- collision settings -----
     // Applies a named profile (enabled mode, object type, responses); an unknown name logs a
     // warning and changes nothing.
+    // Every collision setting takes effect at once: the body follows it and overlaps are
+    // recomputed now (for a profile with bUpdateOverlaps false, at the world's overlap update).
     void SetCollisionProfileName(FName InProfileName, bool bUpdateOverlaps = true);
     FName GetCollisionProfileName() const { return CollisionProfileName; }
     void SetCollisionEnabled(ECollisionEnabled::Type NewType);
@@ -137,6 +139,8 @@ protected:
     // Bump the revision and bring the body in the collision scene up to date.
     void MarkCollisionShapeDirty();
     void MarkCollisionSettingsDirty();
+    // A setting changed: sync the body and recompute overlaps now.
+    void OnCollisionSettingsChanged();
 
 private:
     friend class FCollisionWorld;

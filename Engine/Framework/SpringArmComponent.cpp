@@ -97,7 +97,8 @@ void USpringArmComponent::UpdateDesiredArmLocation(bool bDoTrace, bool bDoLocati
     const UWorld* World = GetWorld();
     if (bDoTrace && TargetArmLength != 0.f && World)
     {
-        FCollisionQueryParams Params(FName("SpringArm"), false, GetOwner());
+        static const FName Tag("SpringArm");
+        FCollisionQueryParams Params(Tag, false, GetOwner());
         FHitResult Hit;
         if (World->SweepSingleByChannel(Hit, ArmOrigin, DesiredLoc, FQuat::Identity, ProbeChannel, FCollisionShape::MakeSphere(ProbeSize), Params))
         {

@@ -60,8 +60,6 @@ AActor* UWorld::SpawnActorInternal(UClass* Class, const FTransform& Transform, c
     FTransform SpawnTransform = Transform;
     if (!Params.bDeferConstruction && !ResolveSpawnCollision(*Actor, SpawnTransform))
     {
-        GF_LOG(LogWorld, Log, "SpawnActor of %s refused: it would collide at (%.1f, %.1f, %.1f).", *Class->GetName(), Transform.GetLocation().X,
-               Transform.GetLocation().Y, Transform.GetLocation().Z);
         Actor->bActorIsBeingDestroyed = true;
         Actor->MarkAsGarbage();
         FreeAtEndOfFrame(Actor);
@@ -90,7 +88,10 @@ bool UWorld::ResolveSpawnCollision(AActor& Actor, FTransform& InOutTransform)
         InOutTransform.SetLocation(InOutTransform.GetLocation() + (Location - Root->GetComponentLocation()));
         Root->SetWorldLocation(Location);
     }
-    return bFree || Method == EMethod::AdjustIfPossibleButAlwaysSpawn;
+    if (bFree || Method == EMethod::AdjustIfPossibleButAlwaysSpawn)
+        return true;
+    GF_LOG(LogWorld, Log, "Spawn of %s refused: it would collide at (%.1f, %.1f, %.1f).", *Actor.GetClass()->GetName(), Location.X, Location.Y, Location.Z);
+    return false;
 }
 
 bool UWorld::DestroyActor(AActor* Actor)

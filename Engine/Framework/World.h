@@ -55,7 +55,8 @@ public:
     // Spawn collision handling (the override, else the actor's class default) tests the root
     // primitive where asked against what blocks it: AlwaysSpawn spawns there, AdjustIfPossible*
     // moves it to a free spot nearby when there is one, DontSpawnIfColliding (and Adjust...Dont...
-    // without a free spot) refuses with null. Deferred spawns always spawn where asked.
+    // without a free spot) refuses with null. A deferred spawn is checked when it finishes: a refused
+    // one is destroyed there.
     template <class T = AActor>
     T* SpawnActor(UClass* Class, const FVector& Location, const FRotator& Rotation, const FActorSpawnParameters& Params = {})
     {
@@ -104,8 +105,10 @@ public:
     // Single queries return the first blocking hit. Multi queries return, in order along the trace,
     // every overlapping (non-blocking) hit before the first blocking one and then that blocking
     // hit, one result per primitive; they return true when there is a blocking hit. Object-type
-    // queries count every hit as blocking. Sweeps that start inside a primitive report it with
-    // bStartPenetrating, Time 0. Query tags filter nothing.
+    // queries count every hit as blocking; their multi form returns every hit along the trace (in
+    // order, one per primitive) and true when there is any. Traces and sweeps that start inside a
+    // primitive report it first with bStartPenetrating, Time 0 (unless the query params turn
+    // bFindInitialOverlaps off). Query tags filter nothing.
     bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
                                   const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
                                   const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
@@ -201,6 +204,11 @@ public:
         return nullptr;
     }
 
+    // Applies the actor's spawn collision handling to its root primitive, moving it and
+    // InOutTransform to a free spot when the method adjusts; false when the spawn is refused.
+    // SpawnActor calls it before finishing, FinishSpawning again (a deferred spawn's only check).
+    bool ResolveSpawnCollision(AActor& Actor, FTransform& InOutTransform);
+
     // The world a context object lives in; null for null or world-less objects.
     static UWorld* FromContext(const UObject* WorldContextObject);
 
@@ -209,9 +217,7 @@ private:
     void TickGroup(ETickingGroup Group, size_t ActorCount, float Delta, bool bGamePaused);
     void CheckKillZ(size_t ActorCount);
     void FlushPendingFrees();
-    // Applies the actor's spawn collision handling to its root, moving InOutTransform with it;
-    // false when the spawn is refused.
-    bool ResolveSpawnCollision(AActor& Actor, FTransform& InOutTransform);
+
 
     std::vector<AActor*> Actors;
     std::vector<TWeakObjectPtr<AController>> Controllers;

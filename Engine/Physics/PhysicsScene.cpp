@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 
+#include <LinearMath/btConvexHullComputer.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -130,6 +131,61 @@ std::unique_ptr<btConvexShape> BuildQueryShape(const FPhysicsQueryShape& Shape)
     return std::make_unique<btSphereShape>(MinShapeSize);
 }
 
+// The face planes of a box or hull body in its shape frame (scaled): normal and offset, so that a
+// point p lies on the face when dot(normal, p) == offset. Round shapes have none.
+std::vector<btVector4> FacePlanes(const btConvexShape& Shape)
+{
+    std::vector<btVector4> Planes;
+    if (Shape.getShapeType() == BOX_SHAPE_PROXYTYPE)
+    {
+        const btVector3 E = static_cast<const btBoxShape&>(Shape).getHalfExtentsWithMargin();
+        for (int Axis = 0; Axis < 3; ++Axis)
+            for (btScalar Sign : {btScalar(1), btScalar(-1)})
+            {
+                btVector3 N(0, 0, 0);
+                N[Axis] = Sign;
+                Planes.emplace_back(N.x(), N.y(), N.z(), E[Axis]);
+            }
+        return Planes;
+    }
+    if (Shape.getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE)
+        return Planes;
+    const auto& Hull = static_cast<const btConvexHullShape&>(Shape);
+    std::vector<btVector3> Points(Hull.getNumPoints());
+    for (int I = 0; I < Hull.getNumPoints(); ++I)
+        Points[I] = Hull.getScaledPoint(I);
+    if (Points.size() < 4)
+        return Planes;
+    btVector3 Centroid(0, 0, 0);
+    for (const btVector3& P : Points)
+        Centroid += P;
+    Centroid /= btScalar(Points.size());
+    btConvexHullComputer Computer;
+    Computer.compute(&Points[0].x(), int(sizeof(btVector3)), int(Points.size()), 0, 0);
+    for (int F = 0; F < Computer.faces.size(); ++F)
+    {
+        const btConvexHullComputer::Edge* E0 = &Computer.edges[Computer.faces[F]];
+        const btConvexHullComputer::Edge* E1 = E0->getNextEdgeOfFace();
+        const btConvexHullComputer::Edge* E2 = E1->getNextEdgeOfFace();
+        const btVector3& A = Computer.vertices[E0->getSourceVertex()];
+        const btVector3& B = Computer.vertices[E1->getSourceVertex()];
+        const btVector3& C = Computer.vertices[E2->getSourceVertex()];
+        btVector3 N = (B - A).cross(C - A);
+        if (N.length2() < 1e-12)
+            continue;
+        N.normalize();
+        btScalar D = N.dot(A);
+        // Faces point outward: the hull's centre is behind every face.
+        if (N.dot(Centroid) > D)
+        {
+            N = -N;
+            D = -D;
+        }
+        Planes.emplace_back(N.x(), N.y(), N.z(), D + Hull.getMargin());
+    }
+    return Planes;
+}
+
 // Where the shape's centre is for a body at Location/Rotation whose shape is offset by Center.
 btTransform ShapeTransform(const FVector& Location, const FQuat& Rotation, const FVector& ScaledCenter)
 {
@@ -186,6 +242,7 @@ struct FPhysicsScene::FImpl
         FVector Location = FVector::ZeroVector;
         FQuat Rotation = FQuat::Identity;
         FVector ScaledCenter = FVector::ZeroVector;
+        std::vector<btVector4> Planes;  // face planes in the shape frame (boxes and hulls)
         FPhysicsFilter Filter;
         uint64 User = 0;
         uint32 Generation = 1;
@@ -280,11 +337,15 @@ struct FRayCollector : btCollisionWorld::RayResultCallback
 {
     const FPhysicsScene::FImpl* Scene = nullptr;
     const FPhysicsQuery* Query = nullptr;
+    const std::unordered_map<int, FContactCollector::FFound>* StartInside = nullptr;
     std::unordered_map<int, FPhysicsHit> Found;
 
     bool needsCollision(btBroadphaseProxy* Proxy) const override
     {
         EPhysicsResponse Response;
+        const auto* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
+        if (Object && StartInside->count(Object->getUserIndex()))
+            return false;
         return Scene->Accept(Proxy, *Query, Response) != nullptr;
     }
 
@@ -420,6 +481,29 @@ void FPhysicsScene::FImpl::SweepShape(const btConvexShape& Shape, const FVector&
             if (FVector::DotProduct(Hit.ImpactNormal, Dir) > 0.0)
                 Hit.ImpactNormal = -Hit.ImpactNormal;
             Hit.Normal = Hit.ImpactNormal;
+            // On a flat-faced body the impact normal is the face touched (of the faces at the
+            // contact, the one most opposed to the sweep), not the direction between the shapes,
+            // so an edge or corner contact still reports the face the shape lands on.
+            if (!B.Planes.empty())
+            {
+                const btVector3 Local = B.Object->getWorldTransform().invXform(ToBt(Hit.ImpactPoint));
+                const btVector3 LocalDir = B.Object->getWorldTransform().getBasis().transpose() * ToBt(Dir);
+                constexpr btScalar FaceTolerance = 0.1f;  // cm from a face plane that still counts as on it
+                btScalar Best = 0;
+                const btVector4* BestPlane = nullptr;
+                for (const btVector4& P : B.Planes)
+                {
+                    const btVector3 N(P.x(), P.y(), P.z());
+                    const btScalar Opposing = N.dot(LocalDir);
+                    if (std::abs(N.dot(Local) - P.w()) <= FaceTolerance && Opposing < Best)
+                    {
+                        Best = Opposing;
+                        BestPlane = &P;
+                    }
+                }
+                if (BestPlane)
+                    Hit.ImpactNormal = FromBt(B.Object->getWorldTransform().getBasis() * btVector3(BestPlane->x(), BestPlane->y(), BestPlane->z()));
+            }
             OutHits.push_back(Hit);
         }
     }
@@ -455,6 +539,7 @@ FPhysicsBodyId FPhysicsScene::AddBody(const FPhysicsShapeDesc& Shape, const FVec
     B.Location = Location;
     B.Rotation = Rotation;
     B.Shape = BuildShape(Shape);
+    B.Planes = FacePlanes(*B.Shape);
     B.ScaledCenter = Shape.Center * AbsVector(Shape.Scale);
     B.Object = std::make_unique<btCollisionObject>();
     B.Object->setCollisionShape(B.Shape.get());
@@ -473,6 +558,7 @@ void FPhysicsScene::RemoveBody(FPhysicsBodyId Id)
     Impl->World.removeCollisionObject(B->Object.get());
     B->Object.reset();
     B->Shape.reset();
+    B->Planes.clear();
     B->bAlive = false;
     ++B->Generation;
     if (B->Generation == 0)
@@ -503,6 +589,7 @@ void FPhysicsScene::SetBodyShape(FPhysicsBodyId Id, const FPhysicsShapeDesc& Sha
     // Bullet keeps the shape pointer in the broadphase proxy's object: swap it out of the world.
     Impl->World.removeCollisionObject(B->Object.get());
     B->Shape = BuildShape(Shape);
+    B->Planes = FacePlanes(*B->Shape);
     B->ScaledCenter = Shape.Center * AbsVector(Shape.Scale);
     B->Object->setCollisionShape(B->Shape.get());
     B->Object->setWorldTransform(ShapeTransform(B->Location, B->Rotation, B->ScaledCenter));
@@ -533,9 +620,38 @@ void FPhysicsScene::RayCast(const FVector& Start, const FVector& End, const FPhy
     OutHits.clear();
     if ((End - Start).SizeSquared() < 1e-8)
         return;
+    // Bodies the ray starts inside: a point-sized probe at the start finds them, reported at Time 0.
+    btSphereShape Point(MinShapeSize);
+    btCollisionObject Probe;
+    Probe.setCollisionShape(&Point);
+    Probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(Start)));
+    Probe.setUserIndex(-1);
+    FContactCollector Inside;
+    Inside.Scene = Impl.get();
+    Inside.Query = &Query;
+    Inside.Probe = &Probe;
+    Impl->World.contactTest(&Probe, Inside);
+    for (const auto& [Index, F] : Inside.Found)
+    {
+        const FImpl::FBody& B = Impl->Bodies[Index];
+        FPhysicsHit Hit;
+        Hit.UserHandle = B.User;
+        Hit.Body = Impl->IdOf(B);
+        Hit.Response = Query.ResponseTo(B.Filter);
+        Hit.Time = 0.f;
+        Hit.Location = Start;
+        Hit.ImpactPoint = Start;
+        Hit.Normal = F.Overlap.Normal;
+        Hit.ImpactNormal = F.Overlap.Normal;
+        Hit.bStartPenetrating = true;
+        Hit.PenetrationDepth = std::max(0.f, F.Overlap.PenetrationDepth - MinShapeSize);
+        OutHits.push_back(Hit);
+    }
+
     FRayCollector Collector;
     Collector.Scene = Impl.get();
     Collector.Query = &Query;
+    Collector.StartInside = &Inside.Found;
     Impl->World.rayTest(ToBt(Start), ToBt(End), Collector);
     for (auto& [Index, Hit] : Collector.Found)
     {

@@ -164,6 +164,8 @@ public:
 
     // ----- queries -----
     // Every body the segment hits whose response is not Ignore, sorted by Time; one hit per body.
+    // Bodies the segment starts inside come first with bStartPenetrating, Time 0 and a Normal out
+    // of the body.
     void RayCast(const FVector& Start, const FVector& End, const FPhysicsQuery& Query, std::vector<FPhysicsHit>& OutHits) const;
     // Every body the shape, turned by Rotation, hits moving from Start to End, sorted by Time, one
     // hit per body. Bodies the shape starts inside come first with bStartPenetrating, Time 0, their

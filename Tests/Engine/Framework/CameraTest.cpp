@@ -19,10 +19,17 @@ TEST_F(CameraTest, ThePlayerSeesFromThePawnsCameraAtTheEndOfTheArm)
     EXPECT_TRUE(C->Camera->GetComponentLocation().Equals(Expected, 1e-6)) << "the camera sits at the arm's socket";
     EXPECT_FLOAT_EQ(PC->PlayerCameraManager->GetFOVAngle(), C->Camera->FieldOfView);
 
+    // The camera is placed after everything has moved this frame.
+    C->GetCharacterMovement()->Velocity = FVector(0, 300, 0);
+    Tick(1);
+    EXPECT_TRUE(PC->PlayerCameraManager->GetCameraLocation().Equals(C->GetActorLocation() - Control.Vector() * 400.0, 1e-6));
+    const FVector Expected2 = C->GetActorLocation() - Control.Vector() * 400.0;
+    C->GetCharacterMovement()->StopMovementImmediately();
+
     // The character turning does not swing a camera that follows the control rotation.
     C->SetActorRotation(FRotator(0, 120, 0));
     Tick(1);
-    EXPECT_TRUE(PC->PlayerCameraManager->GetCameraLocation().Equals(Expected, 1e-6));
+    EXPECT_TRUE(PC->PlayerCameraManager->GetCameraLocation().Equals(Expected2, 1e-6));
 }
 
 TEST_F(CameraTest, ViewTargetWithoutACameraGivesItsEyesAndADestroyedOneFallsBackToTheController)
@@ -76,4 +83,45 @@ TEST_F(CameraTest, CameraLagClosesTheGapExponentiallyWhateverTheFrameRate)
         EXPECT_NEAR(Gap, 100.0 * std::exp(-14.0 * T), 1e-3);
         C->Destroy();
     }
+}
+
+TEST_F(CameraTest, TheArmPointsAlongTheControlRotationOrItsOwnAndKeepsAxesItDoesNotInherit)
+{
+    struct FCase { bool bPawnControl; bool bInheritPitch; FRotator Expected; };
+    // Control rotation (20, 60, 0); the character faces yaw 90; the arm's relative pitch is -30.
+    const FCase Cases[] = {
+        {true, true, FRotator(20, 60, 0)},
+        {true, false, FRotator(-30, 60, 0)},
+        {false, true, FRotator(-30, 90, 0)},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(testing::Message() << "pawn control " << Case.bPawnControl << " inherit pitch " << Case.bInheritPitch);
+        ACameraTestCharacter* C = SpawnViewed(FVector(0, 0, 500));
+        C->Boom->bUsePawnControlRotation = Case.bPawnControl;
+        C->Boom->bInheritPitch = Case.bInheritPitch;
+        C->Boom->SetRelativeRotation(FRotator(-30, 0, 0));
+        C->SetActorRotation(FRotator(0, 90, 0));
+        PC->SetControlRotation(FRotator(20, 60, 0));
+        Tick(1);
+        EXPECT_TRUE(C->Boom->GetTargetRotation().Equals(Case.Expected, 1e-6)) << C->Boom->GetTargetRotation().ToString().Str();
+        const FVector Expected = C->GetActorLocation() - Case.Expected.Vector() * 400.0;
+        EXPECT_TRUE(PC->PlayerCameraManager->GetCameraLocation().Equals(Expected, 1e-4)) << PC->PlayerCameraManager->GetCameraLocation().ToString().Str();
+        EXPECT_TRUE(PC->PlayerCameraManager->GetCameraRotation().Equals(Case.Expected, 1e-4));
+        C->Destroy();
+        Tick(1);
+    }
+}
+
+TEST_F(CameraTest, ACameraWithPawnControlRotationLooksAlongTheControlRotation)
+{
+    ACameraTestCharacter* C = SpawnViewed(FVector(0, 0, 500));
+    C->Camera->bUsePawnControlRotation = true;
+    C->Boom->bUsePawnControlRotation = false;
+    C->SetActorRotation(FRotator(0, -45, 0));
+    PC->SetControlRotation(FRotator(-10, 170, 0));
+    Tick(1);
+    EXPECT_TRUE(PC->PlayerCameraManager->GetCameraRotation().Equals(FRotator(-10, 170, 0), 1e-4));
+    EXPECT_TRUE(PC->PlayerCameraManager->GetCameraLocation().Equals(C->GetActorLocation() - FRotator(0, -45, 0).Vector() * 400.0, 1e-4))
+        << "the arm still follows the character";
 }

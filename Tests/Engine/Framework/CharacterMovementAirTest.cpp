@@ -280,3 +280,40 @@ TEST_F(CharacterMovementAirTest, AHeldJumpKeepsItsSpeedForTheHoldTimeAndCountsOn
     EXPECT_EQ(C->JumpCounts, std::vector<int32>({2})) << "begun in the air, counted once";
     EXPECT_FALSE(C->bPressedJump);
 }
+
+TEST_F(CharacterMovementAirTest, AnAirDashInFlightKeepsItsHeightAndTheFallAfterItLeavesOneAirJump)
+{
+    // The hero's dash: flying at a set speed with no braking, then falling at a lower speed.
+    ATestCharacter* C = SpawnFalling();
+    UCharacterMovementComponent* Move = C->GetCharacterMovement();
+    C->JumpMaxCount = 2;
+    Move->BrakingDecelerationFalling = 1500.f;
+    C->Jump();
+    Run(C, FVector::ZeroVector, 1, Dt);
+    C->StopJumping();
+    EXPECT_EQ(C->JumpCurrentCount, 2) << "both jumps used";
+
+    Move->SetMovementMode(MOVE_Flying);
+    Move->MaxFlySpeed = 2600.f;
+    Move->BrakingDecelerationFlying = 0.f;
+    Move->Velocity = FVector(2600, 0, 0);
+    EXPECT_EQ(C->JumpCurrentCount, 0) << "flying is a mode other than falling";
+    const FVector Start = C->GetActorLocation();
+    Run(C, FVector::ZeroVector, 12, Dt);  // 0.2 s
+    EXPECT_NEAR(C->GetActorLocation().X - Start.X, 2600.0 * 0.2, 1e-3);
+    EXPECT_NEAR(C->GetActorLocation().Z, Start.Z, 1e-9);
+
+    Move->SetMovementMode(MOVE_Falling);
+    Move->Velocity = FVector(600, 0, 0);
+    Run(C, FVector::ZeroVector, 6, Dt);
+    EXPECT_NEAR(Move->Velocity.X, 600.0 - 1500.0 * 0.1, 1e-3) << "falling brakes the lateral speed without input";
+    EXPECT_NEAR(Move->Velocity.Z, -980.0 * 0.1, 1e-3);
+    for (int32 Press = 0; Press < 2; ++Press)
+    {
+        C->Jump();
+        Run(C, FVector::ZeroVector, 1, Dt);
+        C->StopJumping();
+        Run(C, FVector::ZeroVector, 1, Dt);
+    }
+    EXPECT_EQ(C->JumpCounts, std::vector<int32>({2, 2})) << "one air jump after the dash, counted as the second";
+}

@@ -157,7 +157,8 @@ TEST_F(CharacterMovementGroundTest, JumpReachesVSquaredOverTwoGAndLandsWithTheIm
     EXPECT_NEAR(Apex - Z0, 520.0 * 520.0 / (2 * 980.0), 0.2);
     ASSERT_EQ(C->JumpCounts, std::vector<int32>({1})) << "the counter counts the jump when the notification runs";
     ASSERT_EQ(C->LandedVelocityZ.size(), 1u);
-    EXPECT_NEAR(C->LandedVelocityZ[0], -520.0, 980.0 / 120.0 + 1.0) << "Landed sees the impact speed";
+    // It left from its hover height, ~2.15 cm above the floor, and lands touching it.
+    EXPECT_NEAR(C->LandedVelocityZ[0], -std::sqrt(520.0 * 520.0 + 2 * 980.0 * 2.15), 1.0) << "Landed sees the impact speed";
     const std::vector<std::string> Order = {"mode 1->3", "landed mode=3", "mode 3->1"};
     EXPECT_EQ(C->Events, Order) << "Landed runs before the switch to walking";
     EXPECT_EQ(C->JumpCurrentCount, 0);
@@ -264,12 +265,13 @@ TEST_F(CharacterMovementGroundTest, StepsUpToMaxStepHeightAndNotAbove)
 {
     struct FCase { double Height; bool bClimbs; };
     const FCase Cases[] = {{10.0, true}, {30.0, true}, {44.0, true}, {45.0, true}, {46.0, false}, {60.0, false}};
+    for (const float Delta : {1.f / 30.f, 1.f / 60.f, 1.f / 144.f, 0.1f})
     for (const FCase& Case : Cases)
     {
-        SCOPED_TRACE(testing::Message() << "step " << Case.Height);
+        SCOPED_TRACE(testing::Message() << "step " << Case.Height << " dt " << Delta);
         ATestBlock* Step = SpawnBlock(FVector(600, 0, Case.Height * 0.5), FVector(400, 400, Case.Height * 0.5));  // from x = 200
         ATestCharacter* C = SpawnStanding();
-        Run(C, FVector(1, 0, 0), 90, Dt);
+        Run(C, FVector(1, 0, 0), int32(std::lround(1.5 / Delta)), Delta);
         if (Case.bClimbs)
         {
             EXPECT_GT(C->GetActorLocation().X, 300.0);
@@ -292,17 +294,18 @@ TEST_F(CharacterMovementGroundTest, WalksUpSlopesUpToTheWalkableAngleAndNotSteep
 {
     EXPECT_NEAR(GetDefault<UCharacterMovementComponent>()->GetWalkableFloorAngle(), 44.765f, 1e-3);
     struct FCase { double Angle; bool bClimbs; };
-    const FCase Cases[] = {{10.0, true}, {30.0, true}, {44.0, true}, {46.0, false}, {60.0, false}};
+    const FCase Cases[] = {{10.0, true}, {30.0, true}, {44.0, true}, {44.5, true}, {45.5, false}, {46.0, false}, {60.0, false}};
+    for (const float Delta : {1.f / 30.f, 1.f / 60.f, 1.f / 144.f})
     for (const FCase& Case : Cases)
     {
-        SCOPED_TRACE(testing::Message() << "slope " << Case.Angle);
+        SCOPED_TRACE(testing::Message() << "slope " << Case.Angle << " dt " << Delta);
         // A ramp whose top face rises from (200, y, 0) along +X.
         const FRotator Tilt(Case.Angle, 0, 0);
         const FVector Start(200, 0, 0);
         const FVector Center = Start + Tilt.Vector() * 1000.0 - Tilt.GetUpVector() * 20.0;
         ATestBlock* Ramp = SpawnBlock(Center, FVector(1000, 400, 20), Tilt);
         ATestCharacter* C = SpawnStanding();
-        Run(C, FVector(1, 0, 0), 120, Dt);
+        Run(C, FVector(1, 0, 0), int32(std::lround(2.0 / Delta)), Delta);
         if (Case.bClimbs)
         {
             EXPECT_GT(C->GetActorLocation().Z, 90.15 + 100.0 * std::tan(FMath::DegreesToRadians(Case.Angle)));
@@ -321,39 +324,45 @@ TEST_F(CharacterMovementGroundTest, WalksUpSlopesUpToTheWalkableAngleAndNotSteep
 
 TEST_F(CharacterMovementGroundTest, RidesAMovingAndTurningPlatform)
 {
-    for (const bool bPlatformFirst : {true, false})
-    {
-        SCOPED_TRACE(bPlatformFirst ? "platform ticks first" : "platform ticks after the character");
-        ATestBlock* Platform = nullptr;
-        ATestCharacter* C = nullptr;
-        if (bPlatformFirst)
-            Platform = SpawnBlock(FVector(0, 0, 50), FVector(300, 300, 50));
-        C = SpawnCharacter(StandingOn(100, 0, 100.0));
-        if (!bPlatformFirst)
-            Platform = SpawnBlock(FVector(0, 0, 50), FVector(300, 300, 50));
-        Tick(2);
-        ASSERT_EQ(C->GetMovementBase(), Platform->Box);
-        const FVector LocalBefore = Platform->GetActorQuat().UnrotateVector(C->GetActorLocation() - Platform->GetActorLocation());
-        const double YawBefore = C->GetActorRotation().Yaw;
+    // Platform motion (cm/s, degrees/s), each with the platform ticking before and after the character.
+    struct FCase { FVector Velocity; float YawRate; };
+    const FCase Cases[] = {{FVector(120, 60, 0), 45.f}, {FVector(0, 0, 150), 0.f}, {FVector(0, 0, -150), 0.f}, {FVector(100, 0, 60), -90.f}};
+    for (const FCase& Case : Cases)
+        for (const bool bPlatformFirst : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << "velocity " << Case.Velocity.ToString().Str() << " yaw rate " << Case.YawRate
+                                            << (bPlatformFirst ? ", platform ticks first" : ", platform ticks after the character"));
+            ATestBlock* Platform = nullptr;
+            if (bPlatformFirst)
+                Platform = SpawnBlock(FVector(0, 0, 300), FVector(300, 300, 50));
+            ATestCharacter* C = SpawnCharacter(StandingOn(100, 0, 350.0));
+            if (!bPlatformFirst)
+                Platform = SpawnBlock(FVector(0, 0, 300), FVector(300, 300, 50));
+            Tick(2);
+            ASSERT_EQ(C->GetMovementBase(), Platform->Box);
+            const FVector LocalBefore = Platform->GetActorQuat().UnrotateVector(C->GetActorLocation() - Platform->GetActorLocation());
+            const double YawBefore = C->GetActorRotation().Yaw;
 
-        Platform->Velocity = FVector(120, 60, 0);
-        Platform->YawRate = 45.f;
-        Tick(60);
-        EXPECT_EQ(C->GetMovementBase(), Platform->Box);
-        Platform->Velocity = FVector::ZeroVector;
-        Platform->YawRate = 0.f;
-        Tick(2);
+            Platform->Velocity = Case.Velocity;
+            Platform->YawRate = Case.YawRate;
+            Tick(60);
+            EXPECT_EQ(C->GetMovementBase(), Platform->Box);
+            EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
+            Platform->Velocity = FVector::ZeroVector;
+            Platform->YawRate = 0.f;
+            Tick(2);
 
-        const FVector LocalAfter = Platform->GetActorQuat().UnrotateVector(C->GetActorLocation() - Platform->GetActorLocation());
-        EXPECT_NEAR(LocalAfter.X, LocalBefore.X, 0.5);
-        EXPECT_NEAR(LocalAfter.Y, LocalBefore.Y, 0.5);
-        EXPECT_NEAR(LocalAfter.Z, LocalBefore.Z, 0.5);
-        EXPECT_NEAR(FRotator::NormalizeAxis(C->GetActorRotation().Yaw - YawBefore), 45.0, 0.5) << "the base's yaw turns the character";
-        EXPECT_NEAR(C->GetCharacterMovement()->Velocity.Size(), 0.0, 1e-6) << "being carried is not the character's own velocity";
-        C->Destroy();
-        Platform->Destroy();
-        Tick(1);
-    }
+            const FVector LocalAfter = Platform->GetActorQuat().UnrotateVector(C->GetActorLocation() - Platform->GetActorLocation());
+            EXPECT_NEAR(LocalAfter.X, LocalBefore.X, 0.5);
+            EXPECT_NEAR(LocalAfter.Y, LocalBefore.Y, 0.5);
+            EXPECT_NEAR(LocalAfter.Z, LocalBefore.Z, 0.5);
+            EXPECT_NEAR(FRotator::NormalizeAxis(C->GetActorRotation().Yaw - YawBefore), double(Case.YawRate), 0.5) << "the base's yaw turns the character";
+            EXPECT_NEAR(C->GetCharacterMovement()->Velocity.Size(), 0.0, 1e-6) << "being carried is not the character's own velocity";
+            EXPECT_TRUE(C->LandedVelocityZ.empty()) << "never left the platform";
+            C->Destroy();
+            Platform->Destroy();
+            Tick(1);
+        }
 }
 
 TEST_F(CharacterMovementGroundTest, JumpingOffAMovingBaseDoesNotAddItsVelocity)
@@ -390,7 +399,184 @@ TEST_F(CharacterMovementGroundTest, FallingOntoTheFloorLandsWithTheImpactSpeed)
     C->GetCharacterMovement()->SetMovementMode(MOVE_Falling);
     Tick(120);
     ASSERT_EQ(C->LandedVelocityZ.size(), 1u);
-    EXPECT_NEAR(C->LandedVelocityZ[0], -std::sqrt(2.0 * 980.0 * 300.0), 980.0 * Dt + 1.0);
+    EXPECT_NEAR(C->LandedVelocityZ[0], -std::sqrt(2.0 * 980.0 * 300.0), 2.0) << "the speed at the moment of impact";
     EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
     EXPECT_NEAR(C->GetActorLocation().Z, 90.15, 0.3);
+}
+
+TEST_F(CharacterMovementGroundTest, PerchRadiusSetsHowFarPastTheEdgeItWalksBeforeFalling)
+{
+    // The capsule (radius 34) stands on an edge until the contact is PerchRadiusThreshold inside its
+    // rim: it starts falling once its axis is 34 - threshold past the edge at x = 200.
+    struct FCase { float Threshold; };
+    const FCase Cases[] = {{0.f}, {15.f}, {30.f}, {40.f}};
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(testing::Message() << "perch radius " << Case.Threshold);
+        ATestBlock* Ledge = SpawnBlock(FVector(-300, 0, 450), FVector(500, 500, 150));
+        ATestCharacter* C = SpawnCharacter(StandingOn(150, 0, 600.0));
+        UCharacterMovementComponent* Move = C->GetCharacterMovement();
+        Move->PerchRadiusThreshold = Case.Threshold;
+        Move->MaxWalkSpeed = 60.f;  // 1 cm a frame
+        Tick(2);
+        int32 Frames = 0;
+        while (!Move->IsFalling() && Frames < 600)
+        {
+            Run(C, FVector(1, 0, 0), 1, Dt);
+            ++Frames;
+        }
+        ASSERT_TRUE(Move->IsFalling());
+        const double Expected = 200.0 + std::max(0.0, 34.0 - std::max(0.15, double(Case.Threshold)));
+        EXPECT_NEAR(C->GetActorLocation().X, Expected, 2.0);
+        C->Destroy();
+        Ledge->Destroy();
+        Tick(1);
+    }
+}
+
+TEST_F(CharacterMovementGroundTest, StepsDownWithoutFallingUpToMaxStepHeight)
+{
+    // A platform ending at x = 200 above the floor by Drop: walking off it steps down (no landing)
+    // when the drop is within MaxStepHeight, and falls otherwise.
+    struct FCase { double Drop; bool bFalls; };
+    const FCase Cases[] = {{20.0, false}, {40.0, false}, {60.0, true}, {120.0, true}};
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(testing::Message() << "drop " << Case.Drop);
+        ATestBlock* Ledge = SpawnBlock(FVector(-300, 0, Case.Drop * 0.5), FVector(500, 500, Case.Drop * 0.5));
+        ATestCharacter* C = SpawnCharacter(StandingOn(100, 0, Case.Drop));
+        Tick(2);
+        C->Events.clear();
+        Run(C, FVector(1, 0, 0), 60, Dt);
+        EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
+        EXPECT_NEAR(C->GetActorLocation().Z, 90.15, 0.5);
+        EXPECT_EQ(C->LandedVelocityZ.empty(), !Case.bFalls);
+        C->Destroy();
+        Ledge->Destroy();
+        Tick(1);
+    }
+}
+
+TEST_F(CharacterMovementGroundTest, AFlyingCharacterIsStoppedByWallsAndReportsTheDistanceMoved)
+{
+    SpawnBlock(FVector(550, 0, 500), FVector(50, 2000, 500));  // face at x = 500
+    ATestCharacter* C = SpawnCharacter(FVector(0, 0, 400));
+    UCharacterMovementComponent* Move = C->GetCharacterMovement();
+    Move->SetMovementMode(MOVE_Flying);
+    Move->MaxFlySpeed = 2600.f;
+    Move->Velocity = FVector(2600, 0, 0);
+    Run(C, FVector::ZeroVector, 30, Dt);
+    EXPECT_NEAR(C->GetActorLocation().X, 500.0 - 34.0, 0.5);
+    EXPECT_LT(Move->Velocity.Size(), 1.0);
+    EXPECT_NEAR(C->GetActorLocation().Z, 400.0, 1e-6) << "no gravity in flight";
+}
+
+TEST_F(CharacterMovementGroundTest, ARequestedMoveWalksLikeInputTowardIt)
+{
+    ATestCharacter* C = SpawnStanding();
+    UCharacterMovementComponent* Move = C->GetCharacterMovement();
+    Move->MaxWalkSpeed = 400.f;
+    for (int32 I = 0; I < 60; ++I)
+    {
+        Move->RequestDirectMove(FVector(0, 200, 0), false);
+        Tick(1);
+    }
+    EXPECT_NEAR(Move->Velocity.Y, 200.0, 1e-6) << "half the top speed asked, half given";
+    for (int32 I = 0; I < 60; ++I)
+    {
+        Move->RequestDirectMove(FVector(0, 10, 0), true);
+        Tick(1);
+    }
+    EXPECT_NEAR(Move->Velocity.Y, 400.0, 1e-6) << "asked to move at the top speed";
+    Tick(60);
+    EXPECT_EQ(Move->Velocity, FVector::ZeroVector) << "a request lasts one update";
+}
+
+TEST_F(CharacterMovementGroundTest, WalksDownAWalkableSlopeWithoutLeavingIt)
+{
+    for (const double Angle : {15.0, 30.0, 44.0})
+    {
+        SCOPED_TRACE(testing::Message() << "slope " << Angle);
+        const double Height = 1000.0 * std::sin(FMath::DegreesToRadians(Angle));
+        ATestBlock* Top = SpawnBlock(FVector(-300, 0, Height * 0.5), FVector(500, 500, Height * 0.5));  // ends at x = 200
+        const FRotator Tilt(-Angle, 0, 0);
+        const FVector Start(200, 0, Height);
+        ATestBlock* Ramp = SpawnBlock(Start + Tilt.Vector() * 500.0 - Tilt.GetUpVector() * 20.0, FVector(500, 500, 20), Tilt);
+        ATestCharacter* C = SpawnCharacter(StandingOn(100, 0, Height));
+        Tick(2);
+        C->Events.clear();
+        Run(C, FVector(1, 0, 0), 150, Dt);
+        EXPECT_TRUE(C->LandedVelocityZ.empty()) << "never in the air";
+        EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
+        EXPECT_NEAR(C->GetActorLocation().Z, 90.15, 0.5) << "down on the floor";
+        C->Destroy();
+        Top->Destroy();
+        Ramp->Destroy();
+        Tick(1);
+    }
+}
+
+TEST_F(CharacterMovementGroundTest, ALaunchFromTheGroundFliesABallisticArc)
+{
+    // Launched from its hover height (2.15 cm up), it lands touching the floor after
+    // t = (vz + sqrt(vz² + 2 g 2.15)) / g, having covered vx × t with no air braking.
+    struct FCase { FVector Launch; };
+    const FCase Cases[] = {{FVector(300, 0, 400)}, {FVector(0, -250, 800)}, {FVector(600, 0, 0)}};
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(testing::Message() << "launch " << Case.Launch.ToString().Str());
+        ATestCharacter* C = SpawnStanding();
+        const FVector Start = C->GetActorLocation();
+        C->LaunchCharacter(Case.Launch, true, true);
+        Run(C, FVector::ZeroVector, 1, 1.f / 120.f);
+        EXPECT_TRUE(C->GetCharacterMovement()->IsFalling()) << "a launch always enters falling";
+        int32 Frames = 1;
+        while (C->LandedVelocityZ.empty() && Frames < 1000)
+        {
+            Run(C, FVector::ZeroVector, 1, 1.f / 120.f);
+            ++Frames;
+        }
+        ASSERT_EQ(C->LandedVelocityZ.size(), 1u);
+        const double G = 980.0;
+        const double T = (Case.Launch.Z + std::sqrt(Case.Launch.Z * Case.Launch.Z + 2 * G * 2.15)) / G;
+        const FVector Landing = C->GetActorLocation() - Start;
+        // Landing happens within the frame of impact; after it the ground brakes the rest of that frame.
+        EXPECT_NEAR(Landing.X, Case.Launch.X * T, std::abs(Case.Launch.X) / 120.0 + 0.5);
+        EXPECT_NEAR(Landing.Y, Case.Launch.Y * T, std::abs(Case.Launch.Y) / 120.0 + 0.5);
+        EXPECT_NEAR(Frames / 120.0, T, 1.0 / 120.0 + 1e-9);
+        C->Destroy();
+        Tick(1);
+    }
+}
+
+TEST_F(CharacterMovementGroundTest, ACapsuleStartingInsideTheFloorIsPushedOutAndStands)
+{
+    for (const double Depth : {1.0, 10.0, 40.0})
+    {
+        SCOPED_TRACE(testing::Message() << "depth " << Depth);
+        ATestCharacter* C = SpawnCharacter(FVector(0, 0, 88.0 - Depth));
+        Tick(3);
+        EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
+        EXPECT_NEAR(C->GetActorLocation().Z, 90.15, 0.5);
+        C->Destroy();
+        Tick(1);
+    }
+}
+
+TEST_F(CharacterMovementGroundTest, NotANumberInputOrVelocityIsRefusedWithAWarning)
+{
+    ATestCharacter* C = SpawnStanding();
+    const double Nan = std::nan("");
+    FLogCapture Log;
+    C->AddMovementInput(FVector(Nan, 0, 0));
+    Tick(1);
+    EXPECT_EQ(Log.Count(FName("LogCharacterMovement"), ELogVerbosity::Warning, "movement input is not a number"), 1);
+    C->LaunchCharacter(FVector(0, Nan, 500), false, false);
+    Tick(1);
+    EXPECT_EQ(Log.Count(FName("LogCharacterMovement"), ELogVerbosity::Warning, "velocity is not a number"), 1);
+    Tick(60);
+    EXPECT_FALSE(C->GetActorLocation().ContainsNaN());
+    EXPECT_FALSE(C->GetCharacterMovement()->Velocity.ContainsNaN());
+    EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
+    EXPECT_NEAR(C->GetActorLocation().Z, 90.15, 0.5);
 }

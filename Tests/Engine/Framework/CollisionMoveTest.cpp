@@ -55,8 +55,19 @@ protected:
 
 TEST_F(CollisionMoveTest, ASweptMoveStopsAHairBeforeTheFirstBlockAndReportsTheHitToBothSides)
 {
+    std::vector<std::string> Delegates;
+    Wall->Box->OnComponentHit.AddLambda([&](UPrimitiveComponent* Self, AActor* Other, UPrimitiveComponent* OtherComp, FVector, const FHitResult& H) {
+        Delegates.push_back("component " + Self->GetOwner()->GetName().Str() + " " + Other->GetName().Str());
+        EXPECT_EQ(OtherComp, Mover->Sphere);
+        EXPECT_EQ(H.GetComponent(), Mover->Sphere);  // the hit as the wall sees it
+        EXPECT_NEAR(H.ImpactNormal.X, 1.0, 1e-3);
+    });
+    Mover->OnActorHit.AddLambda([&](AActor* Self, AActor* Other, FVector, const FHitResult&) {
+        Delegates.push_back("actor " + Self->GetName().Str() + " " + Other->GetName().Str());
+    });
     FHitResult Hit;
     Mover->SetActorLocation(FVector(5600, 0, 0), true, &Hit);
+    EXPECT_EQ(Delegates, (std::vector<std::string>{"actor Mover Wall", "component Wall Mover"}));
     EXPECT_TRUE(Hit.IsValidBlockingHit());
     EXPECT_EQ(Hit.GetActor(), Wall);
     EXPECT_EQ(Hit.GetComponent(), Wall->Box);
@@ -261,6 +272,13 @@ TEST_F(CollisionMoveTest, DestroyingOrDisablingEndsOverlapsAndDestroyingInsideAC
     Zone->Box->SetCollisionEnabled(ECollisionEnabled::QueryOnly);
     EXPECT_TRUE(Mover->Sphere->IsOverlappingActor(Zone));
 
+    // Any setting change counts at once: ignoring the mover's type ends the overlap.
+    CollisionEvents().clear();
+    Zone->Box->SetCollisionResponseToChannel(ECC_WorldDynamic, ECR_Ignore);
+    EXPECT_TRUE(Logged("end Mover Zone"));
+    Zone->Box->SetCollisionResponseToChannel(ECC_WorldDynamic, ECR_Overlap);
+    EXPECT_TRUE(Mover->Sphere->IsOverlappingActor(Zone));
+
     CollisionEvents().clear();
     Zone->SetActorEnableCollision(false);
     EXPECT_TRUE(Logged("end Mover Zone"));
@@ -324,6 +342,19 @@ TEST_F(CollisionMoveTest, SpawnCollisionHandlingAdjustsRefusesOrSpawnsWhereAsked
     ASphereTestActor* Free = Spawn<ASphereTestActor>("Free", FVector(5000, 500, 0), FRotator::ZeroRotator, EMethod::DontSpawnIfColliding);
     ASSERT_NE(Free, nullptr);
     EXPECT_EQ(Free->GetActorLocation(), FVector(5000, 500, 0));
+
+    // A deferred spawn is checked when it finishes.
+    const FTransform WallTop(FRotator::ZeroRotator, FVector(5400, 0, 45));
+    auto* DeferredRefused = World()->SpawnActorDeferred<ASphereTestActor>(ASphereTestActor::StaticClass(), WallTop, nullptr, nullptr, EMethod::DontSpawnIfColliding);
+    ASSERT_NE(DeferredRefused, nullptr);
+    DeferredRefused->FinishSpawning(WallTop);
+    EXPECT_TRUE(DeferredRefused->IsActorBeingDestroyed());
+    EXPECT_FALSE(Collision().HasBody(*DeferredRefused->Sphere));
+    auto* DeferredMoved = World()->SpawnActorDeferred<ASphereTestActor>(ASphereTestActor::StaticClass(), WallTop, nullptr, nullptr, EMethod::AdjustIfPossibleButDontSpawnIfColliding);
+    DeferredMoved->FinishSpawning(WallTop);
+    EXPECT_FALSE(DeferredMoved->IsActorBeingDestroyed());
+    EXPECT_FALSE(World()->OverlapBlockingTestByChannel(DeferredMoved->GetActorLocation(), FQuat::Identity, ECC_WorldDynamic, FCollisionShape::MakeSphere(20),
+                                                       FCollisionQueryParams(FName("DeferredMoved"), false, DeferredMoved)));
 
     // The class default is AlwaysSpawn.
     EXPECT_EQ(GetDefault<ASphereTestActor>()->SpawnCollisionHandlingMethod, EMethod::AlwaysSpawn);

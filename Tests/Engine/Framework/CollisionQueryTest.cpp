@@ -89,14 +89,14 @@ TEST_F(CollisionQueryTest, ResponsesChannelsAndObjectTypesDecideWhatIsFound)
          [this](std::vector<FHitResult>& Hits) {
              return World()->LineTraceMultiByObjectType(Hits, From, To, FCollisionObjectQueryParams(FCollisionObjectQueryParams::AllObjects));
          },
-         {"Trigger"}},
+         {"Trigger", "Wall", "Far"}},
         {"object types filter by type",
          [this] { Far->Box->SetCollisionObjectType(ECC_WorldDynamic); },
          [this](std::vector<FHitResult>& Hits) {
              FCollisionObjectQueryParams Types(ECC_WorldDynamic);
              return World()->LineTraceMultiByObjectType(Hits, From, To, Types);
          },
-         {"Trigger"}},
+         {"Trigger", "Far"}},
         {"no-collision and physics-only primitives are invisible",
          [this] {
              Trigger->Box->SetCollisionEnabled(ECollisionEnabled::NoCollision);
@@ -146,6 +146,18 @@ TEST_F(CollisionQueryTest, TheObjectTypeQueryCountsEveryHitAsBlockingAndTheSingl
     EXPECT_EQ(Names(Hits), std::vector<std::string>{"Trigger"});
 }
 
+TEST_F(CollisionQueryTest, ObjectTypeMultiQueriesReturnEveryHitAlongTheWay)
+{
+    const FCollisionObjectQueryParams Types(FCollisionObjectQueryParams::AllObjects);
+    std::vector<FHitResult> Hits;
+    EXPECT_TRUE(World()->SweepMultiByObjectType(Hits, From, To, FQuat::Identity, Types, FCollisionShape::MakeSphere(32)));
+    EXPECT_EQ(Names(Hits), (std::vector<std::string>{"Trigger", "Wall", "Far"}));
+    EXPECT_TRUE(World()->LineTraceMultiByObjectType(Hits, From, To, Types));
+    EXPECT_EQ(Names(Hits), (std::vector<std::string>{"Trigger", "Wall", "Far"}));
+    EXPECT_FALSE(World()->LineTraceMultiByObjectType(Hits, From, To, FCollisionObjectQueryParams(ECC_Pawn)));
+    EXPECT_TRUE(Hits.empty());
+}
+
 TEST_F(CollisionQueryTest, ASweepStartingInsideReportsPenetrationWithTheNormalOutOfTheBody)
 {
     std::vector<FHitResult> Hits;
@@ -158,6 +170,21 @@ TEST_F(CollisionQueryTest, ASweepStartingInsideReportsPenetrationWithTheNormalOu
     EXPECT_NEAR(Hits[0].PenetrationDepth, 15.0, 0.2);
     EXPECT_NEAR(Hits[0].Normal.X, -1.0, 1e-3);
     EXPECT_FALSE(Hits[0].IsValidBlockingHit());
+}
+
+TEST_F(CollisionQueryTest, ALineTraceStartingInsideReportsItAsStartPenetrating)
+{
+    std::vector<FHitResult> Hits;
+    // From inside the wall, 10 cm behind its +X face.
+    EXPECT_TRUE(World()->LineTraceMultiByChannel(Hits, FVector(5440, 0, 0), To, ECC_WorldDynamic));
+    ASSERT_EQ(Names(Hits), std::vector<std::string>{"Wall"});
+    EXPECT_TRUE(Hits[0].bStartPenetrating);
+    EXPECT_NEAR(Hits[0].Normal.X, 1.0, 1e-3);
+    // Not asking for initial overlaps skips it.
+    FCollisionQueryParams Params;
+    Params.bFindInitialOverlaps = false;
+    World()->LineTraceMultiByChannel(Hits, FVector(5440, 0, 0), To, ECC_WorldDynamic, Params);
+    EXPECT_EQ(Names(Hits), std::vector<std::string>{"Far"});
 }
 
 TEST_F(CollisionQueryTest, OverlapQueriesFindOnePerPrimitiveAndTellBlockingApart)
@@ -256,4 +283,45 @@ TEST_F(CollisionQueryTest, ScaledPrimitivesCollideWithTheirScaledShapes)
         }
         A->Destroy();
     }
+
+    // Scale applies in the primitive's own frame: a box mesh stretched along X, then turned 90
+    // degrees about Z, is long along Y.
+    UStaticMesh* Cube = LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath);
+    auto* Turned = Spawn<AMeshTestActor>("Turned", FVector(8000, -1000, 0), FRotator(0, 90, 0));
+    Turned->Mesh->SetStaticMesh(Cube);
+    Turned->SetActorScale3D(FVector(2, 1, 1));
+    FHitResult Hit;
+    ASSERT_TRUE(World()->LineTraceSingleByChannel(Hit, FVector(8000, -1400, 0), FVector(8000, -1000, 0), ECC_WorldDynamic));
+    EXPECT_NEAR(Hit.Location.Y, -1100.0, 0.5);
+    ASSERT_TRUE(World()->LineTraceSingleByChannel(Hit, FVector(8400, -1000, 0), FVector(8000, -1000, 0), ECC_WorldDynamic));
+    EXPECT_NEAR(Hit.Location.X, 8050.0, 0.5);
+}
+
+TEST_F(CollisionQueryTest, ShapeChangesRebuildTheBodyAndAMeshlessMeshHasNone)
+{
+    const uint64 Rebuilds = Collision().GetBodyShapeRebuildCount();
+    Wall->Box->SetBoxExtent(FVector(100, 50, 50));
+    EXPECT_EQ(Collision().GetBodyShapeRebuildCount(), Rebuilds + 1);
+    FHitResult Hit;
+    ASSERT_TRUE(World()->LineTraceSingleByChannel(Hit, From, To, ECC_WorldStatic));
+    EXPECT_NEAR(Hit.Location.X, 5300.0, 0.2);
+
+    // Without collision a primitive has no body at all, so moving it costs the scene nothing.
+    Wall->Box->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+    EXPECT_FALSE(Collision().HasBody(*Wall->Box));
+    const uint64 Updates = Collision().GetBodyTransformUpdateCount();
+    Wall->AddActorWorldOffset(FVector(0, 0, 10));
+    EXPECT_EQ(Collision().GetBodyTransformUpdateCount(), Updates);
+    Wall->Box->SetCollisionEnabled(ECollisionEnabled::QueryOnly);
+    ASSERT_TRUE(World()->LineTraceSingleByChannel(Hit, FVector(5000, 0, 10), FVector(5800, 0, 10), ECC_WorldStatic));
+    EXPECT_EQ(Hit.GetActor(), Wall);
+    EXPECT_FALSE(World()->LineTraceSingleByChannel(Hit, FVector(5000, 0, -45), FVector(5500, 0, -45), ECC_WorldStatic))
+        << "the body was made at the moved place";
+
+    auto* Mesh = Spawn<AMeshTestActor>("Empty", FVector(5000, 700, 0));
+    EXPECT_FALSE(Collision().HasBody(*Mesh->Mesh));
+    Mesh->Mesh->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath));
+    EXPECT_TRUE(Collision().HasBody(*Mesh->Mesh));
+    EXPECT_TRUE(World()->LineTraceSingleByChannel(Hit, FVector(5000, 900, 0), FVector(5000, 500, 0), ECC_WorldStatic));
+    EXPECT_EQ(Hit.GetActor(), Mesh);
 }

@@ -235,3 +235,50 @@ TEST(PhysicsScene, SweepingABodyUsesItsOwnShapeAndLeavesItOut)
     EXPECT_EQ(Hits[0].UserHandle, 2u);
     EXPECT_NEAR(Hits[0].Location.X, 170.0, 0.2);
 }
+
+TEST_F(PhysicsSceneRow, ARayStartingInsideABodyReportsItFirstAsStartPenetrating)
+{
+    std::vector<FPhysicsHit> Hits;
+    // 4 cm inside the first box's +X face, heading on along +X.
+    Scene.RayCast(FVector(106, 0, 0), FVector(400, 0, 0), ChannelQuery(0), Hits);
+    ASSERT_EQ(Hits.size(), 3u);
+    EXPECT_EQ(Hits[0].UserHandle, 100u);
+    EXPECT_TRUE(Hits[0].bStartPenetrating);
+    EXPECT_EQ(Hits[0].Time, 0.f);
+    EXPECT_NEAR(Hits[0].PenetrationDepth, 4.0, 0.1);
+    EXPECT_NEAR(Hits[0].Normal.X, 1.0, 1e-3);
+    EXPECT_EQ(Hits[1].UserHandle, 101u);
+    EXPECT_FALSE(Hits[1].bStartPenetrating);
+}
+
+// A capsule coming down on the edge of a flat-topped body reports the top face as the impact
+// normal, and its own surface normal at the contact as the normal.
+TEST(PhysicsScene, ASweepOntoAnEdgeReportsTheFaceLandedOn)
+{
+    FPhysicsShapeDesc Hull;
+    Hull.Type = EPhysicsShape::ConvexHull;
+    for (double X : {-50.0, 50.0})
+        for (double Y : {-50.0, 50.0})
+            for (double Z : {-50.0, 50.0})
+                Hull.Points.emplace_back(X, Y, Z);
+    const FPhysicsShapeDesc Bodies[] = {FPhysicsShapeDesc::MakeBox(FVector(50)), Hull};
+    for (const FPhysicsShapeDesc& Body : Bodies)
+    {
+        FPhysicsScene Scene;
+        Scene.AddBody(Body, FVector::ZeroVector, FQuat::Identity, 1, BlockAll());
+        FPhysicsQueryShape Capsule;
+        Capsule.Type = FPhysicsQueryShape::EType::Capsule;
+        Capsule.Radius = 30.f;
+        Capsule.HalfHeight = 90.f;
+        std::vector<FPhysicsHit> Hits;
+        // Capsule axis 15 cm beyond the +X edge: its bottom sphere touches the edge.
+        Scene.Sweep(Capsule, FQuat::Identity, FVector(65, 0, 300), FVector(65, 0, 0), ChannelQuery(0), Hits);
+        ASSERT_EQ(Hits.size(), 1u) << int(Body.Type);
+        EXPECT_NEAR(Hits[0].ImpactNormal.Z, 1.0, 1e-3) << int(Body.Type);
+        EXPECT_NEAR(Hits[0].ImpactPoint.X, 50.0, 0.2) << int(Body.Type);
+        EXPECT_NEAR(Hits[0].ImpactPoint.Z, 50.0, 0.2) << int(Body.Type);
+        // The capsule's own normal points from the edge to its lower sphere's centre.
+        EXPECT_NEAR(Hits[0].Normal.X, 0.5, 0.01) << int(Body.Type);
+        EXPECT_GT(Hits[0].Normal.Z, 0.8) << int(Body.Type);
+    }
+}
