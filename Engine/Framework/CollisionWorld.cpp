@@ -508,9 +508,11 @@ void FCollisionWorld::DispatchMoveHit(UPrimitiveComponent& Mover, const FHitResu
     TWeakObjectPtr<UPrimitiveComponent> WeakOther(Other);
     if (OtherActor)
         Mover.DispatchBlockingHit(*OtherActor, Other, true, Hit);
+    // The other side hears of it even when the mover destroyed itself in its handler (it stays in
+    // memory until the end of the frame); not when the other side is gone.
     Other = WeakOther.Get();
     AActor* MyActor = Mover.GetOwner();
-    if (!Other || !MyActor || !IsValid(&Mover))
+    if (!Other || !MyActor)
         return;
     FHitResult Mirrored = Hit;
     Mirrored.Component = &Mover;

@@ -301,6 +301,15 @@ TEST_F(CollisionMoveTest, DestroyingOrDisablingEndsOverlapsAndDestroyingInsideAC
     EXPECT_TRUE(Wall->IsActorBeingDestroyed());
     EXPECT_TRUE(Hit.bBlockingHit);
     EXPECT_TRUE(Mover->Sphere->GetOverlapInfos().empty());
+
+    // A projectile-like mover that destroys itself on hit: the wall still hears of it.
+    auto* Bolt = Spawn<ASphereTestActor>("Bolt", FVector(5000, 600, 0));
+    Bolt->bDestroyOnHit = true;
+    auto* Target = Spawn<ABoxTestActor>("Target", FVector(5400, 600, 0));
+    CollisionEvents().clear();
+    Bolt->SetActorLocation(FVector(5600, 600, 0), true);
+    EXPECT_EQ(CollisionEvents(), (std::vector<std::string>{"hit Bolt Target self", "hit Target Bolt other"}));
+    Target->Destroy();
     Tick(2);
     std::vector<FHitResult> Hits;
     World()->LineTraceMultiByChannel(Hits, FVector(4900, 0, 0), FVector(5800, 0, 0), ECC_WorldDynamic);
