@@ -509,7 +509,7 @@ TEST_F(FEffectsTest, FloatingTextTurnsItsFaceToThePlayersCamera)
 {
     APlayerCameraManager* Camera = UGameplayStatics::GetPlayerCameraManager(World(), 0);
     ASSERT_NE(Camera, nullptr);
-    Step();
+    Step(32);  // the player's pawn lands and its camera settles
     AGlimmerfenFX* FX = SpawnBare(Camera->GetCameraLocation() + FVector(300, -300, 100), FRotator(0, 30, 0));
     FX->AddFloatingText("10", FLinearColor(1.f, 1.f, 1.f, 1.f), 40.f, 1.f, 0.f);
     Step(2);
