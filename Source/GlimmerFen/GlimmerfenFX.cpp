@@ -217,17 +217,20 @@ void AGlimmerfenFX::Tick(float DeltaSeconds)
             P.Velocity *= std::exp(-P.Drag * Dt);
         P.Location += P.Velocity * Dt;
         const bool bMoving = std::abs(P.Velocity.X) > 0.0001 || std::abs(P.Velocity.Y) > 0.0001 || std::abs(P.Velocity.Z) > 0.0001;
+        const FRotator OldRotation = P.Rotation;
         if (P.bFaceVelocity && bMoving)
             P.Rotation = P.Velocity.Rotation();
         else
             P.Rotation += P.Spin * Dt;
-        Mesh->SetRelativeLocationAndRotation(P.Location, P.Rotation);
 
         // Ease-out weight blends linear t with 1 - (1 - t)^2.
         const double C = std::clamp(double(T), 0.0, 1.0);
         const double Blend = T + P.ScaleEaseOut * ((1.0 - (1.0 - C) * (1.0 - C)) - T);
         const FVector S = P.Scale + (P.EndScale - P.Scale) * Blend;
-        Mesh->SetRelativeScale3D(FVector(std::max(S.X, MinDrawnScale), std::max(S.Y, MinDrawnScale), std::max(S.Z, MinDrawnScale)));
+        const FVector NewScale(std::max(S.X, MinDrawnScale), std::max(S.Y, MinDrawnScale), std::max(S.Z, MinDrawnScale));
+        // Location, rotation and scale in one transform update; a particle at rest costs no update.
+        if (P.Rotation != OldRotation || P.Location != Mesh->GetRelativeLocation() || NewScale != Mesh->GetRelativeScale3D())
+            Mesh->SetRelativeTransform(FTransform(P.Rotation, P.Location, NewScale));
 
         if (P.Material)
             P.Material->SetVectorParameterValue(ColorParameterName, P.StartColor + (P.EndColor - P.StartColor) * T);

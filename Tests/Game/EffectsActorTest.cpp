@@ -329,6 +329,24 @@ TEST_F(FEffectsTest, VelocityFacingParticleFollowsItsVelocityAndSpinsOnceItHasSt
     }
 }
 
+TEST_F(FEffectsTest, ParticleAtRestCostsNoTransformUpdate)
+{
+    AGlimmerfenFX* FX = SpawnBare();
+    FGlimmerfenFXParticleParams Still;
+    Still.Lifetime = 2.f;
+    Still.Rotation = FRotator(10, 20, 30);
+    Still.Scale = Still.EndScale = FVector(0.3, 0.3, 0.3);
+    UStaticMeshComponent* Mesh = FX->AddParticle(Still);
+    FGlimmerfenFXParticleParams Moving = Still;
+    Moving.Velocity = FVector(0, 0, 10);
+    UStaticMeshComponent* Mover = FX->AddParticle(Moving);
+    const uint64 StillRevision = Mesh->GetTransformRevision();
+    const uint64 MoverRevision = Mover->GetTransformRevision();
+    Step(3);
+    EXPECT_EQ(Mesh->GetTransformRevision(), StillRevision);
+    EXPECT_EQ(Mover->GetTransformRevision(), MoverRevision + 3);
+}
+
 TEST_F(FEffectsTest, LightStaysFullUntilItsLastSixthOfASecondThenFadesAndItsActorEnds)
 {
     TWeakObjectPtr<AGlimmerfenFX> FX = SpawnBare();
@@ -350,7 +368,9 @@ TEST_F(FEffectsTest, LightStaysFullUntilItsLastSixthOfASecondThenFadesAndItsActo
         ASSERT_TRUE(Alive(FX));
         EXPECT_NEAR(Light->GetIntensity(), Intensity, 1e-3) << "Age " << FX->Age;
     }
-    Step();  // Age 0.5: the light is over, turned off on this tick, and nothing else is left
+    // Age 0.5: the light is over, turned off on this tick, and nothing else is left. Ticked by hand
+    // so that the destroyed actor's memory is still there to read.
+    FX->Tick(Dt);
     EXPECT_EQ(Light->GetIntensity(), 0.f);
     EXPECT_FALSE(Alive(FX));
 }
@@ -462,7 +482,7 @@ TEST_F(FEffectsTest, FloatingTextKeepsItsActorUntilItEndsThenHidesAndTheActorGoe
     EXPECT_TRUE(FX->Particles[0].bFinished);
     ASSERT_TRUE(Alive(FX));
     EXPECT_TRUE(Text->IsVisible());
-    Step();  // Age 0.5
+    FX->Tick(Dt);  // Age 0.5, by hand so that the destroyed actor can still be read
     EXPECT_FALSE(Text->IsVisible());
     EXPECT_FALSE(Alive(FX));
 }

@@ -57,6 +57,71 @@ TEST_F(FEffectsTest, EverySpawnFunctionDoesNothingWithoutAUsableWorld)
     Step();
 }
 
+// Spawns an effect from its EndPlay, as a dying enemy would, and records what it got.
+class AEffectOnEndPlayActor : public AActor
+{
+    GF_CLASS(AEffectOnEndPlayActor, AActor)
+public:
+    static inline int32 Calls = 0;
+    static inline AGlimmerfenFX* Spawned = nullptr;
+    void EndPlay(EEndPlayReason::Type Reason) override
+    {
+        ++Calls;
+        Spawned = AGlimmerfenFX::SpawnFXActor(this, GetActorLocation(), FRotator::ZeroRotator, nullptr);
+        AGlimmerfenFX::SpawnBurst(this, GetActorLocation(), FLinearColor(1.f, 1.f, 1.f, 1.f), 8, 300.f, 0.1f, 0.5f, 0.f, 0.f, EGlimmerfenFXShape::Cube);
+        Super::EndPlay(Reason);
+    }
+};
+GF_IMPLEMENT_CLASS(AEffectOnEndPlayActor, "/Script/GameTest")
+
+TEST_F(FEffectsTest, WorldBeingTornDownSpawnsNoEffect)
+{
+    World()->SpawnActor<AEffectOnEndPlayActor>(AEffectOnEndPlayActor::StaticClass(), FVector::ZeroVector, FRotator::ZeroRotator);
+    AEffectOnEndPlayActor::Calls = 0;
+    AEffectOnEndPlayActor::Spawned = reinterpret_cast<AGlimmerfenFX*>(this);  // anything but null
+    World()->TearDown(EEndPlayReason::Quit);
+    EXPECT_EQ(AEffectOnEndPlayActor::Calls, 1);
+    EXPECT_EQ(AEffectOnEndPlayActor::Spawned, nullptr);
+    EXPECT_TRUE(World()->GetActorList().empty());
+}
+
+TEST_F(FEffectsTest, EffectClassReflectsItsPartsAndShapeNames)
+{
+    UClass* Class = AGlimmerfenFX::StaticClass();
+    EXPECT_EQ(UClass::FindClass("GlimmerfenFX"), Class);
+    for (const char* Name : {"Root", "Particles", "Light", "Text", "SphereMesh", "CubeMesh", "CylinderMesh", "ConeMesh", "PartMaterial"})
+        EXPECT_NE(Class->FindPropertyByName(FName(Name)), nullptr) << Name;
+
+    AGlimmerfenFX* FX = SpawnBare();
+    FGlimmerfenFXParticleParams P;
+    UStaticMeshComponent* Mesh = FX->AddParticle(P);
+    const nlohmann::json Exported = Class->FindPropertyByName(FName("Particles"))->ExportJson(FX);
+    ASSERT_TRUE(Exported.is_array());
+    ASSERT_EQ(Exported.size(), 1u);
+    EXPECT_EQ(Exported[0]["Mesh"], ReflectionPrivate::ExportObjectRef(Mesh));
+    EXPECT_EQ(Exported[0]["Material"], ReflectionPrivate::ExportObjectRef(FX->Particles[0].Material));
+
+    const struct
+    {
+        nlohmann::json Value;
+        bool bOk;
+        EGlimmerfenFXShape Shape;
+    } Cases[] = {
+        {"Cone", true, EGlimmerfenFXShape::Cone},
+        {"EGlimmerfenFXShape::Cylinder", true, EGlimmerfenFXShape::Cylinder},
+        {1, true, EGlimmerfenFXShape::Cube},
+        {"Torus", false, EGlimmerfenFXShape::Sphere},
+        {4, false, EGlimmerfenFXShape::Sphere},
+    };
+    for (const auto& Case : Cases)
+    {
+        EGlimmerfenFXShape Shape = EGlimmerfenFXShape::Sphere;
+        FString Error;
+        EXPECT_EQ(TPropertyTraits<EGlimmerfenFXShape>::Import(Shape, Case.Value, FPropertyContext(), Error), Case.bOk) << Case.Value.dump();
+        EXPECT_EQ(Shape, Case.Shape);
+    }
+}
+
 TEST_F(FEffectsTest, SpawnFunctionsTakeAnyObjectOfTheWorldAsContext)
 {
     AActor* Someone = World()->SpawnActor<AActor>(AActor::StaticClass(), FVector::ZeroVector, FRotator::ZeroRotator);
