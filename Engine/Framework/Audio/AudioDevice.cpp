@@ -151,6 +151,15 @@ FAudioVoiceId FAudioDevice::StartVoice(UAudioComponent* Component, FSoundSource 
     return Voice;
 }
 
+std::vector<UAudioComponent*> FAudioDevice::GetPlayingComponents(const UWorld* World) const
+{
+    std::vector<UAudioComponent*> Out;
+    for (const FTrackedVoice& T : Tracked)
+        if (UAudioComponent* C = T.Component.Get(); C && T.World == World && C->IsPlaying())
+            Out.push_back(C);
+    return Out;
+}
+
 void FAudioDevice::ReleaseVoice(FAudioVoiceId Voice)
 {
     for (FTrackedVoice& T : Tracked)

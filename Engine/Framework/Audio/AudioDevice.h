@@ -78,6 +78,9 @@ public:
     // The listener the mixer was last given.
     const FAudioListener& GetListener() const { return Listener; }
 
+    // The components of a world with a voice in the mixer, in the order they started.
+    std::vector<UAudioComponent*> GetPlayingComponents(const UWorld* World) const;
+
     // Component side.
     FAudioVoiceId StartVoice(UAudioComponent* Component, FSoundSource Source, const FAudioVoiceParams& Params);
     // Forgets the component's link to its voice without stopping it (the sound plays out).
