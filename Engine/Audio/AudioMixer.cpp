@@ -221,12 +221,13 @@ bool FAudioMixer::MixVoice(FVoice& V, int32 Frames)
         {
             const int32 Got = std::clamp(V.Source.Generator->OnGenerateAudio(Dest, Want), 0, Want);
             std::fill(Dest + Got, Dest + Want, 0.f);
-            V.StagingCount += Want;
             if (V.Source.Generator->IsFinished())
             {
+                // The voice ends once the samples the generator gave have been played.
                 V.bSourceEnded = true;
-                V.EndIndex = V.StagingCount;
+                V.EndIndex = V.StagingCount + Got;
             }
+            V.StagingCount += Want;
             continue;
         }
         const std::vector<float>& PCM = *V.Source.PCM;
