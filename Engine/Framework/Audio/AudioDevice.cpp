@@ -145,6 +145,7 @@ FAudioVoiceId FAudioDevice::StartVoice(UAudioComponent* Component, FSoundSource 
     if (!World || !AllowsAudioPlayback(World))
         return 0;
     HookWorld(World);
+    ProcessEndedVoices();
     const FAudioVoiceId Voice = Mixer->Play(std::move(Source), Params);
     if (Voice != 0)
         Tracked.push_back({Voice, World, Component});

@@ -188,7 +188,7 @@ TEST_F(AudioComponentTest, ALoopStartedInOneLevelIsSilentAfterALevelChange)
     EXPECT_EQ(World()->GetMapName(), FString("L_Play"));
     EXPECT_EQ(RenderPeak(), 0.f);
     EXPECT_TRUE(!Weak.IsValid() || !Weak.Get()->IsPlaying());
-    Tick();  // the next frame collects the voice the mixer ended
+    FAudioDevice::Get()->ProcessEndedVoices();  // collects the voice the mixer ended
     EXPECT_EQ(FAudioDevice::Get()->GetMixer().GetNumActive(), 0);
 }
 
