@@ -19,13 +19,6 @@ inline double SinHalfPi(double X)
     return X * (1.0 + X2 * (-1.0 / 6 + X2 * (1.0 / 120 + X2 * (-1.0 / 5040 + X2 * (1.0 / 362880 + X2 * (-1.0 / 39916800))))));
 }
 
-// floor without a library call (the baseline x86-64 target has no rounding instruction).
-inline double FastFloor(double X)
-{
-    const double Truncated = double(int64(X));
-    return Truncated > X ? Truncated - 1.0 : Truncated;
-}
-
 // A table of one turn of sine (and one of tanh over [0, 1.25]) with linear interpolation: the
 // blocks evaluate these per sample, and the tables keep that cheap (error below 1e-6).
 constexpr int32 SineTableSize = 4096;
@@ -51,13 +44,23 @@ const FSynthTables& Tables()
     return Instance;
 }
 
-// sin(2 pi Cycles) for Cycles of 0 or more, from the sine table.
-inline double SinTurns(const float* Sine, double Cycles)
+// A phase in turns as a 32-bit fraction: wrapping is free and reading needs no floor.
+struct FTurnPhase
 {
-    const double X = (Cycles - FastFloor(Cycles)) * SineTableSize;
-    const int32 I = std::min(int32(X), SineTableSize - 1);
-    return Sine[I] + (Sine[I + 1] - Sine[I]) * (X - I);
-}
+    uint32 Bits = 0;
+
+    explicit FTurnPhase(double Turns = 0.0) { Advance(Turns); }
+    inline void Advance(double Turns) { Bits += uint32(uint64(int64(Turns * 4294967296.0))); }
+    inline double Fraction() const { return double(Bits) * (1.0 / 4294967296.0); }
+    // sin(2 pi phase) from the sine table.
+    inline float Sin(const float* Sine) const
+    {
+        const uint32 I = Bits >> 20;  // 12 bits: SineTableSize entries
+        const float Frac = float(Bits & 0xFFFFFu) * (1.f / 1048576.f);
+        return Sine[I] + (Sine[I + 1] - Sine[I]) * Frac;
+    }
+};
+static_assert(SineTableSize == 4096);
 
 // tanh(X) for |X| <= 1.25, exact at 0 and at ±1.25.
 inline float TanhInRange(const float* Tanh, float X)
@@ -193,24 +196,28 @@ void ToneLoop(FGlimmerfenSynthContext& Ctx, const FGlimmerfenToneParams& Tone, i
     FBlockWriter Writer(Ctx, P, N);
     FEnvelopeStepper Env(Tone.Duration, Tone.Attack, Tone.Decay, Ctx.SampleRate);
     double Sweep = Tone.FreqStart;
-    double Phase = 0.0;
+    FTurnPhase Phase;
+    FTurnPhase Vibrato;  // VibratoRate × t
+    const double VibratoTurns = double(Tone.VibratoRate) * InvRate;
     for (int64 I = 0; I < N; ++I, Sweep *= SweepStep)
     {
         const double T = double(I) * InvRate;
         double F = Sweep;
         if constexpr (bVibrato)
-            F *= 1.0 + Tone.VibratoDepth * SinTurns(Sine, Tone.VibratoRate * T);
-        Phase += F * InvRate;
-        const double X = Phase - FastFloor(Phase);
+        {
+            F *= 1.0 + Tone.VibratoDepth * Vibrato.Sin(Sine);
+            Vibrato.Advance(VibratoTurns);
+        }
+        Phase.Advance(F * InvRate);
         float Wave;
         if constexpr (Waveform == 1)
-            Wave = X < 0.5 ? 0.8f : -0.8f;
+            Wave = Phase.Bits < 0x80000000u ? 0.8f : -0.8f;
         else if constexpr (Waveform == 2)
-            Wave = float(2.0 * X - 1.0);
+            Wave = float(2.0 * Phase.Fraction() - 1.0);
         else if constexpr (Waveform == 3)
-            Wave = float(1.0 - 4.0 * std::abs(X - 0.5));
+            Wave = float(1.0 - 4.0 * std::abs(Phase.Fraction() - 0.5));
         else
-            Wave = float(SinTurns(Sine, X));
+            Wave = Phase.Sin(Sine);
         Writer.Add(Env.Next(float(T)) * Tone.Amplitude * Wave);
     }
 }
@@ -251,6 +258,8 @@ void SynthNoise(FGlimmerfenSynthContext& Ctx, float Start, float Duration, float
     FBlockWriter Writer(Ctx, P, N);
     FEnvelopeStepper Env(Duration, Attack, Decay, Ctx.SampleRate);
     double Sweep = CutoffStart > 0.f ? CutoffStart : 20.0;
+    FTurnPhase Tremolo;  // TremoloRate × t
+    const double TremoloTurns = double(TremoloRate) / Rate;
     float Low = 0.f, Band = 0.f;
     const double InvRate = 1.0 / Rate;
     for (int64 I = 0; I < N; ++I, Sweep *= SweepStep)
@@ -263,7 +272,10 @@ void SynthNoise(FGlimmerfenSynthContext& Ctx, float Start, float Duration, float
         Band += F * (W - Low - Damping * Band);
         float Value = bBandPass ? Band : Low;
         if (TremoloDepth > 0.f)
-            Value *= float(1.0 - (0.5 * SinTurns(Sine, TremoloRate * T) + 0.5) * TremoloDepth);
+        {
+            Value *= 1.f - (0.5f * Tremolo.Sin(Sine) + 0.5f) * TremoloDepth;
+            Tremolo.Advance(TremoloTurns);
+        }
         Writer.Add(Env.Next(float(T)) * Amplitude * Value);
     }
 }
@@ -320,21 +332,24 @@ void SynthGrowl(FGlimmerfenSynthContext& Ctx, float Start, float Duration, float
     FBlockWriter Writer(Ctx, P, N);
     FEnvelopeStepper Env(Duration, Attack, Decay, Ctx.SampleRate);
     double Sweep = FreqStart;
-    double Phase1 = 0.0, Phase2 = 0.3;
+    FTurnPhase Phase1(0.0), Phase2(0.3);
+    FTurnPhase Modulator;  // ModRate × t
+    const double ModTurns = double(ModRate) / Rate;
     float Low = 0.f, Band = 0.f;
     const double InvRate = 1.0 / Rate;
     for (int64 I = 0; I < N; ++I, Sweep *= SweepStep)
     {
         const double T = double(I) * InvRate;
-        const double M = SinTurns(Sine, ModRate * T);
+        const double M = Modulator.Sin(Sine);
+        Modulator.Advance(ModTurns);
         const double F = Sweep * (1.0 + M * ModDepth);
-        Phase1 += F * InvRate;
-        Phase2 += 1.013 * F * InvRate;
+        Phase1.Advance(F * InvRate);
+        Phase2.Advance(1.013 * F * InvRate);
         const float U = Ctx.Random();
         const double C = std::clamp((1.0 + 0.35 * M) * Cutoff, 20.0, 7000.0);
         const float Fq = float(2.0 * SinHalfPi(Pi * C * InvRate));
         Low += Fq * Band;
-        const float X = float((Phase1 - FastFloor(Phase1) - 0.5) + (Phase2 - FastFloor(Phase2) - 0.5)) + (0.5f * U - 0.25f);
+        const float X = float((Phase1.Fraction() - 0.5) + (Phase2.Fraction() - 0.5)) + (0.5f * U - 0.25f);
         Band += Fq * (X - Low - 0.5f * Band);
         Writer.Add(Env.Next(float(T)) * float(0.825 - 0.175 * M) * Low * Amplitude);
     }
