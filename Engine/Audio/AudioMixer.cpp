@@ -35,7 +35,10 @@ struct FAudioMixer::FCommand
 
 FAudioMixer::FAudioMixer(int32 InMaxVoices) : MaxVoices(std::max(1, InMaxVoices))
 {
+    // Room enough that the mixer thread does not allocate while voices end.
     Voices.reserve(size_t(MaxVoices));
+    Ended.reserve(size_t(MaxVoices) * 2);
+    EndedScratch.reserve(size_t(MaxVoices) * 2);
 }
 
 FAudioMixer::~FAudioMixer() = default;

@@ -23,9 +23,9 @@ void UAudioComponent::StaticReflect(UClass& C)
 void UAudioComponent::SetSound(USoundBase* NewSound)
 {
     const bool bWasPlaying = IsPlaying();
-    Stop();
     Sound = NewSound;
-    if (bWasPlaying && !IsGarbage())
+    // Play replaces the running voice without ending (or auto-destroying) the component.
+    if (bWasPlaying)
         Play();
 }
 

@@ -44,6 +44,7 @@ public:
     FSoundAttenuationSettings AttenuationOverrides;
     USoundClass* SoundClassOverride = nullptr;  // replaces the sound's own class when set
 
+    // Changes the sound; a playing component restarts with the new one.
     void SetSound(USoundBase* NewSound);
     // Starts the sound from StartTime seconds (sample sounds; generators always start at their
     // beginning). A playing sound is stopped first. Nothing plays without an audio device, without

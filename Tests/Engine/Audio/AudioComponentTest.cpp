@@ -60,6 +60,19 @@ TEST_F(AudioComponentTest, AOneShotPlaysOutAndAutoDestroys)
     EXPECT_FALSE(Weak.IsValid());
 }
 
+TEST_F(AudioComponentTest, SetSoundRestartsAPlayingComponentWithoutEndingIt)
+{
+    ASSERT_TRUE(StartEngine("/Game/Maps/L_MainMenu"));
+    UAudioComponent* C = Create(MakeWave(0.5f, 48000, true), nullptr, true);
+    TWeakObjectPtr<UAudioComponent> Weak(C);
+    C->Play();
+    C->SetSound(MakeWave(0.25f, 48000, true));
+    Tick();
+    EXPECT_TRUE(Weak.IsValid());
+    EXPECT_TRUE(C->IsPlaying());
+    EXPECT_NEAR(Render(64)[0], 0.25f * Centre, 1e-6);
+}
+
 TEST_F(AudioComponentTest, FadesRunOnRealTimeAndAFadeOutStops)
 {
     ASSERT_TRUE(StartEngine("/Game/Maps/L_MainMenu"));
