@@ -4,6 +4,7 @@
 #include "Core/ModuleManager.h"
 #include "Core/Paths.h"
 #include "Core/PlatformTime.h"
+#include "Framework/Audio/AudioDevice.h"
 #include "Framework/GameEngine.h"
 #include "Object/Class.h"
 
@@ -41,6 +42,7 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
     }
 
     FModuleManager::Get().StartupModules();
+    FAudioDevice::StartupForLaunch(Options.bHeadless);
     GF_LOG(LogLaunch, Log, "%s starting (content %s, user files %s).", *FModuleManager::GetTargetName(), *FPaths::ContentDir(), *FPaths::UserDir());
 
     auto* Engine = NewObject<UGameEngine>(nullptr, FName("GameEngine"));
@@ -48,6 +50,7 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
     {
         Engine->Shutdown();
         Engine->ConditionalDestroy();
+        FAudioDevice::Shutdown();
         FModuleManager::Get().ShutdownModules();
         return 1;
     }
@@ -72,6 +75,7 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
 
     Engine->Shutdown();
     Engine->ConditionalDestroy();
+    FAudioDevice::Shutdown();
     FModuleManager::Get().ShutdownModules();
     GF_LOG(LogLaunch, Log, "Exited cleanly.");
     FLog::CloseFile();
