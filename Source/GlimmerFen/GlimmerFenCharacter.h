@@ -277,7 +277,6 @@ private:
     UCameraComponent* FollowCamera = nullptr;
     // The feet: the actor location lowered by the capsule's scaled half height.
     FVector GetFeetLocation() const;
-    void PlayHeroSound(uint8 SoundId, const FVector& Location, float Volume, float Pitch);
     // Three trail particles behind a dash.
     void PlayDashTrail();
 };

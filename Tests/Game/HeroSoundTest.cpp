@@ -1,0 +1,81 @@
+#include "Shared/AudioFixture.h"
+
+#include "Audio/GlimmerfenAudio.h"
+#include "GlimmerFenCharacter.h"
+#include "Framework/Audio/AudioComponent.h"
+#include "Framework/CharacterMovementComponent.h"
+
+class HeroSoundTest : public FAudioFixture
+{
+protected:
+    void SetUp() override
+    {
+        FAudioFixture::SetUp();
+        ASSERT_TRUE(StartEngine("/Game/Maps/L_Play"));
+        Audio = UGlimmerfenAudioSubsystem::Get(World());
+        ASSERT_NE(Audio, nullptr);
+        Audio->SetClock([this] { return Now; });
+        Hero = World()->SpawnActor<AGlimmerFenCharacter>(FVector(0, 0, 3000), FRotator::ZeroRotator);
+        ASSERT_NE(Hero, nullptr);
+    }
+    // The id and volume (relative to the catalogue's) of each sound started by Run.
+    std::vector<std::pair<int32, float>> SoundsOf(const std::function<void()>& Run)
+    {
+        Now += 10.0;  // clear of every minimum interval
+        const std::vector<UAudioComponent*> Before = FAudioDevice::Get()->GetPlayingComponents(World());
+        Run();
+        std::vector<std::pair<int32, float>> Out;
+        for (UAudioComponent* C : FAudioDevice::Get()->GetPlayingComponents(World()))
+        {
+            if (std::find(Before.begin(), Before.end(), C) != Before.end())
+                continue;
+            const auto& Sfx = Audio->GetSfxSounds();
+            const int32 Id = int32(std::find(Sfx.begin(), Sfx.end(), C->Sound) - Sfx.begin());
+            Out.emplace_back(Id, C->VolumeMultiplier / UGlimmerfenAudioSubsystem::GetSoundSettings(EGlimmerfenSound(Id)).Volume);
+        }
+        return Out;
+    }
+
+    UGlimmerfenAudioSubsystem* Audio = nullptr;
+    AGlimmerFenCharacter* Hero = nullptr;
+    double Now = 100.0;
+};
+
+TEST_F(HeroSoundTest, LandingsJumpsAndTheDashPlayTheirSounds)
+{
+    struct FCase
+    {
+        const char* Name;
+        std::function<void(AGlimmerFenCharacter&)> Run;
+        int32 Id;  // -1: silent
+        float Volume;
+    };
+    auto Land = [](float Speed) {
+        return [Speed](AGlimmerFenCharacter& H) {
+            H.GetCharacterMovement()->Velocity = FVector(0, 0, -Speed);
+            H.Landed(FHitResult());
+        };
+    };
+    const FCase Cases[] = {
+        {"landing at 1400", Land(1400.f), 3, 1.3f},
+        {"landing at 600", Land(600.f), 3, 0.710526f},
+        {"landing at 300", Land(300.f), 0, 1.4f},
+        {"landing at 100", Land(100.f), -1, 0.f},
+        {"ground jump", [](AGlimmerFenCharacter& H) { H.JumpCurrentCount = 1; H.OnJumped_Implementation(); }, 1, 1.f},
+        {"air jump", [](AGlimmerFenCharacter& H) { H.JumpCurrentCount = 2; H.OnJumped_Implementation(); }, 2, 1.f},
+        {"dash", [](AGlimmerFenCharacter& H) { H.Dash(); }, 12, 1.f},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        const auto Sounds = SoundsOf([&] { Case.Run(*Hero); });
+        if (Case.Id < 0)
+        {
+            EXPECT_TRUE(Sounds.empty());
+            continue;
+        }
+        ASSERT_EQ(Sounds.size(), 1u);
+        EXPECT_EQ(Sounds[0].first, Case.Id);
+        EXPECT_NEAR(Sounds[0].second, Case.Volume, 1e-4f);
+    }
+}
