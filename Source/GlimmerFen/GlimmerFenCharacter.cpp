@@ -633,11 +633,9 @@ void AGlimmerFenCharacter::UpdateHitStopAndShake(float DeltaSeconds)
         bHitStopActive = false;
         UGameplayStatics::SetGlobalTimeDilation(this, 1.f);
     }
-    float RealDelta = DeltaSeconds;
-    if (World)
-    {
-        RealDelta = World->GetDeltaSeconds() / FMath::Max(World->GetGlobalTimeDilation(), 0.01f);
-    }
+    // The frame's real length. Dividing the dilated delta by the dilation now in force would be
+    // wrong on the frame a hit-stop starts (that frame ran undilated) and wipe out the hit's shake.
+    const float RealDelta = World ? World->GetRealDeltaSeconds() : DeltaSeconds;
     if (CameraShake * CameraShake >= 1e-8f)
         CameraShake -= CameraShake * FMath::Clamp(7.f * RealDelta, 0.f, 1.f);
     else

@@ -95,10 +95,10 @@ protected:
         Tick(3);
     }
 
-    // A stand-in enemy at (X, Y) on the floor, raised by Z.
+    // A stand-in enemy at (X, Y), its centre Z above the hero's.
     AHeroTestEnemy* AddEnemy(double X, double Y, double Z = 0)
     {
-        return World()->SpawnActor<AHeroTestEnemy>(FVector(X, Y, 88 + Z), FRotator::ZeroRotator);
+        return World()->SpawnActor<AHeroTestEnemy>(FVector(X, Y, Hero->GetActorLocation().Z + Z), FRotator::ZeroRotator);
     }
 
     double Now() const { return World()->GetTimeSeconds(); }
