@@ -167,10 +167,12 @@ TEST_F(HeroBoltTest, TheBoltGrowsInAndItsTrailNeverOutrunsTheDistanceFlown)
     ASSERT_NE(Bolt, nullptr);
     Tick(1, 0.02f);
     EXPECT_NEAR(Bolt->CollisionSphere->GetComponentScale().X, 0.25, 1e-4);
+    // 0.02 s at 3600 cm/s: 72 cm flown, so the trail reaches at most that far back (plus its wiggle).
     for (UStaticMeshComponent* Trail : Bolt->TrailParts)
     {
-        if (Trail->IsVisible())
-            EXPECT_LE(FVector::Dist(Trail->GetComponentLocation(), Bolt->GetActorLocation()), 72.0 + 1.0 + 4.0);
+        if (!Trail->IsVisible())
+            continue;
+        EXPECT_LE(FVector::Dist(Trail->GetComponentLocation(), Bolt->GetActorLocation()), 72.0 + 1.0 + 4.0);
     }
     Tick(20, 0.01f);
     EXPECT_NEAR(Bolt->CollisionSphere->GetComponentScale().X, 1.0, 1e-4);
