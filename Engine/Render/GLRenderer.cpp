@@ -845,7 +845,9 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
     const FRenderFrustum Frustum = FRenderFrustum::FromView(Scene.View, Aspect);
     const FRenderEnvironment& Env = Scene.Environment;
 
-    // Sky: a full-screen gradient behind everything.
+    // Sky: a full-screen gradient behind everything (its triangle's winding is not the meshes').
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glUseProgram(I.SkyProgram);
