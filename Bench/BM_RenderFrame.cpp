@@ -1,8 +1,11 @@
 // Frames per second of the OpenGL renderer offscreen at 1280x720 (SDL's offscreen driver; on a
 // machine without a GPU that is Mesa's software rasteriser): a scene of 2,000 mesh instances over
-// the five basic meshes, 16 point lights and 20 world texts, beside an empty frame (sky, present).
+// the five basic meshes (with their distant versions), 16 point lights and 20 world texts, beside an empty frame (sky, present).
 // Each iteration renders, presents and waits for the GPU to finish.
+#include "Framework/Assets/AssetManager.h"
 #include "Framework/Assets/BasicShapes.h"
+#include "Framework/Assets/StaticMesh.h"
+#include "Framework/WorldRenderGatherer.h"
 #include "Platform/PlatformWindow.h"
 #include "Render/GLRenderer.h"
 
@@ -17,19 +20,11 @@ namespace
 constexpr int32 Width = 1280;
 constexpr int32 Height = 720;
 
-FRenderMeshData ToRenderMesh(const FStaticMeshGeometry& G)
-{
-    FRenderMeshData D;
-    for (const FStaticMeshVertex& V : G.Vertices)
-        D.Vertices.push_back({{float(V.Position.X), float(V.Position.Y), float(V.Position.Z)}, {float(V.Normal.X), float(V.Normal.Y), float(V.Normal.Z)}});
-    D.Indices = G.Indices;
-    return D;
-}
-
 struct FBenchRenderer
 {
     FPlatformWindow Window;
     std::unique_ptr<FGLRenderer> Renderer;
+    std::unique_ptr<FWorldRenderGatherer> Gatherer;
     FRenderMeshId Meshes[5] = {};
 
     bool Start()
@@ -45,12 +40,12 @@ struct FBenchRenderer
         Renderer = std::make_unique<FGLRenderer>();
         if (!Renderer->Initialize())
             return false;
-        const double R = FBasicShapes::Radius;
-        Meshes[0] = Renderer->RegisterMesh(ToRenderMesh(FBasicShapes::MakeBox(FVector(R))));
-        Meshes[1] = Renderer->RegisterMesh(ToRenderMesh(FBasicShapes::MakeSphere(R, FBasicShapes::SphereSegments, FBasicShapes::SphereRings)));
-        Meshes[2] = Renderer->RegisterMesh(ToRenderMesh(FBasicShapes::MakeCylinder(R, R, FBasicShapes::RoundSides)));
-        Meshes[3] = Renderer->RegisterMesh(ToRenderMesh(FBasicShapes::MakeCone(R, R, FBasicShapes::RoundSides)));
-        Meshes[4] = Renderer->RegisterMesh(ToRenderMesh(FBasicShapes::MakeChamferBox(FVector(R), FBasicShapes::ChamferSize)));
+        // The meshes as the game draws them: the engine's assets through the world gatherer.
+        Gatherer = std::make_unique<FWorldRenderGatherer>(*Renderer);
+        const char* Paths[5] = {BasicShapeCubePath, BasicShapeSpherePath, BasicShapeCylinderPath, BasicShapeConePath, ChamferCubePath};
+        for (int32 I = 0; I < 5; ++I)
+            if (!(Meshes[I] = Gatherer->GetMeshId(FAssetManager::Get().LoadAsset<UStaticMesh>(FString(Paths[I])))))
+                return false;
         return true;
     }
 };

@@ -2,6 +2,8 @@
 
 #include "Core/Math/LinearColor.h"
 #include "Core/Math/Quat.h"
+#include "Framework/Assets/AssetManager.h"
+#include "Framework/Assets/BasicShapes.h"
 #include "Framework/Assets/MaterialInterface.h"
 #include "Framework/Assets/StaticMesh.h"
 #include "Framework/PlayerCameraManager.h"
@@ -20,8 +22,26 @@ const FName ColorParameter("Color");
 // Unused cache entries are dropped this often (frames).
 constexpr uint64 PruneInterval = 600;
 
+// Cheaper versions of the round basic shapes for instances that cover few pixels. One row per step:
+// the shape's asset path, the sides around (segments), the rings (spheres only) and the screen
+// height in pixels below which the step is drawn. Steps of one shape run from near to far.
+struct FDistantShape
+{
+    const char* Path;
+    int32 Sides;
+    int32 Rings;
+    float SwitchPixels;
+};
+constexpr FDistantShape DistantShapes[] = {
+    {BasicShapeSpherePath,   20, 10, 200.f},
+    {BasicShapeSpherePath,   10,  5,  50.f},
+    {BasicShapeCylinderPath, 12,  0, 120.f},
+    {BasicShapeConePath,     12,  0, 120.f},
+};
+
 FRenderVec3 ToRender(const FVector& V) { return {float(V.X), float(V.Y), float(V.Z)}; }
 FRenderColor ToRender(const FLinearColor& C) { return {C.R, C.G, C.B, C.A}; }
+
 
 void SetRows(const FTransform& T, float Rows[3][4])
 {
@@ -35,20 +55,46 @@ void SetRows(const FTransform& T, float Rows[3][4])
 }
 }  // namespace
 
+namespace
+{
+FRenderMeshData ToRenderMesh(const FStaticMeshGeometry& Geometry)
+{
+    FRenderMeshData Data;
+    Data.Vertices.reserve(Geometry.Vertices.size());
+    for (const FStaticMeshVertex& V : Geometry.Vertices)
+        Data.Vertices.push_back({ToRender(V.Position), ToRender(V.Normal)});
+    Data.Indices = Geometry.Indices;
+    return Data;
+}
+}  // namespace
+
 FRenderMeshId FWorldRenderGatherer::GetMeshId(const UStaticMesh* Mesh)
 {
     if (!Mesh)
         return 0;
     if (const auto It = MeshIds.find(Mesh); It != MeshIds.end())
         return It->second;
-    const FStaticMeshGeometry& Geometry = Mesh->GetGeometry();
-    FRenderMeshData Data;
-    Data.Vertices.reserve(Geometry.Vertices.size());
-    for (const FStaticMeshVertex& V : Geometry.Vertices)
-        Data.Vertices.push_back({ToRender(V.Position), ToRender(V.Normal)});
-    Data.Indices = Geometry.Indices;
+    const FRenderMeshData Data = ToRenderMesh(Mesh->GetGeometry());
     const FRenderMeshId Id = Data.Vertices.empty() ? 0 : Renderer.RegisterMesh(Data);
     MeshIds[Mesh] = Id;
+    if (Id == 0)
+        return Id;
+
+    // The engine's round shapes get cheaper far versions, chained near to far.
+    const FString Path = FAssetManager::Get().GetAssetPath(Mesh);
+    FRenderMeshId Previous = Id;
+    for (const FDistantShape& Step : DistantShapes)
+    {
+        if (Path != Step.Path)
+            continue;
+        const double R = FBasicShapes::Radius;
+        const FStaticMeshGeometry Far = Path == BasicShapeSpherePath   ? FBasicShapes::MakeSphere(R, Step.Sides, Step.Rings)
+                                        : Path == BasicShapeCylinderPath ? FBasicShapes::MakeCylinder(R, R, Step.Sides)
+                                                                         : FBasicShapes::MakeCone(R, R, Step.Sides);
+        const FRenderMeshId FarId = Renderer.RegisterMesh(ToRenderMesh(Far));
+        Renderer.SetDistantMesh(Previous, FarId, Step.SwitchPixels);
+        Previous = FarId;
+    }
     return Id;
 }
 

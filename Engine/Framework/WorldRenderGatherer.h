@@ -27,7 +27,8 @@ public:
     // Clears Out and fills it from World (the environment is left as the caller set it).
     void Gather(const UWorld& World, FRenderScene& Out);
 
-    // Uploads (once) and returns the renderer's handle of a mesh; 0 for a mesh without geometry.
+    // Uploads (once) and returns the renderer's handle of a mesh; 0 for a mesh without geometry. The
+    // round basic shapes (sphere, cylinder, cone) also get cheaper versions for distant instances.
     FRenderMeshId GetMeshId(const UStaticMesh* Mesh);
 
 private:

@@ -22,10 +22,14 @@ layout(location = 2) in vec4 iRow0;
 layout(location = 3) in vec4 iRow1;
 layout(location = 4) in vec4 iRow2;
 layout(location = 5) in vec4 iColor;
+layout(location = 6) in vec4 iLights0;
+layout(location = 7) in vec4 iLights1;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+flat out vec4 vLights0;
+flat out vec4 vLights1;
 void main()
 {
     vec4 P = vec4(aPos, 1.0);
@@ -38,6 +42,8 @@ void main()
     vec3 N = aNormal / S2;
     vNormal = vec3(dot(iRow0.xyz, N), dot(iRow1.xyz, N), dot(iRow2.xyz, N));
     vColor = iColor;
+    vLights0 = iLights0;
+    vLights1 = iLights1;
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
@@ -58,12 +64,13 @@ const char* MeshFSBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+flat in vec4 vLights0;
+flat in vec4 vLights1;
 out vec4 oColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform int uNumLights;
 uniform vec4 uLightPosRadius[32];
 uniform vec3 uLightColor[32];
 void main()
@@ -73,8 +80,12 @@ void main()
         N = -N;
     vec3 Light = mix(uGroundAmbient, uSkyAmbient, N.z * 0.5 + 0.5);
     Light += uSunColor * max(dot(N, -uSunDir), 0.0);
-    for (int I = 0; I < uNumLights; ++I)
+    // Only the lights whose reach touches this instance, as listed per instance (-1 ends the list).
+    for (int K = 0; K < 8; ++K)
     {
+        int I = int(K < 4 ? vLights0[K] : vLights1[K - 4]);
+        if (I < 0)
+            break;
         vec3 L = uLightPosRadius[I].xyz - vWorld;
         float Dist = length(L);
         float Ratio = Dist / uLightPosRadius[I].w;
@@ -346,13 +357,22 @@ struct FGPUMesh
 {
     GLuint Vao = 0, Vbo = 0, Ebo = 0;
     GLsizei IndexCount = 0;
+    FRenderMeshId Distant = 0;  // drawn instead below SwitchPixels of screen height
+    float SwitchPixels = 0.f;
 };
 
+// Longest chain of distant meshes followed (guards against loops).
+constexpr int32 MaxDistantSteps = 4;
+
 // Per-instance data as the mesh shader reads it.
+// Most point lights one instance is lit by; the nearest to the eye of those that reach it.
+constexpr int32 MaxLightsPerInstance = 8;
+
 struct FInstanceGPU
 {
     float Rows[3][4];
     float Color[4];
+    float Lights[MaxLightsPerInstance];  // indices into the frame's light arrays; -1 ends the list
 };
 
 struct FTextVertex
@@ -400,17 +420,24 @@ struct FGLRenderer::FImpl
     FRenderStats Stats;
 
     // Per-frame scratch, kept to avoid allocation.
-    std::vector<uint32> Visible;
-    std::vector<std::pair<float, uint32>> Translucent;
+    std::vector<std::pair<FRenderMeshId, uint32>> Visible;  // (mesh drawn, instance index)
+    std::vector<std::pair<FRenderMeshId, uint32>> Sorted;
+    std::vector<float> OpaqueDistance;  // squared, per Visible entry
+    std::vector<uint32> OpaqueOrder;
+    std::vector<std::pair<float, std::pair<FRenderMeshId, uint32>>> Translucent;
     std::vector<FInstanceGPU> InstanceData;
     std::vector<FTextVertex> TextVerts;
     std::vector<FOverlayVertex> OverlayVerts;
     std::vector<FGlyphQuad> Quads;
     std::vector<std::pair<float, const FRenderPointLight*>> Lights;
+    float FrameLights[MaxPointLights][4] = {};  // this frame's lights: position (cm) and radius (cm)
+    int32 NumFrameLights = 0;
 
     void EnsureTarget(int32 W, int32 H);
     void UploadLights(const FRenderScene& Scene, const FRenderFrustum& Frustum);
-    void DrawInstances(const FRenderScene& Scene, const std::vector<uint32>& Order, bool bTranslucent);
+    void DrawInstances(const FRenderScene& Scene, const std::vector<std::pair<FRenderMeshId, uint32>>& Order, bool bTranslucent);
+    // The mesh an instance draws with when its bounds cover ScreenPixels of screen height.
+    FRenderMeshId ChooseMesh(FRenderMeshId Mesh, float ScreenPixels) const;
     void DrawTexts(const FRenderScene& Scene, const FMat4& ViewProj);
     void DrawOverlay(const FOverlayDrawList& Overlay);
 };
@@ -532,7 +559,7 @@ FRenderMeshId FGLRenderer::RegisterMesh(const FRenderMeshData& Data)
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(FRenderMeshData::FVertex), reinterpret_cast<void*>(offsetof(FRenderMeshData::FVertex, Normal)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Mesh.Ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(Data.Indices.size() * sizeof(uint32)), Data.Indices.data(), GL_STATIC_DRAW);
-    for (GLuint A = 2; A <= 5; ++A)
+    for (GLuint A = 2; A <= 7; ++A)
     {
         glEnableVertexAttribArray(A);
         glVertexAttribDivisor(A, 1);
@@ -542,6 +569,15 @@ FRenderMeshId FGLRenderer::RegisterMesh(const FRenderMeshData& Data)
     const FRenderMeshId Id = Impl->NextMesh++;
     Impl->Meshes[Id] = Mesh;
     return Id;
+}
+
+void FGLRenderer::SetDistantMesh(FRenderMeshId Mesh, FRenderMeshId Distant, float SwitchPixels)
+{
+    const auto It = Impl->Meshes.find(Mesh);
+    if (It == Impl->Meshes.end() || Mesh == Distant || (Distant != 0 && !Impl->Meshes.count(Distant)))
+        return;
+    It->second.Distant = Distant;
+    It->second.SwitchPixels = SwitchPixels;
 }
 
 FRenderTextureId FGLRenderer::CreateTexture(int32 Width, int32 Height, const std::vector<uint8>& Pixels)
@@ -605,7 +641,7 @@ void FGLRenderer::FImpl::UploadLights(const FRenderScene& Scene, const FRenderFr
     const size_t Count = std::min<size_t>(Lights.size(), MaxPointLights);
     std::partial_sort(Lights.begin(), Lights.begin() + std::ptrdiff_t(Count), Lights.end(),
                       [](const auto& A, const auto& B) { return A.first < B.first; });
-    float PosRadius[MaxPointLights][4];
+    float (&PosRadius)[MaxPointLights][4] = FrameLights;
     float Colors[MaxPointLights][3];
     for (size_t I = 0; I < Count; ++I)
     {
@@ -614,7 +650,7 @@ void FGLRenderer::FImpl::UploadLights(const FRenderScene& Scene, const FRenderFr
         PosRadius[I][0] = L.Position.X, PosRadius[I][1] = L.Position.Y, PosRadius[I][2] = L.Position.Z, PosRadius[I][3] = L.AttenuationRadius;
         Colors[I][0] = L.Color.R * K, Colors[I][1] = L.Color.G * K, Colors[I][2] = L.Color.B * K;
     }
-    glUniform1i(glGetUniformLocation(MeshProgram, "uNumLights"), GLint(Count));
+    NumFrameLights = int32(Count);
     if (Count > 0)
     {
         glUniform4fv(glGetUniformLocation(MeshProgram, "uLightPosRadius"), GLsizei(Count), &PosRadius[0][0]);
@@ -623,19 +659,42 @@ void FGLRenderer::FImpl::UploadLights(const FRenderScene& Scene, const FRenderFr
     Stats.PointLightsUsed = int32(Count);
 }
 
-void FGLRenderer::FImpl::DrawInstances(const FRenderScene& Scene, const std::vector<uint32>& Order, bool bTranslucent)
+FRenderMeshId FGLRenderer::FImpl::ChooseMesh(FRenderMeshId Mesh, float ScreenPixels) const
+{
+    for (int32 Step = 0; Step < MaxDistantSteps; ++Step)
+    {
+        const auto It = Meshes.find(Mesh);
+        if (It == Meshes.end() || It->second.Distant == 0 || ScreenPixels >= It->second.SwitchPixels)
+            break;
+        Mesh = It->second.Distant;
+    }
+    return Mesh;
+}
+
+void FGLRenderer::FImpl::DrawInstances(const FRenderScene& Scene, const std::vector<std::pair<FRenderMeshId, uint32>>& Order, bool bTranslucent)
 {
     if (Order.empty())
         return;
     InstanceData.resize(Order.size());
     for (size_t I = 0; I < Order.size(); ++I)
     {
-        const FMeshInstance& Src = Scene.Meshes[Order[I]];
+        const FMeshInstance& Src = Scene.Meshes[Order[I].second];
         std::memcpy(InstanceData[I].Rows, Src.Rows, sizeof(Src.Rows));
         InstanceData[I].Color[0] = Src.Color.R;
         InstanceData[I].Color[1] = Src.Color.G;
         InstanceData[I].Color[2] = Src.Color.B;
         InstanceData[I].Color[3] = bTranslucent ? std::clamp(Src.Color.A, 0.f, 1.f) : 1.f;
+        int32 Used = 0;
+        for (int32 L = 0; L < NumFrameLights && Used < MaxLightsPerInstance; ++L)
+        {
+            const float* P = FrameLights[L];
+            const float DX = P[0] - Src.BoundsCenter.X, DY = P[1] - Src.BoundsCenter.Y, DZ = P[2] - Src.BoundsCenter.Z;
+            const float Reach = P[3] + (Src.BoundsRadius > 0.f ? Src.BoundsRadius : 1e9f);
+            if (DX * DX + DY * DY + DZ * DZ < Reach * Reach)
+                InstanceData[I].Lights[Used++] = float(L);
+        }
+        for (int32 L = Used; L < MaxLightsPerInstance; ++L)
+            InstanceData[I].Lights[L] = -1.f;
     }
     glBindBuffer(GL_ARRAY_BUFFER, InstanceVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(InstanceData.size() * sizeof(FInstanceGPU)), nullptr, GL_STREAM_DRAW);
@@ -643,15 +702,15 @@ void FGLRenderer::FImpl::DrawInstances(const FRenderScene& Scene, const std::vec
     // Consecutive instances of one mesh make one draw call.
     for (size_t Start = 0; Start < Order.size();)
     {
-        const FRenderMeshId MeshId = Scene.Meshes[Order[Start]].Mesh;
+        const FRenderMeshId MeshId = Order[Start].first;
         size_t End = Start + 1;
-        while (End < Order.size() && Scene.Meshes[Order[End]].Mesh == MeshId)
+        while (End < Order.size() && Order[End].first == MeshId)
             ++End;
         const auto It = Meshes.find(MeshId);
         if (It != Meshes.end())
         {
             glBindVertexArray(It->second.Vao);
-            for (GLuint A = 0; A < 4; ++A)
+            for (GLuint A = 0; A < 6; ++A)
                 glVertexAttribPointer(2 + A, 4, GL_FLOAT, GL_FALSE, sizeof(FInstanceGPU), reinterpret_cast<void*>(Start * sizeof(FInstanceGPU) + A * 16));
             glDrawElementsInstanced(GL_TRIANGLES, It->second.IndexCount, GL_UNSIGNED_INT, nullptr, GLsizei(End - Start));
             ++Stats.DrawCalls;
@@ -867,8 +926,10 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
 
     // Cull, then split opaque (grouped by mesh) from translucent (back to front).
     I.Visible.clear();
+    I.OpaqueDistance.clear();
     I.Translucent.clear();
     const FRenderVec3& Eye = Scene.View.Location;
+    const float PixelsPerRadius = float(Height) / TanV;  // screen height covered by a radius-1 sphere at distance 1
     for (uint32 Index = 0; Index < Scene.Meshes.size(); ++Index)
     {
         const FMeshInstance& M = Scene.Meshes[Index];
@@ -879,15 +940,31 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
             ++I.Stats.InstancesCulled;
             continue;
         }
+        const float DX = M.BoundsCenter.X - Eye.X, DY = M.BoundsCenter.Y - Eye.Y, DZ = M.BoundsCenter.Z - Eye.Z;
+        const float DistSq = DX * DX + DY * DY + DZ * DZ;
+        const float ScreenPixels = M.BoundsRadius > 0.f ? M.BoundsRadius * PixelsPerRadius / std::max(std::sqrt(DistSq), 1.f) : 1e9f;
+        const FRenderMeshId Drawn = I.ChooseMesh(M.Mesh, ScreenPixels);
         if (M.Color.A < 1.f)
-        {
-            const float DX = M.Rows[0][3] - Eye.X, DY = M.Rows[1][3] - Eye.Y, DZ = M.Rows[2][3] - Eye.Z;
-            I.Translucent.emplace_back(DX * DX + DY * DY + DZ * DZ, Index);
-        }
+            I.Translucent.emplace_back(DistSq, std::make_pair(Drawn, Index));
         else
-            I.Visible.push_back(Index);
+        {
+            I.Visible.emplace_back(Drawn, Index);
+            I.OpaqueDistance.push_back(DistSq);
+        }
     }
-    std::stable_sort(I.Visible.begin(), I.Visible.end(), [&](uint32 A, uint32 B) { return Scene.Meshes[A].Mesh < Scene.Meshes[B].Mesh; });
+    // Grouped by mesh, and front to back within a mesh so hidden pixels fail the depth test early.
+    I.OpaqueOrder.resize(I.Visible.size());
+    for (uint32 K = 0; K < I.OpaqueOrder.size(); ++K)
+        I.OpaqueOrder[K] = K;
+    std::sort(I.OpaqueOrder.begin(), I.OpaqueOrder.end(), [&](uint32 A, uint32 B) {
+        if (I.Visible[A].first != I.Visible[B].first)
+            return I.Visible[A].first < I.Visible[B].first;
+        return I.OpaqueDistance[A] < I.OpaqueDistance[B];
+    });
+    I.Sorted.clear();
+    for (uint32 K : I.OpaqueOrder)
+        I.Sorted.push_back(I.Visible[K]);
+    I.Visible.swap(I.Sorted);
 
     glUseProgram(I.MeshProgram);
     glUniformMatrix4fv(glGetUniformLocation(I.MeshProgram, "uViewProj"), 1, GL_TRUE, &ViewProj.M[0][0]);
@@ -915,7 +992,7 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
     if (!I.Translucent.empty())
     {
         std::sort(I.Translucent.begin(), I.Translucent.end(), [&](const auto& A, const auto& B) {
-            const int32 PA = Scene.Meshes[A.second].SortPriority, PB = Scene.Meshes[B.second].SortPriority;
+            const int32 PA = Scene.Meshes[A.second.second].SortPriority, PB = Scene.Meshes[B.second.second].SortPriority;
             if (PA != PB)
                 return PA < PB;
             return A.first > B.first;

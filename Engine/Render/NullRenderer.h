@@ -9,6 +9,7 @@ class FNullRenderer : public IRenderer
 {
 public:
     FRenderMeshId RegisterMesh(const FRenderMeshData& Mesh) override;
+    void SetDistantMesh(FRenderMeshId Mesh, FRenderMeshId Distant, float SwitchPixels) override {}
     FRenderTextureId CreateTexture(int32 Width, int32 Height, const std::vector<uint8>& Pixels) override;
     void RenderFrame(int32 Width, int32 Height, const FRenderScene& Scene, const FOverlayDrawList& Overlay) override;
     void Present(int32 DrawableWidth, int32 DrawableHeight) override {}

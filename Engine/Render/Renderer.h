@@ -18,6 +18,10 @@ public:
     // Uploads a mesh; returns its handle (never 0), or 0 for an empty or malformed mesh (indices
     // out of range), which is logged.
     virtual FRenderMeshId RegisterMesh(const FRenderMeshData& Mesh) = 0;
+    // Instances of Mesh whose bounding sphere covers fewer than SwitchPixels pixels of screen height
+    // draw Distant instead (a cheaper version of the same shape). Distant may have its own distant
+    // mesh. Unknown handles, 0 or a mesh pointing at itself are ignored.
+    virtual void SetDistantMesh(FRenderMeshId Mesh, FRenderMeshId Distant, float SwitchPixels) = 0;
     // Makes an RGBA8 texture of Width x Height pixels (Pixels holds Width * Height * 4 bytes, rows top
     // first, sRGB); 0 when the size or data is wrong.
     virtual FRenderTextureId CreateTexture(int32 Width, int32 Height, const std::vector<uint8>& Pixels) = 0;
