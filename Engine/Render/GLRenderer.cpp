@@ -244,22 +244,6 @@ void main()
 }
 )";
 
-const char* PresentFS = R"(#version 330 core
-in vec2 vNdc;
-out vec4 oColor;
-uniform sampler2D uFrame;
-vec3 ToSRGB(vec3 C)
-{
-    C = clamp(C, 0.0, 1.0);
-    return mix(C * 12.92, 1.055 * pow(C, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), C));
-}
-void main()
-{
-    // The frame texture is sRGB, so sampling it gives linear values; the window expects sRGB bytes.
-    oColor = vec4(ToSRGB(texture(uFrame, vNdc * 0.5 + 0.5).rgb), 1.0);
-}
-)";
-
 GLuint CompileStage(GLenum Stage, const std::string& Source)
 {
     GLuint Shader = glCreateShader(Stage);
@@ -403,7 +387,7 @@ void SetColor3(GLuint Program, const char* Name, const FRenderColor& C, float Sc
 
 struct FGLRenderer::FImpl
 {
-    GLuint MeshProgram = 0, SkyProgram = 0, TextProgram = 0, OverlayProgram = 0, PresentProgram = 0;
+    GLuint MeshProgram = 0, SkyProgram = 0, TextProgram = 0, OverlayProgram = 0;
     GLuint EmptyVao = 0;
     GLuint InstanceVbo = 0;
     GLuint TextVao = 0, TextVbo = 0;
@@ -456,7 +440,7 @@ FGLRenderer::~FGLRenderer()
     }
     for (auto& [Id, Texture] : Impl->Textures)
         glDeleteTextures(1, &Texture);
-    for (GLuint P : {Impl->MeshProgram, Impl->SkyProgram, Impl->TextProgram, Impl->OverlayProgram, Impl->PresentProgram})
+    for (GLuint P : {Impl->MeshProgram, Impl->SkyProgram, Impl->TextProgram, Impl->OverlayProgram})
         glDeleteProgram(P);
     GLuint Buffers[] = {Impl->InstanceVbo, Impl->TextVbo, Impl->OverlayVbo};
     glDeleteBuffers(3, Buffers);
@@ -476,8 +460,7 @@ bool FGLRenderer::Initialize(const FString& FontPath)
     I.SkyProgram = LinkProgram(SkyVS, SkyFS);
     I.TextProgram = LinkProgram(TextVS, FSHeader + Fog + Sdf + TextFSBody);
     I.OverlayProgram = LinkProgram(OverlayVS, FSHeader + Sdf + OverlayFSBody);
-    I.PresentProgram = LinkProgram(SkyVS, PresentFS);
-    if (!I.MeshProgram || !I.SkyProgram || !I.TextProgram || !I.OverlayProgram || !I.PresentProgram)
+    if (!I.MeshProgram || !I.SkyProgram || !I.TextProgram || !I.OverlayProgram)
     {
         GF_LOG(LogGLRender, Error, "The OpenGL renderer cannot start: its shaders did not build (GL %s).", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         return false;
@@ -1020,20 +1003,13 @@ void FGLRenderer::Present(int32 DrawableWidth, int32 DrawableHeight)
     FImpl& I = *Impl;
     if (!I.bHasFrame || DrawableWidth <= 0 || DrawableHeight <= 0)
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // With sRGB writes off the blit copies the stored sRGB bytes as they are.
     glDisable(GL_FRAMEBUFFER_SRGB);
-    glViewport(0, 0, DrawableWidth, DrawableHeight);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glUseProgram(I.PresentProgram);
-    glUniform1i(glGetUniformLocation(I.PresentProgram, "uFrame"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, I.ColorTexture);
-    glBindVertexArray(I.EmptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, I.Fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const bool bSameSize = DrawableWidth == I.TargetW && DrawableHeight == I.TargetH;
+    glBlitFramebuffer(0, 0, I.TargetW, I.TargetH, 0, 0, DrawableWidth, DrawableHeight, GL_COLOR_BUFFER_BIT, bSameSize ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool FGLRenderer::ReadPixels(std::vector<uint8>& OutPixels, int32& OutWidth, int32& OutHeight)

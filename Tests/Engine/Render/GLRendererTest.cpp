@@ -13,6 +13,8 @@
 #include "Render/GLRenderer.h"
 #include "Shared/EngineFixture.h"
 
+#include <epoxy/gl.h>
+
 #include <memory>
 
 namespace
@@ -298,4 +300,25 @@ TEST_F(GLRendererTest, WorldComponentsAreDrawnUnlessHidden)
     Actor->SetActorHiddenInGame(true);
     Gatherer.Gather(*World(), Scene);
     EXPECT_TRUE(Scene.Meshes.empty()) << "nor one whose actor is hidden";
+}
+
+TEST_F(GLRendererTest, PresentShowsTheFrameWithTheSameColours)
+{
+    FRenderScene Scene = MakeScene();
+    Scene.Meshes.push_back(Instance(Cube, 400, 0, 0, 1, {0.8f, 0.3f, 0.05f, 1}));
+    Renderer->RenderFrame(64, 64, Scene, FOverlayDrawList());
+    ASSERT_TRUE(Renderer->ReadPixels(Pixels, Width, Height));
+    int32 DrawW = 0, DrawH = 0;
+    Window->GetDrawableSize(DrawW, DrawH);
+    ASSERT_EQ(DrawW, 64);
+    Renderer->Present(DrawW, DrawH);
+    uint8 Shown[4] = {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(32, 31, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, Shown);  // GL rows run bottom up
+    const FPixel Frame = At(32, 32);
+    EXPECT_NEAR(Shown[0], Frame.R, 2);
+    EXPECT_NEAR(Shown[1], Frame.G, 2);
+    EXPECT_NEAR(Shown[2], Frame.B, 2);
+    glReadPixels(32, 63, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, Shown);
+    EXPECT_NEAR(Shown[2], At(32, 0).B, 2) << "the sky keeps its colour on screen";
 }
