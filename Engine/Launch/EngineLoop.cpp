@@ -101,6 +101,7 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
         if (!FPlatformWindow::IsVideoAvailable(Reason))
         {
             GF_LOG(LogLaunch, Error, "No display to open a window on (%s); run with --headless, or --screenshot FILE.png to render offscreen.", *Reason);
+            FLog::CloseFile();
             return 1;
         }
     }
@@ -110,6 +111,7 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
         if (!Drawing->Start(Options, bScreenshot))
         {
             GF_LOG(LogLaunch, Error, "Cannot open the window and renderer; run with --headless to play without them.");
+            FLog::CloseFile();
             return 1;
         }
     }
