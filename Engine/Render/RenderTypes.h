@@ -104,7 +104,7 @@ struct FRenderEnvironment
 {
     FRenderVec3 SunDirection{-0.45f, 0.35f, -0.82f};  // unit, the way the sunlight travels
     FRenderColor SunColor{1.0f, 0.93f, 0.82f, 1.f};   // linear, times intensity
-    float SunIntensity = 2.2f;                        // multiplier of SunColor
+    float SunIntensity = 1.1f;                        // multiplier of SunColor
     FRenderColor SkyAmbient{0.34f, 0.45f, 0.62f, 1.f};    // ambient from above (linear)
     FRenderColor GroundAmbient{0.20f, 0.17f, 0.13f, 1.f}; // ambient from below (linear)
     FRenderColor SkyZenith{0.16f, 0.36f, 0.80f, 1.f};     // sky straight up (linear)
