@@ -265,7 +265,7 @@ TEST_F(GLRendererTest, OverlayBoxesFollowTheirTransformAndOpacity)
 // The framework side: components of a real world through the gatherer into the renderer.
 TEST_F(GLRendererTest, WorldComponentsAreDrawnUnlessHidden)
 {
-    ASSERT_TRUE(StartEngine("L_Play"));
+    ASSERT_TRUE(StartEngineOnBareMap());
     AActor* Actor = World()->SpawnActor<AActor>(FVector(400, 0, 0), FRotator::ZeroRotator);
     ASSERT_NE(Actor, nullptr);
     auto* Mesh = NewObject<UStaticMeshComponent>(Actor, FName("Body"));
