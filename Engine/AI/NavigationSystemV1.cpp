@@ -38,7 +38,7 @@ UNavigationSystemV1::UNavigationSystemV1() : NavMesh(std::make_unique<FNavMeshSe
 
 UNavigationSystemV1::~UNavigationSystemV1() = default;
 
-UNavigationSystemV1* UNavigationSystemV1::GetCurrent(const UObject* WorldContextObject)
+UNavigationSystemV1* UNavigationSystemV1::GetNavigationSystem(const UObject* WorldContextObject)
 {
     UWorld* World = UWorld::FromContext(WorldContextObject);
     if (!IsValid(World) || World->IsTearingDown())

@@ -34,8 +34,12 @@ public:
 
     // The navigation system of the context object's world, made on the first call; null without
     // a world or while the world is being torn down.
-    static UNavigationSystemV1* GetCurrent(const UObject* WorldContextObject);
-    static UNavigationSystemV1* GetNavigationSystem(const UObject* WorldContextObject) { return GetCurrent(WorldContextObject); }
+    static UNavigationSystemV1* GetNavigationSystem(const UObject* WorldContextObject);
+    template <class T = UNavigationSystemV1>
+    static T* GetCurrent(const UObject* WorldContextObject)
+    {
+        return Cast<T>(GetNavigationSystem(WorldContextObject));
+    }
 
     // A random point on the mesh within Radius (horizontally) of Origin that can be reached from
     // Origin; Origin is first projected onto the mesh. False (RandomLocation = Origin) when Origin

@@ -14,7 +14,7 @@ struct FNavMeshSettings
     // The voxel grid.
     float CellSize = 15.f;        // cm, horizontal voxel size (4 cells across the agent radius)
     float CellHeight = 10.f;      // cm, vertical voxel size
-    int32 TileSizeCells = 64;     // cells along a tile side (64 × 15 cm = 9.6 m tiles)
+    int32 TileSizeCells = 48;     // cells along a tile side (48 × 15 cm = 7.2 m tiles)
     float MinRegionSize = 60.f;   // cm; isolated patches with a smaller side than this are dropped
     // Search box half size around a point when finding the polygon under it.
     FVector QueryExtent = FVector(100.0, 100.0, 250.0);  // cm

@@ -20,10 +20,11 @@ using NavigationSystemTest = FAITestWorld;
 
 TEST_F(NavigationSystemTest, OneSystemPerWorldBuiltFromTheWorldsBlockingGeometryOnFirstQuery)
 {
-    AddFloor();
+    ANavTestBlock* Floor = AddFloor();
     UNavigationSystemV1* Sys = NavSys();
     ASSERT_NE(Sys, nullptr);
     EXPECT_EQ(Sys, UNavigationSystemV1::GetNavigationSystem(World()));
+    EXPECT_EQ(Sys, UNavigationSystemV1::GetCurrent<UNavigationSystemV1>(Floor));
     EXPECT_FALSE(Sys->GetNavMesh().IsBuilt());  // nothing is built until it is needed
     FVector OnMesh;
     ASSERT_TRUE(Sys->ProjectPointToNavigation(FVector(100, 200, 120), OnMesh));
