@@ -116,12 +116,49 @@ TEST_F(NavigationSystemTest, GeometryThatAppearsOrMovesIsRebuiltAndUnchangedGeom
     ASSERT_TRUE(Sys->FindPathSync(FVector(-500, 0, 0), FVector(500, 0, 0), Path));
     EXPECT_TRUE(Path.bPartial);
     EXPECT_EQ(Sys->GetGeometryUpdateCount(), Updates + 1);
-    // It slides down into the ground: the way opens.
+    // It drops into the ground: it leaves the mesh at once, so the way opens ...
     Gate->SetActorLocation(FVector(0, 0, -400));
     Tick(20);
     ASSERT_TRUE(Sys->FindPathSync(FVector(-500, 0, 0), FVector(500, 0, 0), Path));
     EXPECT_FALSE(Path.bPartial);
+    EXPECT_EQ(Sys->GetNavigationPrimitiveCount(), 1);
+    // ... and once it has rested it is back, where it now is.
+    Tick(int32(Sys->MovingGeometryRestTime * 60.f) + 2);
+    EXPECT_EQ(Sys->GetNavigationPrimitiveCount(), 2);
     EXPECT_EQ(Sys->GetGeometryUpdateCount(), Updates + 2);
+    ASSERT_TRUE(Sys->FindPathSync(FVector(-500, 0, 0), FVector(500, 0, 0), Path));
+    EXPECT_FALSE(Path.bPartial);
+}
+
+TEST_F(NavigationSystemTest, GeometryThatKeepsMovingStaysOutOfTheMeshUntilItRests)
+{
+    AddFloor();
+    // A wall across the floor that starts sliding back and forth along Y.
+    ANavTestBlock* Slider = AddBlock(FVector(0, 0, 150), FVector(25, 1000, 150));
+    UNavigationSystemV1* Sys = NavSys();
+    Sys->EnsureBuilt();
+    FNavPathResult Path;
+    ASSERT_TRUE(Sys->FindPathSync(FVector(-500, 0, 0), FVector(500, 0, 0), Path));
+    EXPECT_TRUE(Path.bPartial);
+    Tick(2);
+    const uint64 Builds = Sys->GetTileBuildCount();
+    uint64 BuildsAfterLeaving = 0;
+    for (int32 Frame = 0; Frame < 120; ++Frame)
+    {
+        Slider->SetActorLocation(FVector(0, (Frame % 2) ? 20 : -20, 150));
+        Tick();
+        if (Frame == 20)
+            BuildsAfterLeaving = Sys->GetTileBuildCount();
+    }
+    EXPECT_GT(BuildsAfterLeaving, Builds);                    // leaving the mesh rebuilt its tiles once ...
+    EXPECT_EQ(Sys->GetTileBuildCount(), BuildsAfterLeaving);  // ... and moving on costs nothing more
+    ASSERT_TRUE(Sys->FindPathSync(FVector(-500, 0, 0), FVector(500, 0, 0), Path));
+    EXPECT_FALSE(Path.bPartial);
+
+    // It stops: after the rest time it blocks again.
+    Tick(int32((Sys->MovingGeometryRestTime + Sys->RebuildInterval) * 60.f) + 4);
+    ASSERT_TRUE(Sys->FindPathSync(FVector(-500, 0, 0), FVector(500, 0, 0), Path));
+    EXPECT_TRUE(Path.bPartial);
 }
 
 TEST_F(NavigationSystemTest, RandomReachablePointsProjectTheOriginAndStayOnConnectedGround)
