@@ -129,8 +129,11 @@ void UNavigationSystemV1::OnEndOfFrame(UWorld& World)
 
 bool UNavigationSystemV1::AffectsNavigation(const UPrimitiveComponent& Component)
 {
-    if (!IsValid(&Component) || !Component.IsRegistered() || !Component.CanEverAffectNavigation() || !Component.IsCollisionEnabled() ||
-        Component.IsSimulatingPhysics() || Component.GetCollisionResponseToChannel(ECC_Pawn) != ECR_Block)
+    // Solid geometry only: query-only primitives are triggers, hit boxes and projectiles.
+    const ECollisionEnabled::Type Mode = Component.GetCollisionEnabled();
+    if (!IsValid(&Component) || !Component.IsRegistered() || !Component.CanEverAffectNavigation() ||
+        (Mode != ECollisionEnabled::QueryAndPhysics && Mode != ECollisionEnabled::PhysicsOnly) || Component.IsSimulatingPhysics() ||
+        Component.GetCollisionResponseToChannel(ECC_Pawn) != ECR_Block)
         return false;
     // Pawns' primitives are never discovered, so the owner is not checked for being one here.
     const AActor* Owner = Component.GetOwner();
@@ -245,6 +248,10 @@ void UNavigationSystemV1::DiscoverPrimitives(const AActor& Actor)
     // Pawns are the agents that walk the mesh, never its ground.
     if (!IsValid(&Actor) || Actor.IsA<APawn>())
         return;
+    // Geometry that appears after the first build waits out the rest time like moved geometry,
+    // so something spawned in motion (a thrown crate) costs no rebuild.
+    const UWorld* World = GetWorld();
+    const double RestStart = NavMesh->IsBuilt() && World ? World->GetTimeSeconds() : -1e30;
     for (UActorComponent* Base : Actor.GetComponents())
     {
         auto* Primitive = Cast<UPrimitiveComponent>(Base);
@@ -254,6 +261,7 @@ void UNavigationSystemV1::DiscoverPrimitives(const AActor& Actor)
         if (It == TrackedIndex.end())
         {
             FTracked Entry;
+            Entry.RestSince = RestStart;
             Entry.Key = Primitive;
             Entry.Component = Primitive;
             Entry.Id = NextId++;
@@ -271,6 +279,7 @@ void UNavigationSystemV1::DiscoverPrimitives(const AActor& Actor)
             --ActiveCount;
         }
         Entry = FTracked();
+        Entry.RestSince = RestStart;
         Entry.Key = Primitive;
         Entry.Component = Primitive;
         Entry.Id = NextId++;

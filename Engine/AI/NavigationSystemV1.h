@@ -1,17 +1,18 @@
 // UNavigationSystemV1: a world's navigation mesh, kept in step with the world's collision.
 //
-// One per world, made on the first lookup (GetCurrent). It gathers every registered primitive whose
-// collision is enabled, that blocks the Pawn channel and that can affect navigation — boxes,
-// spheres, capsules and static meshes' simple collision under their world transforms; pawns and
-// simulated bodies are agents, not ground — and builds the mesh on the first query or at the end
-// of the first frame after play began, whichever comes first (content builds itself in BeginPlay,
-// so nothing is baked). At the end of every frame it compares each primitive's transform, shape
-// and settings revisions with what it built from: geometry that appeared, changed or went away
-// marks the tiles under it dirty, and dirty tiles are rebuilt at most every RebuildInterval seconds
-// of game time. Geometry that moves leaves the mesh at once and comes back where it stopped once
-// it has stayed still for MovingGeometryRestTime, so a platform that never stops is never in the
-// mesh and costs one rebuild, not one per interval. A primitive that did not change costs one
-// revision comparison.
+// One per world, made on the first lookup (GetCurrent). It gathers every registered primitive with
+// physical collision (query-only triggers, hit boxes and projectiles are left out) that blocks the
+// Pawn channel and can affect navigation — boxes, spheres, capsules and static meshes' simple
+// collision under their world transforms; pawns and simulated bodies are agents, not ground — and
+// builds the mesh on the first query, or at the end of the first frame of play after it was made,
+// whichever comes first (content builds itself in BeginPlay, so nothing is baked). At the end of
+// every frame it compares each primitive's transform, shape and settings revisions with what it
+// built from; the tiles under geometry that changed become dirty and are rebuilt at most every
+// RebuildInterval seconds of game time. Geometry that goes away or changes shape leaves or changes
+// the mesh at once; geometry that moves leaves it at once and comes back where it stopped once it
+// has stayed still for MovingGeometryRestTime (geometry that appears after the first build waits
+// the same), so a platform that never stops is never in the mesh and costs one rebuild, not one
+// per interval. A primitive that did not change costs one revision comparison.
 #pragma once
 
 #include "Core/Math/Vector.h"

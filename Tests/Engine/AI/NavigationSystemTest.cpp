@@ -51,11 +51,14 @@ TEST_F(NavigationSystemTest, PawnsTriggersAndNonNavigationPrimitivesDoNotShapeTh
     Ignored->Box->SetCanEverAffectNavigation(false);
     ANavTestBlock* NoCollision = AddBlock(FVector(0, 300, 100), FVector(100, 100, 100));
     NoCollision->SetActorEnableCollision(false);
+    // Blocks queries only, as a projectile or a hit box does.
+    ANavTestBlock* QueryOnly = AddBlock(FVector(0, -300, 100), FVector(100, 100, 100));
+    QueryOnly->Box->SetCollisionEnabled(ECollisionEnabled::QueryOnly);
     UNavigationSystemV1* Sys = NavSys();
     Sys->EnsureBuilt();
     EXPECT_EQ(Sys->GetNavigationPrimitiveCount(), 1);  // the floor alone
     // Straight across every one of them: nothing is in the way.
-    for (const FVector& Through : {FVector(300, 0, 0), FVector(-300, 0, 0), FVector(0, 300, 0), FVector(0, 0, 0)})
+    for (const FVector& Through : {FVector(300, 0, 0), FVector(-300, 0, 0), FVector(0, 300, 0), FVector(0, -300, 0), FVector(0, 0, 0)})
     {
         FNavPathResult Path;
         ASSERT_TRUE(Sys->FindPathSync(Through - FVector(500, 0, 0), Through + FVector(500, 0, 0), Path));
@@ -109,9 +112,9 @@ TEST_F(NavigationSystemTest, GeometryThatAppearsOrMovesIsRebuiltAndUnchangedGeom
     EXPECT_EQ(Sys->GetGeometryUpdateCount(), Updates);
     EXPECT_EQ(Sys->GetTileBuildCount(), Builds);
 
-    // A gate appears across the floor: the way closes.
+    // A gate appears across the floor: once it has stood for the rest time, the way closes.
     ANavTestBlock* Gate = AddBlock(FVector(0, 0, 150), FVector(25, 1000, 150));
-    Tick(20);
+    Tick(int32((Sys->MovingGeometryRestTime + Sys->RebuildInterval) * 60.f) + 4);
     FNavPathResult Path;
     ASSERT_TRUE(Sys->FindPathSync(FVector(-500, 0, 0), FVector(500, 0, 0), Path));
     EXPECT_TRUE(Path.bPartial);
