@@ -21,6 +21,13 @@ constexpr int32 MaxPathPolys = 512;
 constexpr int32 MaxCorners = 256;
 constexpr int32 MaxVertsPerPoly = 6;
 constexpr unsigned short WalkableFlag = 1;
+constexpr double MaxCoordinate = 1e7;  // cm (100 km): geometry and queries beyond are refused
+
+bool IsUsable(const FVector& V)
+{
+    return std::isfinite(V.X) && std::isfinite(V.Y) && std::isfinite(V.Z) && std::abs(V.X) <= MaxCoordinate && std::abs(V.Y) <= MaxCoordinate &&
+           std::abs(V.Z) <= MaxCoordinate;
+}
 
 // Engine space is Z up; Recast space is Y up. Swapping two axes mirrors, so triangle winding is
 // reversed on the way in.
@@ -94,7 +101,23 @@ void FNavMeshServer::SetGeometry(uint64 Id, std::vector<FVector> Triangles)
         MarkDirty(It->second.Bounds);
         Items.erase(It);
     }
-    const size_t Count = Triangles.size() / 3 * 3;
+    // Triangles with a non-finite or far-away corner are dropped (a broken transform upstream).
+    size_t Dropped = 0;
+    size_t Kept = 0;
+    for (size_t T = 0; T + 2 < Triangles.size(); T += 3)
+    {
+        if (!IsUsable(Triangles[T]) || !IsUsable(Triangles[T + 1]) || !IsUsable(Triangles[T + 2]))
+        {
+            ++Dropped;
+            continue;
+        }
+        for (size_t K = 0; K < 3; ++K)
+            Triangles[Kept + K] = Triangles[T + K];
+        Kept += 3;
+    }
+    if (Dropped > 0)
+        GF_LOG(LogNavMesh, Warning, "Navigation geometry %llu: %zu triangles with invalid or out-of-range corners were left out.", (unsigned long long)Id, Dropped);
+    const size_t Count = Kept;
     if (Count == 0)
         return;
     FItem Item;
@@ -328,6 +351,8 @@ bool FNavMeshServer::BuildTile(int32 TileX, int32 TileY)
 
 bool FNavMeshServer::ProjectPoint(const FVector& Point, FVector& OutLocation, const FVector& Extent) const
 {
+    if (!IsUsable(Point) || !IsUsable(Extent))
+        return false;
     const FVector UseExtent = Extent.IsZero() ? Settings.QueryExtent : Extent.GetAbs();
     float Center[3], Half[3], Nearest[3];
     ToRecast(Point, Center);
@@ -342,6 +367,8 @@ bool FNavMeshServer::ProjectPoint(const FVector& Point, FVector& OutLocation, co
 bool FNavMeshServer::FindPath(const FVector& Start, const FVector& End, FNavPathResult& OutPath, bool bAllowPartial) const
 {
     OutPath = FNavPathResult();
+    if (!IsUsable(Start) || !IsUsable(End))
+        return false;
     const dtNavMeshQuery& Query = *Detour->Query;
     const dtQueryFilter& Filter = Detour->Filter;
     float StartPos[3], EndPos[3], Half[3], NearStart[3], NearEnd[3];
@@ -383,6 +410,8 @@ bool FNavMeshServer::FindPath(const FVector& Start, const FVector& End, FNavPath
 
 bool FNavMeshServer::GetRandomReachablePoint(const FVector& Origin, float Radius, FVector& OutPoint) const
 {
+    if (!IsUsable(Origin) || !std::isfinite(Radius))
+        return false;
     const dtNavMeshQuery& Query = *Detour->Query;
     float Center[3], Half[3], Nearest[3];
     ToRecast(Origin, Center);

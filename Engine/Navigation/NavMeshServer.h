@@ -33,7 +33,9 @@ public:
 
     // ----- geometry -----
     // Adds or replaces an item: three points per triangle. The tiles under the old and the new
-    // triangles become dirty. An empty list removes the item.
+    // triangles become dirty. An empty list removes the item. Triangles with a non-finite corner,
+    // or one farther than 100 km from the origin, are left out with a warning; queries at such
+    // points find nothing.
     void SetGeometry(uint64 Id, std::vector<FVector> Triangles);
     void RemoveGeometry(uint64 Id);
     bool HasGeometry(uint64 Id) const { return Items.count(Id) != 0; }

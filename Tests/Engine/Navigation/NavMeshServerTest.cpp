@@ -1,9 +1,11 @@
+#include "Core/LogCapture.h"
 #include "Navigation/NavMeshServer.h"
 #include "Navigation/NavShapeTriangulator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -230,4 +232,23 @@ TEST(NavShapeTriangulatorTest, ShapesAreWoundOutward)
     std::vector<FVector> Flat;
     EXPECT_FALSE(FNavShapeTriangulator::AppendConvexHull(FTransform::Identity, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, Flat));
     EXPECT_TRUE(Flat.empty());
+}
+
+TEST_F(FNavMeshServerTest, BrokenGeometryAndQueriesAreRefusedWithoutHarm)
+{
+    FLogCapture Capture;
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    std::vector<FVector> Broken = BoxTriangles(FVector(0, 0, 100), FVector(50, 50, 100));
+    Broken[0].X = NaN;
+    Broken[4].Y = 1e12;
+    Server.SetGeometry(WallId, Broken);
+    EXPECT_TRUE(Capture.Contains(FName("LogNavMesh"), ELogVerbosity::Warning, "2 triangles with invalid or out-of-range corners were left out"));
+    EXPECT_GT(Server.Build(), 0);
+    FVector P;
+    FNavPathResult Path;
+    EXPECT_FALSE(Server.ProjectPoint(FVector(NaN, 0, 0), P));
+    EXPECT_FALSE(Server.FindPath(FVector(0, 0, NaN), FVector(100, 0, 0), Path));
+    EXPECT_FALSE(Server.FindPath(FVector(0, 0, 0), FVector(1e13, 0, 0), Path));
+    EXPECT_FALSE(Server.GetRandomReachablePoint(FVector(NaN, 0, 0), 100.f, P));
+    EXPECT_TRUE(Server.FindPath(FVector(-500, 0, 0), FVector(500, 500, 0), Path));
 }
