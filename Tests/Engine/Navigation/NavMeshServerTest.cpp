@@ -252,3 +252,45 @@ TEST_F(FNavMeshServerTest, BrokenGeometryAndQueriesAreRefusedWithoutHarm)
     EXPECT_FALSE(Server.GetRandomReachablePoint(FVector(NaN, 0, 0), 100.f, P));
     EXPECT_TRUE(Server.FindPath(FVector(-500, 0, 0), FVector(500, 500, 0), Path));
 }
+
+// The agent's slope limit (45°) and height (200 cm) decide what is walkable.
+TEST(NavMeshAgentTest, SlopesAndHeadroomFollowTheAgentSize)
+{
+    struct FSlopeCase
+    {
+        double Degrees;
+        bool bWalkable;
+    };
+    for (const FSlopeCase& Case : {FSlopeCase{0, true}, FSlopeCase{20, true}, FSlopeCase{40, true}, FSlopeCase{50, false}, FSlopeCase{70, false}})
+    {
+        SCOPED_TRACE(Case.Degrees);
+        // A floating ramp, far above anything else.
+        FNavMeshServer Server;
+        std::vector<FVector> Tris;
+        FNavShapeTriangulator::AppendBox(FTransform(FRotator(Case.Degrees, 0, 0), FVector(0, 0, 500)), FVector::ZeroVector, FVector(300, 300, 20), Tris);
+        Server.SetGeometry(1, Tris);
+        Server.Build();
+        FVector OnMesh;
+        EXPECT_EQ(Server.ProjectPoint(FVector(0, 0, 540), OnMesh), Case.bWalkable);
+    }
+    struct FCeilingCase
+    {
+        double Clearance;  // cm between the floor and a slab hanging over it
+        bool bFloorWalkable;
+    };
+    for (const FCeilingCase& Case : {FCeilingCase{150, false}, FCeilingCase{190, false}, FCeilingCase{220, true}, FCeilingCase{260, true}})
+    {
+        SCOPED_TRACE(Case.Clearance);
+        FNavMeshServer Server;
+        std::vector<FVector> Tris;
+        FNavShapeTriangulator::AppendBox(FTransform::Identity, FVector(0, 0, -25), FVector(1000, 1000, 25), Tris);
+        Server.SetGeometry(1, Tris);
+        Tris.clear();
+        FNavShapeTriangulator::AppendBox(FTransform::Identity, FVector(0, 0, Case.Clearance + 25), FVector(400, 400, 25), Tris);
+        Server.SetGeometry(2, Tris);
+        Server.Build();
+        FVector OnMesh;
+        // Straight under the slab's middle, within a small box: only the floor itself can answer.
+        EXPECT_EQ(Server.ProjectPoint(FVector(0, 0, 10), OnMesh, FVector(50, 50, 40)), Case.bFloorWalkable);
+    }
+}
