@@ -8,7 +8,9 @@
 #include <recastnavigation/Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 DEFINE_LOG_CATEGORY_STATIC(LogNavMesh, Log, All);
 
@@ -181,11 +183,34 @@ int32 FNavMeshServer::Build()
     bBuilt = true;
     if (!All.IsValid)
         return 0;
-    std::set<std::pair<int32, int32>> Tiles;
-    CollectTiles(All, Tiles);
+    std::set<std::pair<int32, int32>> TileSet;
+    CollectTiles(All, TileSet);
+    // Tiles are built from the geometry alone, so a full build spreads them over a few threads;
+    // they join the mesh afterwards, one by one, in grid order.
+    struct FTileJob
+    {
+        int32 X = 0, Y = 0;
+        unsigned char* Data = nullptr;
+        int Size = 0;
+    };
+    std::vector<FTileJob> Jobs;
+    for (const auto& [X, Y] : TileSet)
+        Jobs.push_back({X, Y});
+    const int32 Workers = Jobs.size() < 8 ? 1 : int32(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::atomic<size_t> Next{0};
+    auto Work = [&] {
+        for (size_t I = Next++; I < Jobs.size(); I = Next++)
+            BuildTileData(Jobs[I].X, Jobs[I].Y, Jobs[I].Data, Jobs[I].Size);
+    };
+    std::vector<std::thread> Threads;
+    for (int32 W = 1; W < Workers; ++W)
+        Threads.emplace_back(Work);
+    Work();
+    for (std::thread& T : Threads)
+        T.join();
     int32 Built = 0;
-    for (const auto& [X, Y] : Tiles)
-        Built += BuildTile(X, Y) ? 1 : 0;
+    for (const FTileJob& Job : Jobs)
+        Built += AddTile(Job.X, Job.Y, Job.Data, Job.Size) ? 1 : 0;
     return Built;
 }
 
@@ -214,10 +239,32 @@ int32 FNavMeshServer::GetTileCount() const
 
 bool FNavMeshServer::BuildTile(int32 TileX, int32 TileY)
 {
+    unsigned char* Data = nullptr;
+    int DataSize = 0;
+    BuildTileData(TileX, TileY, Data, DataSize);
+    return AddTile(TileX, TileY, Data, DataSize);
+}
+
+bool FNavMeshServer::AddTile(int32 TileX, int32 TileY, unsigned char* Data, int DataSize)
+{
     dtNavMesh& Mesh = *Detour->Mesh;
     if (dtPolyRef Old = Mesh.getTileRefAt(TileX, TileY, 0))
         Mesh.removeTile(Old, nullptr, nullptr);
+    if (!Data)
+        return false;
+    if (dtStatusFailed(Mesh.addTile(Data, DataSize, DT_TILE_FREE_DATA, 0, nullptr)))
+    {
+        dtFree(Data);
+        GF_LOG(LogNavMesh, Warning, "Navigation tile (%d, %d) could not be added (the mesh is full).", TileX, TileY);
+        return false;
+    }
+    return true;
+}
 
+bool FNavMeshServer::BuildTileData(int32 TileX, int32 TileY, unsigned char*& OutData, int& OutDataSize) const
+{
+    OutData = nullptr;
+    OutDataSize = 0;
     const float Cs = Settings.CellSize;
     const float Ch = Settings.CellHeight;
     rcConfig Cfg{};
@@ -336,17 +383,7 @@ bool FNavMeshServer::BuildTile(int32 TileX, int32 TileY)
     Params.cs = Cfg.cs;
     Params.ch = Cfg.ch;
     Params.buildBvTree = true;
-    unsigned char* Data = nullptr;
-    int DataSize = 0;
-    if (!dtCreateNavMeshData(&Params, &Data, &DataSize))
-        return false;
-    if (dtStatusFailed(Mesh.addTile(Data, DataSize, DT_TILE_FREE_DATA, 0, nullptr)))
-    {
-        dtFree(Data);
-        GF_LOG(LogNavMesh, Warning, "Navigation tile (%d, %d) could not be added (the mesh is full).", TileX, TileY);
-        return false;
-    }
-    return true;
+    return dtCreateNavMeshData(&Params, &OutData, &OutDataSize);
 }
 
 bool FNavMeshServer::ProjectPoint(const FVector& Point, FVector& OutLocation, const FVector& Extent) const

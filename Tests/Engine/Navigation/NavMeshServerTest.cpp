@@ -294,3 +294,36 @@ TEST(NavMeshAgentTest, SlopesAndHeadroomFollowTheAgentSize)
         EXPECT_EQ(Server.ProjectPoint(FVector(0, 0, 10), OnMesh, FVector(50, 50, 40)), Case.bFloorWalkable);
     }
 }
+
+// A full build (tiles built on several threads) and tile-by-tile rebuilds give the same mesh.
+TEST(NavMeshBuildTest, FullAndTileByTileBuildsAgree)
+{
+    auto Fill = [](FNavMeshServer& Server) {
+        std::vector<FVector> Tris;
+        FNavShapeTriangulator::AppendBox(FTransform::Identity, FVector(0, 0, -25), FVector(2000, 2000, 25), Tris);
+        Server.SetGeometry(1, Tris);
+        for (int32 I = 0; I < 12; ++I)
+        {
+            Tris.clear();
+            FNavShapeTriangulator::AppendBox(FTransform(FRotator(0, 15.0 * I, 0), FVector(-1500.0 + 270.0 * I, 300.0 * (I % 3) - 300.0, 100)),
+                                             FVector::ZeroVector, FVector(120, 60, 100), Tris);
+            Server.SetGeometry(uint64(I + 2), Tris);
+        }
+    };
+    FNavMeshServer Full, Incremental;
+    Fill(Full);
+    const int32 Tiles = Full.Build();
+    EXPECT_GE(Tiles, 8);
+    Incremental.Build();  // empty
+    Fill(Incremental);
+    Incremental.RebuildDirtyTiles();
+    EXPECT_EQ(Incremental.GetTileCount(), Tiles);
+    for (const auto& [From, To] : {std::pair{FVector(-1900, -1900, 0), FVector(1900, 1900, 0)}, std::pair{FVector(-1800, 0, 0), FVector(1800, 0, 0)}})
+    {
+        FNavPathResult A, B;
+        ASSERT_TRUE(Full.FindPath(From, To, A));
+        ASSERT_TRUE(Incremental.FindPath(From, To, B));
+        EXPECT_EQ(A.Points, B.Points);
+        EXPECT_EQ(A.bPartial, B.bPartial);
+    }
+}
