@@ -23,6 +23,9 @@ btVector3 ToBt(const FVector& V) { return btVector3(btScalar(V.X), btScalar(V.Y)
 btQuaternion ToBt(const FQuat& Q) { return btQuaternion(btScalar(Q.X), btScalar(Q.Y), btScalar(Q.Z), btScalar(Q.W)); }
 FVector FromBt(const btVector3& V) { return FVector(V.x(), V.y(), V.z()); }
 
+bool IsFinite(const FVector& V) { return std::isfinite(V.X) && std::isfinite(V.Y) && std::isfinite(V.Z); }
+bool IsFinite(const FQuat& Q) { return std::isfinite(Q.X) && std::isfinite(Q.Y) && std::isfinite(Q.Z) && std::isfinite(Q.W); }
+
 FVector AbsVector(const FVector& V) { return FVector(std::abs(V.X), std::abs(V.Y), std::abs(V.Z)); }
 bool IsUniform(const FVector& S) { return std::abs(S.X - S.Y) < 1e-5 && std::abs(S.X - S.Z) < 1e-5; }
 float AtLeast(double Value) { return float(std::max(Value, double(MinShapeSize))); }
@@ -431,6 +434,8 @@ void FPhysicsScene::FImpl::SweepShape(const btConvexShape& Shape, const FVector&
                                       const FPhysicsQuery& Query, std::vector<FPhysicsHit>& OutHits) const
 {
     OutHits.clear();
+    if (!IsFinite(Start) || !IsFinite(End) || !IsFinite(Rotation))
+        return;
     const btTransform From = ShapeTransform(Start, Rotation, ScaledCenter);
     const btTransform To = ShapeTransform(End, Rotation, ScaledCenter);
 
@@ -519,8 +524,14 @@ FPhysicsScene::~FPhysicsScene()
             Impl->World.removeCollisionObject(B.Object.get());
 }
 
-FPhysicsBodyId FPhysicsScene::AddBody(const FPhysicsShapeDesc& Shape, const FVector& Location, const FQuat& Rotation, uint64 UserHandle, const FPhysicsFilter& Filter)
+FPhysicsBodyId FPhysicsScene::AddBody(const FPhysicsShapeDesc& Shape, const FVector& InLocation, const FQuat& InRotation, uint64 UserHandle, const FPhysicsFilter& Filter)
 {
+    // A broken pose would poison the tree: such a body starts at the origin instead.
+    const bool bFinite = IsFinite(InLocation) && IsFinite(InRotation);
+    if (!bFinite)
+        GF_LOG(LogPhysics, Warning, "A body was added with a non-finite pose; placing it at the origin.");
+    const FVector Location = bFinite ? InLocation : FVector::ZeroVector;
+    const FQuat Rotation = bFinite ? InRotation : FQuat::Identity;
     uint32 Index;
     if (!Impl->FreeSlots.empty())
     {
@@ -574,6 +585,11 @@ void FPhysicsScene::SetBodyTransform(FPhysicsBodyId Id, const FVector& Location,
     FImpl::FBody* B = Impl->Find(Id);
     if (!B || (B->Location == Location && B->Rotation == Rotation))
         return;
+    if (!IsFinite(Location) || !IsFinite(Rotation))
+    {
+        GF_LOG(LogPhysics, Warning, "A body was given a non-finite pose; it keeps its last one.");
+        return;
+    }
     B->Location = Location;
     B->Rotation = Rotation;
     B->Object->setWorldTransform(ShapeTransform(Location, Rotation, B->ScaledCenter));
@@ -618,7 +634,7 @@ uint64 FPhysicsScene::GetBodyUserHandle(FPhysicsBodyId Id) const
 void FPhysicsScene::RayCast(const FVector& Start, const FVector& End, const FPhysicsQuery& Query, std::vector<FPhysicsHit>& OutHits) const
 {
     OutHits.clear();
-    if ((End - Start).SizeSquared() < 1e-8)
+    if ((End - Start).SizeSquared() < 1e-8 || !IsFinite(Start) || !IsFinite(End))
         return;
     // Bodies the ray starts inside: a point-sized probe at the start finds them, reported at Time 0.
     btSphereShape Point(MinShapeSize);
@@ -709,6 +725,8 @@ void FPhysicsScene::Overlap(const FPhysicsQueryShape& Shape, const FVector& Loca
                             std::vector<FPhysicsOverlap>& OutOverlaps) const
 {
     OutOverlaps.clear();
+    if (!IsFinite(Location) || !IsFinite(Rotation))
+        return;
     const std::unique_ptr<btConvexShape> Cast = BuildQueryShape(Shape);
     btCollisionObject Probe;
     Probe.setCollisionShape(Cast.get());

@@ -151,7 +151,9 @@ public:
     // Removes a body; a stale or null handle is ignored.
     void RemoveBody(FPhysicsBodyId Body);
     bool IsValid(FPhysicsBodyId Body) const;
-    // Moves a body; an unchanged pose does nothing (no tree update, no counter change).
+    // Moves a body; an unchanged pose does nothing (no tree update, no counter change). A
+    // non-finite pose is refused with a warning (the body keeps its pose); queries with non-finite
+    // input find nothing.
     void SetBodyTransform(FPhysicsBodyId Body, const FVector& Location, const FQuat& Rotation);
     void SetBodyShape(FPhysicsBodyId Body, const FPhysicsShapeDesc& Shape);
     void SetBodyFilter(FPhysicsBodyId Body, const FPhysicsFilter& Filter);

@@ -1,6 +1,10 @@
 #include "Physics/PhysicsScene.h"
 
+#include "Core/LogCapture.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -281,4 +285,27 @@ TEST(PhysicsScene, ASweepOntoAnEdgeReportsTheFaceLandedOn)
         EXPECT_NEAR(Hits[0].Normal.X, 0.5, 0.01) << int(Body.Type);
         EXPECT_GT(Hits[0].Normal.Z, 0.8) << int(Body.Type);
     }
+}
+
+TEST(PhysicsScene, BadShapesAndPosesAreRefusedWithAWarningNotACrash)
+{
+    FLogCapture Log;
+    FPhysicsScene Scene;
+    FPhysicsShapeDesc NoPoints;
+    NoPoints.Type = EPhysicsShape::ConvexHull;
+    const FPhysicsBodyId Body = Scene.AddBody(NoPoints, FVector::ZeroVector, FQuat::Identity, 1, BlockAll());
+    EXPECT_TRUE(Scene.IsValid(Body));
+    EXPECT_TRUE(Log.Contains(FName("LogPhysics"), ELogVerbosity::Warning, "could not be built"));
+
+    const double NaN = std::nan("");
+    Scene.AddBody(FPhysicsShapeDesc::MakeBox(FVector(10)), FVector(NaN, 0, 0), FQuat::Identity, 2, BlockAll());
+    Scene.SetBodyTransform(Body, FVector(0, NaN, 0), FQuat::Identity);
+    EXPECT_EQ(Log.Count(FName("LogPhysics"), ELogVerbosity::Warning, "non-finite"), 2);
+    std::vector<FPhysicsHit> Hits;
+    Scene.RayCast(FVector(NaN, 0, 0), FVector(100, 0, 0), ChannelQuery(0), Hits);
+    EXPECT_TRUE(Hits.empty());
+    // The box placed at the origin instead is still found.
+    Scene.RayCast(FVector(100, 0, 0), FVector(-100, 0, 0), ChannelQuery(0), Hits);
+    ASSERT_FALSE(Hits.empty());
+    EXPECT_EQ(Hits[0].UserHandle, 2u);
 }
