@@ -4,6 +4,7 @@
 
 #include <LinearMath/btConvexHullComputer.h>
 #include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -196,6 +197,49 @@ btTransform ShapeTransform(const FVector& Location, const FQuat& Rotation, const
 }
 
 EPhysicsResponse Weaker(EPhysicsResponse A, EPhysicsResponse B) { return A < B ? A : B; }
+
+constexpr double Density = 0.001;        // kg/cm3 (1 g/cm3)
+constexpr double MassExponent = 0.75;    // mass = (volume x density)^exponent
+constexpr float SimulationStep = 1.f / 60.f;  // s per sub-step
+constexpr int MaxSubSteps = 4;
+constexpr float BodyFriction = 0.7f;
+
+// The mass of a simulated body from its shape's volume (the bounding box for hulls).
+float MassOf(const btConvexShape& Shape)
+{
+    double Volume;
+    switch (Shape.getShapeType())
+    {
+    case BOX_SHAPE_PROXYTYPE:
+    {
+        const btVector3 E = static_cast<const btBoxShape&>(Shape).getHalfExtentsWithMargin();
+        Volume = 8.0 * E.x() * E.y() * E.z();
+        break;
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+    {
+        const double R = static_cast<const btSphereShape&>(Shape).getRadius();
+        Volume = 4.0 / 3.0 * M_PI * R * R * R;
+        break;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE:
+    {
+        const auto& C = static_cast<const btCapsuleShape&>(Shape);
+        const double R = C.getRadius(), H = C.getHalfHeight();
+        Volume = M_PI * R * R * 2.0 * H + 4.0 / 3.0 * M_PI * R * R * R;
+        break;
+    }
+    default:
+    {
+        btVector3 Min, Max;
+        Shape.getAabb(btTransform::getIdentity(), Min, Max);
+        const btVector3 Size = Max - Min;
+        Volume = double(Size.x()) * Size.y() * Size.z();
+        break;
+    }
+    }
+    return float(std::max(1e-3, std::pow(std::max(Volume, 1e-6) * Density, MassExponent)));
+}
 }  // namespace
 
 FPhysicsShapeDesc FPhysicsShapeDesc::MakeBox(const FVector& InHalfExtent)
@@ -250,14 +294,87 @@ struct FPhysicsScene::FImpl
         uint64 User = 0;
         uint32 Generation = 1;
         bool bAlive = false;
+        bool bSimulated = false;
+        float Mass = 0.f;  // kg, when simulated
+    };
+
+    // Decides which pairs the simulation looks at: a simulated body and a physics-enabled body
+    // that block each other both ways. Queries do not go through it.
+    struct FPairFilter : btOverlapFilterCallback
+    {
+        const FImpl* Scene = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* Proxy0, btBroadphaseProxy* Proxy1) const override
+        {
+            const FBody* A = Scene->BodyOf(Proxy0);
+            const FBody* B = Scene->BodyOf(Proxy1);
+            if (!A || !B || !(A->bSimulated || B->bSimulated) || !A->Filter.bPhysicsEnabled || !B->Filter.bPhysicsEnabled)
+                return false;
+            return Weaker(A->Filter.Responses[B->Filter.ObjectType % PhysicsMaxChannels], B->Filter.Responses[A->Filter.ObjectType % PhysicsMaxChannels]) ==
+                   EPhysicsResponse::Block;
+        }
     };
 
     btDefaultCollisionConfiguration Config;
     btCollisionDispatcher Dispatcher{&Config};
     btDbvtBroadphase Broadphase;
-    btCollisionWorld World{&Dispatcher, &Broadphase, &Config};
+    btSequentialImpulseConstraintSolver Solver;
+    btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Config};
+    FPairFilter PairFilter;
     std::vector<FBody> Bodies;
     std::vector<uint32> FreeSlots;
+    std::vector<uint32> Simulated;  // slots of simulated bodies
+
+    FImpl()
+    {
+        PairFilter.Scene = this;
+        World.getPairCache()->setOverlapFilterCallback(&PairFilter);
+        // Only simulated bodies move on their own; the others update their boxes when moved.
+        World.setForceUpdateAllAabbs(false);
+    }
+
+    const FBody* BodyOf(const btBroadphaseProxy* Proxy) const
+    {
+        const auto* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
+        const int Index = Object ? Object->getUserIndex() : -1;
+        return Index >= 0 && size_t(Index) < Bodies.size() && Bodies[Index].bAlive ? &Bodies[Index] : nullptr;
+    }
+
+    // (Re)creates a body's Bullet object for its shape and simulated flag, keeping its velocity.
+    void MakeObject(FBody& B, uint32 Index)
+    {
+        btVector3 Velocity(0, 0, 0);
+        if (B.Object)
+        {
+            if (const btRigidBody* Old = btRigidBody::upcast(B.Object.get()))
+                Velocity = Old->getLinearVelocity();
+            World.removeCollisionObject(B.Object.get());
+        }
+        const btTransform Pose = ShapeTransform(B.Location, B.Rotation, B.ScaledCenter);
+        if (B.bSimulated)
+        {
+            B.Mass = MassOf(*B.Shape);
+            btVector3 Inertia(0, 0, 0);
+            B.Shape->calculateLocalInertia(B.Mass, Inertia);
+            btRigidBody::btRigidBodyConstructionInfo Info(B.Mass, nullptr, B.Shape.get(), Inertia);
+            Info.m_friction = BodyFriction;
+            auto Body = std::make_unique<btRigidBody>(Info);
+            Body->setWorldTransform(Pose);
+            Body->setLinearVelocity(Velocity);
+            Body->setUserIndex(int(Index));
+            World.addRigidBody(Body.get());
+            B.Object = std::move(Body);
+        }
+        else
+        {
+            B.Mass = 0.f;
+            B.Object = std::make_unique<btCollisionObject>();
+            B.Object->setCollisionShape(B.Shape.get());
+            B.Object->setWorldTransform(Pose);
+            B.Object->setFriction(BodyFriction);
+            B.Object->setUserIndex(int(Index));
+            World.addCollisionObject(B.Object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        }
+    }
 
     FBody* Find(FPhysicsBodyId Id)
     {
@@ -415,7 +532,7 @@ void FPhysicsScene::FImpl::ContactTest(btCollisionObject& Probe, const FPhysicsQ
     Collector.Scene = this;
     Collector.Query = &Query;
     Collector.Probe = &Probe;
-    const_cast<btCollisionWorld&>(World).contactTest(&Probe, Collector);
+    const_cast<btDiscreteDynamicsWorld&>(World).contactTest(&Probe, Collector);
     for (auto& [Index, F] : Collector.Found)
     {
         const FBody& B = Bodies[Index];
@@ -448,7 +565,7 @@ void FPhysicsScene::FImpl::SweepShape(const btConvexShape& Shape, const FVector&
     Inside.Scene = this;
     Inside.Query = &Query;
     Inside.Probe = &Probe;
-    const_cast<btCollisionWorld&>(World).contactTest(&Probe, Inside);
+    const_cast<btDiscreteDynamicsWorld&>(World).contactTest(&Probe, Inside);
     for (const auto& [Index, F] : Inside.Found)
     {
         const FBody& B = Bodies[Index];
@@ -552,11 +669,8 @@ FPhysicsBodyId FPhysicsScene::AddBody(const FPhysicsShapeDesc& Shape, const FVec
     B.Shape = BuildShape(Shape);
     B.Planes = FacePlanes(*B.Shape);
     B.ScaledCenter = Shape.Center * AbsVector(Shape.Scale);
-    B.Object = std::make_unique<btCollisionObject>();
-    B.Object->setCollisionShape(B.Shape.get());
-    B.Object->setWorldTransform(ShapeTransform(Location, Rotation, B.ScaledCenter));
-    B.Object->setUserIndex(int(Index));
-    Impl->World.addCollisionObject(B.Object.get());
+    B.bSimulated = false;
+    Impl->MakeObject(B, Index);
     ++NumBodies;
     return FPhysicsBodyId{Index, B.Generation};
 }
@@ -566,6 +680,8 @@ void FPhysicsScene::RemoveBody(FPhysicsBodyId Id)
     FImpl::FBody* B = Impl->Find(Id);
     if (!B)
         return;
+    if (B->bSimulated)
+        SetBodySimulated(Id, false);
     Impl->World.removeCollisionObject(B->Object.get());
     B->Object.reset();
     B->Shape.reset();
@@ -593,6 +709,8 @@ void FPhysicsScene::SetBodyTransform(FPhysicsBodyId Id, const FVector& Location,
     B->Location = Location;
     B->Rotation = Rotation;
     B->Object->setWorldTransform(ShapeTransform(Location, Rotation, B->ScaledCenter));
+    if (B->bSimulated)
+        B->Object->activate(true);
     Impl->World.updateSingleAabb(B->Object.get());
     ++TransformUpdates;
 }
@@ -602,14 +720,12 @@ void FPhysicsScene::SetBodyShape(FPhysicsBodyId Id, const FPhysicsShapeDesc& Sha
     FImpl::FBody* B = Impl->Find(Id);
     if (!B)
         return;
-    // Bullet keeps the shape pointer in the broadphase proxy's object: swap it out of the world.
-    Impl->World.removeCollisionObject(B->Object.get());
+    // The old object refers to the old shape until MakeObject has replaced it.
+    const std::unique_ptr<btConvexShape> OldShape = std::move(B->Shape);
     B->Shape = BuildShape(Shape);
     B->Planes = FacePlanes(*B->Shape);
     B->ScaledCenter = Shape.Center * AbsVector(Shape.Scale);
-    B->Object->setCollisionShape(B->Shape.get());
-    B->Object->setWorldTransform(ShapeTransform(B->Location, B->Rotation, B->ScaledCenter));
-    Impl->World.addCollisionObject(B->Object.get());
+    Impl->MakeObject(*B, Id.Index);
     ++ShapeRebuilds;
 }
 
@@ -617,6 +733,98 @@ void FPhysicsScene::SetBodyFilter(FPhysicsBodyId Id, const FPhysicsFilter& Filte
 {
     if (FImpl::FBody* B = Impl->Find(Id))
         B->Filter = Filter;
+}
+
+void FPhysicsScene::SetBodySimulated(FPhysicsBodyId Id, bool bSimulate)
+{
+    FImpl::FBody* B = Impl->Find(Id);
+    if (!B || B->bSimulated == bSimulate)
+        return;
+    B->bSimulated = bSimulate;
+    Impl->MakeObject(*B, Id.Index);
+    if (bSimulate)
+    {
+        Impl->Simulated.push_back(Id.Index);
+        ++NumSimulated;
+    }
+    else
+    {
+        Impl->Simulated.erase(std::remove(Impl->Simulated.begin(), Impl->Simulated.end(), Id.Index), Impl->Simulated.end());
+        --NumSimulated;
+    }
+}
+
+bool FPhysicsScene::IsBodySimulated(FPhysicsBodyId Id) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    return B && B->bSimulated;
+}
+
+float FPhysicsScene::GetBodyMass(FPhysicsBodyId Id) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    return B ? B->Mass : 0.f;
+}
+
+void FPhysicsScene::AddImpulse(FPhysicsBodyId Id, const FVector& Impulse, bool bVelChange)
+{
+    FImpl::FBody* B = Impl->Find(Id);
+    btRigidBody* Body = B ? btRigidBody::upcast(B->Object.get()) : nullptr;
+    if (!Body || !IsFinite(Impulse))
+        return;
+    Body->activate(true);
+    if (bVelChange)
+        Body->setLinearVelocity(Body->getLinearVelocity() + ToBt(Impulse));
+    else
+        Body->applyCentralImpulse(ToBt(Impulse));
+}
+
+FVector FPhysicsScene::GetLinearVelocity(FPhysicsBodyId Id) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    const btRigidBody* Body = B ? btRigidBody::upcast(B->Object.get()) : nullptr;
+    return Body ? FromBt(Body->getLinearVelocity()) : FVector::ZeroVector;
+}
+
+void FPhysicsScene::SetLinearVelocity(FPhysicsBodyId Id, const FVector& Velocity)
+{
+    FImpl::FBody* B = Impl->Find(Id);
+    btRigidBody* Body = B ? btRigidBody::upcast(B->Object.get()) : nullptr;
+    if (!Body || !IsFinite(Velocity))
+        return;
+    Body->activate(true);
+    Body->setLinearVelocity(ToBt(Velocity));
+}
+
+void FPhysicsScene::Step(float DeltaSeconds, const FVector& Gravity, std::vector<FPhysicsBodyId>& OutMoved)
+{
+    OutMoved.clear();
+    if (NumSimulated == 0 || !(DeltaSeconds > 0.f))
+        return;
+    Impl->World.setGravity(ToBt(Gravity));
+    Impl->World.stepSimulation(DeltaSeconds, MaxSubSteps, SimulationStep);
+    for (uint32 Index : Impl->Simulated)
+    {
+        FImpl::FBody& B = Impl->Bodies[Index];
+        const btTransform& T = B.Object->getWorldTransform();
+        const FQuat Rotation(T.getRotation().x(), T.getRotation().y(), T.getRotation().z(), T.getRotation().w());
+        const FVector Location = FromBt(T.getOrigin()) - Rotation.RotateVector(B.ScaledCenter);
+        if (Location == B.Location && Rotation == B.Rotation)
+            continue;
+        B.Location = Location;
+        B.Rotation = Rotation;
+        OutMoved.push_back(FPhysicsBodyId{Index, B.Generation});
+    }
+}
+
+bool FPhysicsScene::GetBodyPose(FPhysicsBodyId Id, FVector& OutLocation, FQuat& OutRotation) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    if (!B)
+        return false;
+    OutLocation = B->Location;
+    OutRotation = B->Rotation;
+    return true;
 }
 
 const FPhysicsFilter* FPhysicsScene::GetBodyFilter(FPhysicsBodyId Id) const

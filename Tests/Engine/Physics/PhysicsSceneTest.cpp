@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -306,6 +307,50 @@ TEST(PhysicsScene, BadShapesAndPosesAreRefusedWithAWarningNotACrash)
     EXPECT_TRUE(Hits.empty());
     // The box placed at the origin instead is still found.
     Scene.RayCast(FVector(100, 0, 0), FVector(-100, 0, 0), ChannelQuery(0), Hits);
+    ASSERT_FALSE(Hits.empty());
+    EXPECT_EQ(Hits[0].UserHandle, 2u);
+}
+
+TEST(PhysicsScene, SimulatedBodiesFallRestOnBlockingBodiesAndTakeImpulses)
+{
+    FPhysicsScene Scene;
+    FPhysicsFilter Solid = BlockAll();
+    Solid.bPhysicsEnabled = true;
+    Scene.AddBody(FPhysicsShapeDesc::MakeBox(FVector(1000, 1000, 50)), FVector(0, 0, -50), FQuat::Identity, 1, Solid);  // floor top at Z = 0
+    const FPhysicsBodyId Crate = Scene.AddBody(FPhysicsShapeDesc::MakeBox(FVector(50)), FVector(0, 0, 200), FQuat::Identity, 2, Solid);
+    FPhysicsFilter Ghost = Solid;
+    Ghost.Responses.fill(EPhysicsResponse::Overlap);
+    const FPhysicsBodyId Falling = Scene.AddBody(FPhysicsShapeDesc::MakeSphere(20), FVector(500, 0, 200), FQuat::Identity, 3, Ghost);
+    std::vector<FPhysicsBodyId> Moved;
+    Scene.Step(1.f / 60.f, FVector(0, 0, -980), Moved);
+    EXPECT_TRUE(Moved.empty()) << "nothing simulates yet";
+
+    Scene.SetBodySimulated(Crate, true);
+    Scene.SetBodySimulated(Falling, true);
+    EXPECT_NEAR(Scene.GetBodyMass(Crate), 177.8, 0.5);
+    for (int32 I = 0; I < 180; ++I)
+        Scene.Step(1.f / 60.f, FVector(0, 0, -980), Moved);
+    FVector Location;
+    FQuat Rotation;
+    ASSERT_TRUE(Scene.GetBodyPose(Crate, Location, Rotation));
+    EXPECT_NEAR(Location.Z, 50.0, 1.0) << "resting on the floor";
+    ASSERT_TRUE(Scene.GetBodyPose(Falling, Location, Rotation));
+    EXPECT_LT(Location.Z, -100.0) << "a body that only overlaps the floor falls through it";
+
+    // An impulse of mass x 300 cm/s and a velocity change of 300 cm/s both start it at 300 cm/s.
+    Scene.AddImpulse(Crate, FVector(Scene.GetBodyMass(Crate) * 300.0, 0, 0), false);
+    EXPECT_NEAR(Scene.GetLinearVelocity(Crate).X, 300.0, 1.0);
+    Scene.SetLinearVelocity(Crate, FVector::ZeroVector);
+    Scene.AddImpulse(Crate, FVector(0, 300, 0), true);
+    EXPECT_NEAR(Scene.GetLinearVelocity(Crate).Y, 300.0, 1e-3);
+    Scene.Step(1.f / 60.f, FVector(0, 0, -980), Moved);
+    EXPECT_NE(std::find(Moved.begin(), Moved.end(), Crate), Moved.end());
+
+    // Queries still see a simulated body; a body that stops simulating stays where it is.
+    Scene.SetBodySimulated(Crate, false);
+    ASSERT_TRUE(Scene.GetBodyPose(Crate, Location, Rotation));
+    std::vector<FPhysicsHit> Hits;
+    Scene.RayCast(Location + FVector(0, 0, 300), Location, ChannelQuery(0), Hits);
     ASSERT_FALSE(Hits.empty());
     EXPECT_EQ(Hits[0].UserHandle, 2u);
 }
