@@ -1,7 +1,8 @@
 // FPhysicsScene: a collision scene of convex bodies on a dynamic AABB tree, with ray casts, convex
-// sweeps and overlap tests. It knows nothing of actors: a body is a shape, a world pose, an opaque
-// user handle and filter data (object type, a response per channel, query-enabled), and every query
-// answers with plain FPhysicsHit / FPhysicsOverlap records sorted along the query.
+// sweeps, overlap tests and rigid-body simulation for the bodies that ask for it. It knows nothing
+// of actors: a body is a shape, a world pose, an opaque user handle and filter data (object type, a
+// response per channel, query- and physics-enabled), and every query answers with plain
+// FPhysicsHit / FPhysicsOverlap records sorted along the query.
 //
 // Units are cm. A body's scale is part of its shape (FPhysicsShapeDesc::Scale): moving or turning a
 // body is cheap (one tree update), changing its scale or shape rebuilds the shape. A pose that did
