@@ -354,3 +354,32 @@ TEST(PhysicsScene, SimulatedBodiesFallRestOnBlockingBodiesAndTakeImpulses)
     ASSERT_FALSE(Hits.empty());
     EXPECT_EQ(Hits[0].UserHandle, 2u);
 }
+
+// Bodies and swept shapes turn as the engine's quaternions turn vectors.
+TEST(PhysicsScene, RotationsMatchTheEngineQuaternions)
+{
+    const FQuat Rotations[] = {FQuat(FVector(0, 0, 1), 0.7), FQuat(FVector(0, 1, 0), -0.9), FQuat(FVector(1, 2, 3).GetSafeNormal(), 2.1)};
+    for (const FQuat& Q : Rotations)
+    {
+        FPhysicsScene Scene;
+        Scene.AddBody(FPhysicsShapeDesc::MakeBox(FVector(100, 5, 5)), FVector(1000, 0, 0), Q, 1, BlockAll());
+        const FVector Tip = FVector(1000, 0, 0) + Q.RotateVector(FVector(100, 0, 0));
+        const FVector Out = Q.RotateVector(FVector(1, 0, 0));
+        std::vector<FPhysicsHit> Hits;
+        Scene.RayCast(Tip + Out * 50.0, Tip - Out * 50.0, ChannelQuery(0), Hits);
+        ASSERT_EQ(Hits.size(), 1u);
+        EXPECT_NEAR(FVector::Dist(Hits[0].Location, Tip), 0.0, 0.1);
+        EXPECT_NEAR(FVector::DotProduct(Hits[0].ImpactNormal, Out), 1.0, 1e-3);
+
+        // A long thin box swept sideways, turned by Q, touches a sphere placed at its turned tip.
+        FPhysicsScene Other;
+        Other.AddBody(FPhysicsShapeDesc::MakeSphere(1), Q.RotateVector(FVector(100, 0, 0)), FQuat::Identity, 2, BlockAll());
+        FPhysicsQueryShape Stick;
+        Stick.Type = FPhysicsQueryShape::EType::Box;
+        Stick.HalfExtent = FVector(101, 0.5, 0.5);
+        const FVector Side = Q.RotateVector(FVector(0, 1, 0));
+        Other.Sweep(Stick, Q, Side * -50.0, Side * 50.0, ChannelQuery(0), Hits);
+        ASSERT_EQ(Hits.size(), 1u);
+        EXPECT_NEAR(Hits[0].Time, 0.5 - 1.5 / 100.0, 0.01);
+    }
+}
