@@ -405,7 +405,8 @@ struct FPhysicsScene::FImpl
 
     FPhysicsBodyId IdOf(const FBody& B) const { return FPhysicsBodyId{uint32(&B - Bodies.data()), B.Generation}; }
 
-    void ContactTest(btCollisionObject& Probe, const FPhysicsQuery& Query, std::vector<FPhysicsOverlap>& Out, std::vector<FVector>* OutPoints) const;
+    // Every body the probe penetrates, sorted by slot (one per body).
+    void ContactTest(btCollisionObject& Probe, const FPhysicsQuery& Query, std::vector<FPhysicsOverlap>& Out) const;
     void SweepShape(const btConvexShape& Shape, const FVector& ScaledCenter, const FQuat& Rotation, const FVector& Start, const FVector& End,
                     const FPhysicsQuery& Query, std::vector<FPhysicsHit>& OutHits) const;
 };
@@ -526,7 +527,7 @@ void SortHits(std::vector<FPhysicsHit>& Hits)
 }
 }  // namespace
 
-void FPhysicsScene::FImpl::ContactTest(btCollisionObject& Probe, const FPhysicsQuery& Query, std::vector<FPhysicsOverlap>& Out, std::vector<FVector>* OutPoints) const
+void FPhysicsScene::FImpl::ContactTest(btCollisionObject& Probe, const FPhysicsQuery& Query, std::vector<FPhysicsOverlap>& Out) const
 {
     FContactCollector Collector;
     Collector.Scene = this;
@@ -540,11 +541,8 @@ void FPhysicsScene::FImpl::ContactTest(btCollisionObject& Probe, const FPhysicsQ
         F.Overlap.Body = IdOf(B);
         F.Overlap.Response = Query.ResponseTo(B.Filter);
         Out.push_back(F.Overlap);
-        if (OutPoints)
-            OutPoints->push_back(F.Point);
     }
-    if (!OutPoints)
-        std::sort(Out.begin(), Out.end(), [](const FPhysicsOverlap& A, const FPhysicsOverlap& B) { return A.Body.Index < B.Body.Index; });
+    std::sort(Out.begin(), Out.end(), [](const FPhysicsOverlap& A, const FPhysicsOverlap& B) { return A.Body.Index < B.Body.Index; });
 }
 
 void FPhysicsScene::FImpl::SweepShape(const btConvexShape& Shape, const FVector& ScaledCenter, const FQuat& Rotation, const FVector& Start, const FVector& End,
@@ -940,7 +938,7 @@ void FPhysicsScene::Overlap(const FPhysicsQueryShape& Shape, const FVector& Loca
     Probe.setCollisionShape(Cast.get());
     Probe.setWorldTransform(ShapeTransform(Location, Rotation, FVector::ZeroVector));
     Probe.setUserIndex(-1);
-    Impl->ContactTest(Probe, Query, OutOverlaps, nullptr);
+    Impl->ContactTest(Probe, Query, OutOverlaps);
 }
 
 void FPhysicsScene::OverlapBody(FPhysicsBodyId Id, const FPhysicsQuery& Query, std::vector<FPhysicsOverlap>& OutOverlaps) const
@@ -951,5 +949,5 @@ void FPhysicsScene::OverlapBody(FPhysicsBodyId Id, const FPhysicsQuery& Query, s
         return;
     FPhysicsQuery Own = Query;
     Own.SelfBody = Id;
-    Impl->ContactTest(*B->Object, Own, OutOverlaps, nullptr);
+    Impl->ContactTest(*B->Object, Own, OutOverlaps);
 }
