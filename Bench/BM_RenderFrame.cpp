@@ -235,6 +235,25 @@ void BM_RenderWorldFrame(benchmark::State& State)
     State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);
 }
 
+// The framework side alone: walking the same world into plain structs when nothing moved.
+void BM_GatherWorld(benchmark::State& State)
+{
+    FBenchRenderer* B = GetRenderer();
+    UWorld* World = B ? MakeWorld(MakeScene(*B)) : nullptr;
+    if (!World)
+    {
+        State.SkipWithError("no renderer or no world");
+        return;
+    }
+    FRenderScene Scene;
+    for (auto _ : State)
+    {
+        B->Gatherer->Gather(*World, Scene);
+        benchmark::DoNotOptimize(Scene.Meshes.data());
+    }
+    State.counters["mesh_components"] = double(Scene.Meshes.size());
+}
+
 void BM_EmptyFrame(benchmark::State& State) { RunFrames(State, FRenderScene()); }
 
 void BM_RenderFrame(benchmark::State& State)
@@ -247,5 +266,6 @@ void BM_RenderFrame(benchmark::State& State)
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GatherWorld)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
