@@ -27,7 +27,7 @@ layout(location = 7) in vec4 iLights1;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
+flat out vec4 vColor;
 flat out vec4 vLights0;
 flat out vec4 vLights1;
 void main()
@@ -63,7 +63,7 @@ vec3 ApplyFog(vec3 Color, vec3 World)
 const char* MeshFSBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
+flat in vec4 vColor;
 flat in vec4 vLights0;
 flat in vec4 vLights1;
 out vec4 oColor;
