@@ -352,3 +352,28 @@ TEST_F(GLRendererTest, TranslucentMeshesDrawBackToFrontUnlessTheirPriorityOrders
     Render(Scene);
     EXPECT_GT(Centre().B, Centre().R);
 }
+
+TEST_F(GLRendererTest, WorldTextReadsLeftToRightForAViewerInFrontOfItsFace)
+{
+    ASSERT_TRUE(Renderer->GetFont().IsValid());
+    // The text 3 m ahead, turned half round so its face (+X) looks back at the eye; left aligned
+    // at its origin, which sits on the view axis.
+    FRenderScene Scene = MakeScene();
+    FRenderText& Text = Scene.Texts.emplace_back();
+    Text.Text = FString("MMMM");
+    Text.Rows[0][0] = -1.f;
+    Text.Rows[1][1] = -1.f;
+    Text.Rows[0][3] = 300.f;
+    Text.WorldSize = 60.f;
+    Text.Color = {0, 0, 0, 1};
+    Text.HAlign = ERenderTextHAlign::Left;
+    Text.VAlign = ERenderTextVAlign::TextCenter;
+    Render(Scene);
+    int32 LeftDark = 0, RightDark = 0;
+    for (int32 Y = 0; Y < Height; ++Y)
+        for (int32 X = 0; X < Width; ++X)
+            if (At(X, Y).R < 40)
+                (X < Width / 2 ? LeftDark : RightDark) += 1;
+    EXPECT_GT(RightDark, 100) << "the line runs to the viewer's right from its origin";
+    EXPECT_EQ(LeftDark, 0);
+}
