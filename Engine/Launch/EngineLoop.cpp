@@ -6,12 +6,22 @@
 #include "Core/PlatformTime.h"
 #include "Framework/Audio/AudioDevice.h"
 #include "Framework/GameEngine.h"
+#include "Framework/PlayerController.h"
+#include "Framework/World.h"
+#include "Framework/WorldRenderGatherer.h"
+#include "Launch/PlatformInputRouter.h"
 #include "Object/Class.h"
+#include "Platform/PlatformWindow.h"
+#include "Render/GLRenderer.h"
+#include "Render/NullRenderer.h"
+#include "Render/RenderUtils.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 DEFINE_LOG_CATEGORY_STATIC(LogLaunch, Log, All);
 
@@ -23,6 +33,62 @@ std::atomic<bool> GExitRequested{false};
 constexpr double MaxRealDeltaSeconds = 0.1;
 // Frame pacing without a display: about 60 frames per second.
 constexpr double HeadlessFrameSeconds = 1.0 / 60.0;
+// Shortest windowed frame, in case vertical sync is off: at most about 250 frames per second.
+constexpr double WindowedMinFrameSeconds = 1.0 / 250.0;
+// Game step of a screenshot run without --fixed-dt, so the picture is the same on every machine.
+constexpr double ScreenshotFrameSeconds = 1.0 / 60.0;
+
+// The renderer of a run and its bridge from the world: OpenGL in a window (windowed, or hidden for a
+// screenshot), or the null renderer for a headless run.
+struct FDrawing
+{
+    FPlatformWindow Window;
+    std::unique_ptr<IRenderer> Renderer;
+    std::unique_ptr<FWorldRenderGatherer> Gatherer;
+    FRenderScene Scene;
+    FOverlayDrawList Overlay;
+
+    bool StartHeadless()
+    {
+        Renderer = std::make_unique<FNullRenderer>();
+        Gatherer = std::make_unique<FWorldRenderGatherer>(*Renderer);
+        return true;
+    }
+
+    bool StartWindow(const FLaunchOptions& Options, bool bHidden)
+    {
+        FWindowSettings Settings;
+        Settings.Width = Options.ResolutionX;
+        Settings.Height = Options.ResolutionY;
+        Settings.bFullscreen = Options.bFullscreen && !bHidden;
+        Settings.bHidden = bHidden;
+        Settings.bResizable = !bHidden;
+        if (!Window.Create(Settings))
+            return false;
+        auto GL = std::make_unique<FGLRenderer>();
+        if (!GL->Initialize())
+            return false;
+        Renderer = std::move(GL);
+        Gatherer = std::make_unique<FWorldRenderGatherer>(*Renderer);
+        return true;
+    }
+
+    // Draws the world into a target of Width x Height.
+    void Draw(UWorld* World, int32 Width, int32 Height)
+    {
+        Scene.Reset();
+        if (World)
+            Gatherer->Gather(*World, Scene);
+        Renderer->RenderFrame(Width, Height, Scene, Overlay);
+    }
+};
+
+void PaceFrame(double& Last, double MinSeconds)
+{
+    const double Target = Last + MinSeconds;
+    for (double Now = FPlatformTime::Seconds(); Now < Target; Now = FPlatformTime::Seconds())
+        std::this_thread::sleep_for(std::chrono::duration<double>(Target - Now));
+}
 }  // namespace
 
 void FEngineLoop::RequestExit() { GExitRequested = true; }
@@ -35,9 +101,26 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
     if (!FPaths::MakeDirectories(FPaths::LogDir().Str()) || !FLog::OpenFile(FPaths::Combine(FPaths::LogDir(), "GlimmerFen.log")))
         GF_LOG(LogLaunch, Warning, "Cannot write the log file in %s; logging to the terminal only.", *FPaths::LogDir());
 
-    if (!Options.bHeadless)
+    const bool bScreenshot = !Options.ScreenshotPath.IsEmpty();
+    const bool bWindowed = !Options.bHeadless && !bScreenshot;
+    auto Drawing = std::make_unique<FDrawing>();
+    if (bScreenshot)
+        FPlatformWindow::PreferOffscreenWithoutDisplay();
+    if (bWindowed)
     {
-        GF_LOG(LogLaunch, Error, "This build has no window or renderer yet; run with --headless.");
+        FString Reason;
+        if (!FPlatformWindow::IsVideoAvailable(Reason))
+        {
+            GF_LOG(LogLaunch, Error, "No display to open a window on (%s); run with --headless, or --screenshot FILE.png to render offscreen.", *Reason);
+            FLog::CloseFile();
+            return 1;
+        }
+    }
+    const bool bDrawingStarted = bWindowed || bScreenshot ? Drawing->StartWindow(Options, bScreenshot) : Drawing->StartHeadless();
+    if (!bDrawingStarted)
+    {
+        GF_LOG(LogLaunch, Error, "Cannot open the window and renderer; run with --headless to play without them.");
+        FLog::CloseFile();
         return 1;
     }
 
@@ -55,22 +138,59 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
         return 1;
     }
 
-    const bool bFixed = Options.FixedDeltaSeconds > 0;
+    // A screenshot run steps a fixed delta and draws once, after its last frame.
+    const double FixedDelta = Options.FixedDeltaSeconds > 0 ? Options.FixedDeltaSeconds : bScreenshot ? ScreenshotFrameSeconds : 0.0;
+    const int32 Frames = bScreenshot && Options.Frames < 0 ? 1 : Options.Frames;
+    const bool bFixed = FixedDelta > 0;
+    int32 ExitCode = 0;
+    std::vector<FPlatformInputEvent> InputEvents;
     double Last = FPlatformTime::Seconds();
-    for (int64 Frame = 0; (Options.Frames < 0 || Frame < Options.Frames) && !GExitRequested; ++Frame)
+    for (int64 Frame = 0; (Frames < 0 || Frame < Frames) && !GExitRequested; ++Frame)
     {
-        double Delta = Options.FixedDeltaSeconds;
+        double Delta = FixedDelta;
         if (!bFixed)
         {
-            // Pace headless real-time runs so they do not spin a core.
-            const double Target = Last + HeadlessFrameSeconds;
-            for (double Now = FPlatformTime::Seconds(); Now < Target; Now = FPlatformTime::Seconds())
-                std::this_thread::sleep_for(std::chrono::duration<double>(Target - Now));
+            // Pace real-time runs so they do not spin a core (vertical sync paces a window too).
+            PaceFrame(Last, bWindowed ? WindowedMinFrameSeconds : HeadlessFrameSeconds);
             const double Now = FPlatformTime::Seconds();
             Delta = std::min(Now - Last, MaxRealDeltaSeconds);
             Last = Now;
         }
+        if (bWindowed)
+        {
+            InputEvents.clear();
+            const FWindowEvents Events = Drawing->Window.PumpEvents(InputEvents);
+            APlayerController* PC = Engine->GetCurrentWorld() ? Engine->GetCurrentWorld()->GetFirstPlayerController() : nullptr;
+            if (Events.bQuitRequested)
+                RequestExit();
+            if (Events.bFocusLost)
+                FlushPlatformInput(PC);
+            RoutePlatformInput(InputEvents, PC, float(Delta));
+            // While playing the mouse steers the camera; a UI that shows the cursor frees it.
+            Drawing->Window.SetRelativeMouseMode(PC && !PC->bShowMouseCursor);
+        }
         Engine->Tick(float(Delta));
+        if (bWindowed)
+        {
+            int32 Width = 0, Height = 0;
+            Drawing->Window.GetDrawableSize(Width, Height);
+            Drawing->Draw(Engine->GetCurrentWorld(), Width, Height);
+            Drawing->Renderer->Present(Width, Height);
+            Drawing->Window.SwapBuffers();
+        }
+        else if (!bScreenshot)
+            Drawing->Draw(Engine->GetCurrentWorld(), Options.ResolutionX, Options.ResolutionY);
+    }
+
+    if (bScreenshot)
+    {
+        Drawing->Draw(Engine->GetCurrentWorld(), Options.ResolutionX, Options.ResolutionY);
+        std::vector<uint8> Pixels;
+        int32 Width = 0, Height = 0;
+        if (Drawing->Renderer->ReadPixels(Pixels, Width, Height) && WritePng(Options.ScreenshotPath, Width, Height, Pixels))
+            GF_LOG(LogLaunch, Log, "Screenshot %dx%d written to %s.", Width, Height, *Options.ScreenshotPath);
+        else
+            ExitCode = 1;
     }
 
     Engine->Shutdown();
@@ -79,5 +199,5 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
     FModuleManager::Get().ShutdownModules();
     GF_LOG(LogLaunch, Log, "Exited cleanly.");
     FLog::CloseFile();
-    return 0;
+    return ExitCode;
 }

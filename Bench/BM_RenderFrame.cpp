@@ -1,0 +1,271 @@
+// Frames per second of the OpenGL renderer offscreen at 1280x720 (SDL's offscreen driver; on a
+// machine without a GPU that is Mesa's software rasteriser), beside an empty frame (sky, present):
+//   BM_RenderFrame: a scene of 2,000 mesh instances over the five basic meshes (with their distant
+//     versions), 16 point lights and 20 world texts, handed to the renderer as plain structs;
+//   BM_RenderWorldFrame: the same numbers as real components of a world (2,000 static mesh
+//     components with dynamic "Color" materials, 16 point light and 20 text render components on
+//     200 actors), gathered from the world every frame.
+// Each iteration renders, presents and waits for the GPU to finish.
+#include "Framework/Assets/AssetManager.h"
+#include "Framework/Assets/BasicShapes.h"
+#include "Core/Paths.h"
+#include "Framework/Assets/MaterialInstanceDynamic.h"
+#include "Framework/Assets/StaticMesh.h"
+#include "Framework/GameEngine.h"
+#include "Framework/PointLightComponent.h"
+#include "Framework/StaticMeshComponent.h"
+#include "Framework/TextRenderComponent.h"
+#include "Framework/World.h"
+#include "Core/ModuleManager.h"
+#include "Framework/WorldRenderGatherer.h"
+#include "Platform/PlatformWindow.h"
+#include "Render/GLRenderer.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+namespace
+{
+constexpr int32 Width = 1280;
+constexpr int32 Height = 720;
+
+struct FBenchRenderer
+{
+    FPlatformWindow Window;
+    std::unique_ptr<FGLRenderer> Renderer;
+    std::unique_ptr<FWorldRenderGatherer> Gatherer;
+    FRenderMeshId Meshes[5] = {};
+
+    bool Start()
+    {
+        FPlatformWindow::PreferOffscreenWithoutDisplay();
+        FWindowSettings Settings;
+        Settings.Width = Width;
+        Settings.Height = Height;
+        Settings.bHidden = true;
+        Settings.bVSync = false;
+        if (!Window.Create(Settings))
+            return false;
+        Renderer = std::make_unique<FGLRenderer>();
+        if (!Renderer->Initialize())
+            return false;
+        // The meshes as the game draws them: the engine's assets through the world gatherer.
+        Gatherer = std::make_unique<FWorldRenderGatherer>(*Renderer);
+        const char* Paths[5] = {BasicShapeCubePath, BasicShapeSpherePath, BasicShapeCylinderPath, BasicShapeConePath, ChamferCubePath};
+        for (int32 I = 0; I < 5; ++I)
+            if (!(Meshes[I] = Gatherer->GetMeshId(FAssetManager::Get().LoadAsset<UStaticMesh>(FString(Paths[I])))))
+                return false;
+        return true;
+    }
+};
+
+FBenchRenderer* GetRenderer()
+{
+    static std::unique_ptr<FBenchRenderer> Bench = [] {
+        auto B = std::make_unique<FBenchRenderer>();
+        if (!B->Start())
+            B.reset();
+        return B;
+    }();
+    return Bench.get();
+}
+
+// A toy level seen from a raised camera: a floor, then a field of parts in a 50 x 40 grid ahead.
+FRenderScene MakeScene(const FBenchRenderer& B)
+{
+    FRenderScene Scene;
+    Scene.View.Location = {-600.f, 0.f, 500.f};
+    const float Pitch = -0.35f;  // radians, looking down
+    Scene.View.Forward = {std::cos(Pitch), 0.f, std::sin(Pitch)};
+    Scene.View.Up = {-std::sin(Pitch), 0.f, std::cos(Pitch)};
+    for (int32 I = 0; I < 2000; ++I)
+    {
+        const int32 Row = I / 50, Col = I % 50;
+        FMeshInstance M;
+        M.Mesh = B.Meshes[I % 5];
+        const float X = float(Row) * 150.f, Y = float(Col - 25) * 150.f, Z = 50.f + float((I * 37) % 5) * 20.f;
+        const float S = 0.6f + float(I % 3) * 0.2f;
+        M.Rows[0][0] = M.Rows[1][1] = M.Rows[2][2] = S;
+        M.Rows[0][3] = X, M.Rows[1][3] = Y, M.Rows[2][3] = Z;
+        M.Color = {0.2f + float(I % 7) * 0.1f, 0.3f + float(I % 5) * 0.1f, 0.25f + float(I % 3) * 0.2f, 1.f};
+        M.BoundsCenter = {X, Y, Z};
+        M.BoundsRadius = 90.f * S;
+        Scene.Meshes.push_back(M);
+    }
+    for (int32 I = 0; I < 16; ++I)
+    {
+        FRenderPointLight& L = Scene.PointLights.emplace_back();
+        L.Position = {float(I / 4) * 1200.f + 300.f, float(I % 4 - 2) * 1500.f + 750.f, 250.f};
+        L.Color = {1.f, 0.6f + float(I % 3) * 0.15f, 0.3f, 1.f};
+        L.IntensityCandelas = 150.f;
+        L.AttenuationRadius = 1200.f;
+    }
+    for (int32 I = 0; I < 20; ++I)
+    {
+        FRenderText& T = Scene.Texts.emplace_back();
+        T.Text = FString("Zone " + std::to_string(I + 1) + "\nThe sunny shore");
+        // Face the camera: local +X toward -X in the world, reading along world +Y.
+        T.Rows[0][0] = -1.f;
+        T.Rows[1][1] = -1.f;
+        T.Rows[0][3] = float(I % 5) * 900.f + 400.f;
+        T.Rows[1][3] = float(I / 5 - 2) * 1200.f + 600.f;
+        T.Rows[2][3] = 300.f;
+        T.WorldSize = 40.f;
+        T.HAlign = ERenderTextHAlign::Center;
+        T.VAlign = ERenderTextVAlign::TextCenter;
+    }
+    return Scene;
+}
+
+void RunFrames(benchmark::State& State, const FRenderScene& Scene)
+{
+    FBenchRenderer* B = GetRenderer();
+    if (!B)
+    {
+        State.SkipWithError("no OpenGL 3.3 context (SDL offscreen driver with Mesa needed)");
+        return;
+    }
+    const FOverlayDrawList Overlay;
+    for (auto _ : State)
+    {
+        B->Renderer->RenderFrame(Width, Height, Scene, Overlay);
+        B->Renderer->Present(Width, Height);
+        B->Window.SwapBuffers();
+        glFinish();
+    }
+    State.counters["fps"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
+    State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);
+    State.counters["instances_drawn"] = double(B->Renderer->GetStats().InstancesDrawn);
+}
+
+// The bench scene's layout, built as actors and components in a headless game world.
+UWorld* MakeWorld(const FRenderScene& Layout)
+{
+    static UGameEngine* Engine = nullptr;
+    if (Engine)
+        return Engine->GetCurrentWorld();
+    FPaths::SetUserDir(FString((std::filesystem::temp_directory_path() / "gf_bench_user").string()));
+    FModuleManager::Get().StartupModules();
+    Engine = NewObject<UGameEngine>(nullptr, FName("BenchEngine"));
+    if (!Engine->Start(FString("L_Play")))
+        return nullptr;
+    UWorld* World = Engine->GetCurrentWorld();
+    const char* Paths[5] = {BasicShapeCubePath, BasicShapeSpherePath, BasicShapeCylinderPath, BasicShapeConePath, ChamferCubePath};
+    constexpr int32 PartsPerActor = 10;
+    for (int32 A = 0; A < 200; ++A)
+    {
+        AActor* Actor = World->SpawnActor<AActor>(FVector::ZeroVector, FRotator::ZeroRotator);
+        USceneComponent* Root = NewObject<USceneComponent>(Actor, FName("Root"));
+        Actor->SetRootComponent(Root);
+        Root->RegisterComponent();
+        for (int32 P = 0; P < PartsPerActor; ++P)
+        {
+            const int32 I = A * PartsPerActor + P;
+            const FMeshInstance& Src = Layout.Meshes[size_t(I)];
+            auto* Part = NewObject<UStaticMeshComponent>(Actor, FName(("Part" + std::to_string(P)).c_str()));
+            Part->SetupAttachment(Root);
+            Part->RegisterComponent();
+            Part->SetStaticMesh(FAssetManager::Get().LoadAsset<UStaticMesh>(FString(Paths[I % 5])));
+            Part->SetRelativeLocation(FVector(Src.Rows[0][3], Src.Rows[1][3], Src.Rows[2][3]));
+            Part->SetRelativeScale3D(FVector(Src.Rows[0][0]));
+            if (UMaterialInstanceDynamic* Material = Part->CreateDynamicMaterialInstance(0))
+                Material->SetVectorParameterValue(FName("Color"), FLinearColor(Src.Color.R, Src.Color.G, Src.Color.B, 1.f));
+        }
+        if (A < int32(Layout.PointLights.size()))
+        {
+            auto* Light = NewObject<UPointLightComponent>(Actor, FName("Light"));
+            Light->SetupAttachment(Root);
+            Light->RegisterComponent();
+            const FRenderPointLight& L = Layout.PointLights[size_t(A)];
+            Light->SetRelativeLocation(FVector(L.Position.X, L.Position.Y, L.Position.Z));
+            Light->SetIntensityUnits(ELightUnits::Candelas);
+            Light->SetIntensity(L.IntensityCandelas);
+            Light->SetAttenuationRadius(L.AttenuationRadius);
+            Light->SetLightColor(FLinearColor(L.Color.R, L.Color.G, L.Color.B, 1.f));
+        }
+        if (A < int32(Layout.Texts.size()))
+        {
+            auto* Text = NewObject<UTextRenderComponent>(Actor, FName("Label"));
+            Text->SetupAttachment(Root);
+            Text->RegisterComponent();
+            const FRenderText& T = Layout.Texts[size_t(A)];
+            Text->SetRelativeLocation(FVector(T.Rows[0][3], T.Rows[1][3], T.Rows[2][3]));
+            Text->SetRelativeRotation(FRotator(0, 180, 0));
+            Text->SetText(FText::FromString(T.Text));
+            Text->SetWorldSize(T.WorldSize);
+            Text->SetHorizontalAlignment(EHTA_Center);
+            Text->SetVerticalAlignment(EVRTA_TextCenter);
+        }
+    }
+    return World;
+}
+
+void BM_RenderWorldFrame(benchmark::State& State)
+{
+    FBenchRenderer* B = GetRenderer();
+    if (!B)
+    {
+        State.SkipWithError("no OpenGL 3.3 context (SDL offscreen driver with Mesa needed)");
+        return;
+    }
+    const FRenderScene Layout = MakeScene(*B);
+    UWorld* World = MakeWorld(Layout);
+    if (!World)
+    {
+        State.SkipWithError("the play level did not open");
+        return;
+    }
+    FRenderScene Scene;
+    const FOverlayDrawList Overlay;
+    for (auto _ : State)
+    {
+        B->Gatherer->Gather(*World, Scene);
+        Scene.View = Layout.View;  // the bench camera, not the player's
+        B->Renderer->RenderFrame(Width, Height, Scene, Overlay);
+        B->Renderer->Present(Width, Height);
+        B->Window.SwapBuffers();
+        glFinish();
+    }
+    State.counters["fps"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
+    State.counters["mesh_components"] = double(Scene.Meshes.size());
+    State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);
+}
+
+// The framework side alone: walking the same world into plain structs when nothing moved.
+void BM_GatherWorld(benchmark::State& State)
+{
+    FBenchRenderer* B = GetRenderer();
+    UWorld* World = B ? MakeWorld(MakeScene(*B)) : nullptr;
+    if (!World)
+    {
+        State.SkipWithError("no renderer or no world");
+        return;
+    }
+    FRenderScene Scene;
+    for (auto _ : State)
+    {
+        B->Gatherer->Gather(*World, Scene);
+        benchmark::DoNotOptimize(Scene.Meshes.data());
+    }
+    State.counters["mesh_components"] = double(Scene.Meshes.size());
+}
+
+void BM_EmptyFrame(benchmark::State& State) { RunFrames(State, FRenderScene()); }
+
+void BM_RenderFrame(benchmark::State& State)
+{
+    FBenchRenderer* B = GetRenderer();
+    RunFrames(State, B ? MakeScene(*B) : FRenderScene());
+}
+}  // namespace
+
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GatherWorld)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

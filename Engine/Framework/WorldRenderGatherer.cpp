@@ -1,0 +1,210 @@
+#include "Framework/WorldRenderGatherer.h"
+
+#include "Core/Math/LinearColor.h"
+#include "Core/Math/Quat.h"
+#include "Framework/Assets/AssetManager.h"
+#include "Framework/Assets/BasicShapes.h"
+#include "Framework/Assets/MaterialInterface.h"
+#include "Framework/Assets/StaticMesh.h"
+#include "Framework/PlayerCameraManager.h"
+#include "Framework/PlayerController.h"
+#include "Framework/PointLightComponent.h"
+#include "Framework/StaticMeshComponent.h"
+#include "Framework/TextRenderComponent.h"
+#include "Framework/World.h"
+#include "Render/Renderer.h"
+
+#include <algorithm>
+
+namespace
+{
+const FName ColorParameter("Color");
+// Unused cache entries are dropped this often (frames).
+constexpr uint64 PruneInterval = 600;
+
+// Cheaper versions of the round basic shapes for instances that cover few pixels. One row per step:
+// the shape's asset path, the sides around (segments), the rings (spheres only) and the screen
+// height in pixels below which the step is drawn. Steps of one shape run from near to far.
+struct FDistantShape
+{
+    const char* Path;
+    int32 Sides;
+    int32 Rings;
+    float SwitchPixels;
+};
+constexpr FDistantShape DistantShapes[] = {
+    {BasicShapeSpherePath,   20, 10, 200.f},
+    {BasicShapeSpherePath,   10,  5,  50.f},
+    {BasicShapeCylinderPath, 12,  0, 120.f},
+    {BasicShapeConePath,     12,  0, 120.f},
+};
+
+FRenderVec3 ToRender(const FVector& V) { return {float(V.X), float(V.Y), float(V.Z)}; }
+FRenderColor ToRender(const FLinearColor& C) { return {C.R, C.G, C.B, C.A}; }
+
+
+void SetRows(const FTransform& T, float Rows[3][4])
+{
+    const FMatrix M = T.ToMatrixWithScale();  // row-vector convention: row j is the image of axis j
+    for (int32 I = 0; I < 3; ++I)
+    {
+        for (int32 J = 0; J < 3; ++J)
+            Rows[I][J] = float(M.M[J][I]);
+        Rows[I][3] = float(M.M[3][I]);
+    }
+}
+}  // namespace
+
+namespace
+{
+FRenderMeshData ToRenderMesh(const FStaticMeshGeometry& Geometry)
+{
+    FRenderMeshData Data;
+    Data.Vertices.reserve(Geometry.Vertices.size());
+    for (const FStaticMeshVertex& V : Geometry.Vertices)
+        Data.Vertices.push_back({ToRender(V.Position), ToRender(V.Normal)});
+    Data.Indices = Geometry.Indices;
+    return Data;
+}
+}  // namespace
+
+FRenderMeshId FWorldRenderGatherer::GetMeshId(const UStaticMesh* Mesh)
+{
+    if (!Mesh)
+        return 0;
+    if (const auto It = MeshIds.find(Mesh); It != MeshIds.end())
+        return It->second;
+    const FRenderMeshData Data = ToRenderMesh(Mesh->GetGeometry());
+    const FRenderMeshId Id = Data.Vertices.empty() ? 0 : Renderer.RegisterMesh(Data);
+    MeshIds[Mesh] = Id;
+    if (Id == 0)
+        return Id;
+
+    // The engine's round shapes get cheaper far versions, chained near to far.
+    const FString Path = FAssetManager::Get().GetAssetPath(Mesh);
+    FRenderMeshId Previous = Id;
+    for (const FDistantShape& Step : DistantShapes)
+    {
+        if (Path != Step.Path)
+            continue;
+        const double R = FBasicShapes::Radius;
+        const FStaticMeshGeometry Far = Path == BasicShapeSpherePath   ? FBasicShapes::MakeSphere(R, Step.Sides, Step.Rings)
+                                        : Path == BasicShapeCylinderPath ? FBasicShapes::MakeCylinder(R, R, Step.Sides)
+                                                                         : FBasicShapes::MakeCone(R, R, Step.Sides);
+        const FRenderMeshId FarId = Renderer.RegisterMesh(ToRenderMesh(Far));
+        Renderer.SetDistantMesh(Previous, FarId, Step.SwitchPixels);
+        Previous = FarId;
+    }
+    return Id;
+}
+
+void FWorldRenderGatherer::Gather(const UWorld& World, FRenderScene& Out)
+{
+    ++Frame;
+    Out.Reset();
+
+    if (APlayerController* PC = World.GetFirstPlayerController(); PC && PC->PlayerCameraManager)
+    {
+        const FMinimalViewInfo& View = PC->PlayerCameraManager->GetCameraCacheView();
+        const FQuat Rotation(View.Rotation);
+        Out.View.Location = ToRender(View.Location);
+        Out.View.Forward = ToRender(Rotation.GetAxisX());
+        Out.View.Right = ToRender(Rotation.GetAxisY());
+        Out.View.Up = ToRender(Rotation.GetAxisZ());
+        Out.View.HorizontalFOVDegrees = View.FOV;
+    }
+
+    for (AActor* Actor : World.GetActorList())
+    {
+        if (!IsValid(Actor) || Actor->IsActorBeingDestroyed() || Actor->IsHidden())
+            continue;
+        for (UActorComponent* Component : Actor->GetComponents())
+        {
+            if (auto* MeshComp = Cast<UStaticMeshComponent>(Component))
+            {
+                if (!MeshComp->ShouldRender() || !MeshComp->bRenderInMainPass)
+                    continue;
+                const UStaticMesh* Mesh = MeshComp->GetStaticMesh();
+                const UMaterialInterface* Material = MeshComp->GetMaterial(0);
+                const uint32 MaterialRevision = Material ? Material->GetRevision() : 0;
+                FCachedInstance& Cache = Instances[MeshComp];
+                if (Cache.Component.Get() != MeshComp || Cache.TransformRevision != MeshComp->GetTransformRevision() ||
+                    Cache.RenderRevision != MeshComp->GetRenderRevision() || Cache.Mesh != Mesh || Cache.Material != Material ||
+                    Cache.MaterialRevision != MaterialRevision)
+                {
+                    Cache.Component = MeshComp;
+                    Cache.TransformRevision = MeshComp->GetTransformRevision();
+                    Cache.RenderRevision = MeshComp->GetRenderRevision();
+                    Cache.Mesh = Mesh;
+                    Cache.Material = Material;
+                    Cache.MaterialRevision = MaterialRevision;
+                    FMeshInstance& Inst = Cache.Instance;
+                    Inst.Mesh = GetMeshId(Mesh);
+                    const FTransform& T = MeshComp->GetComponentTransform();
+                    SetRows(T, Inst.Rows);
+                    FLinearColor Color(1.f, 1.f, 1.f, 1.f);
+                    if (Material)
+                        Material->GetVectorParameterValue(ColorParameter, Color);
+                    Inst.Color = ToRender(Color);
+                    Inst.SortPriority = MeshComp->TranslucencySortPriority;
+                    const FBox Local = Mesh ? Mesh->GetBoundingBox() : FBox();
+                    if (Local.IsValid)
+                    {
+                        Inst.BoundsCenter = ToRender(T.TransformPosition(Local.GetCenter()));
+                        Inst.BoundsRadius = float(Local.GetExtent().Size() * T.GetMaximumAxisScale()) + 1.f;
+                    }
+                    else
+                    {
+                        Inst.BoundsCenter = ToRender(T.GetLocation());
+                        Inst.BoundsRadius = 0.f;
+                    }
+                }
+                Cache.LastFrame = Frame;
+                if (Cache.Instance.Mesh != 0)
+                    Out.Meshes.push_back(Cache.Instance);
+            }
+            else if (auto* Light = Cast<UPointLightComponent>(Component))
+            {
+                if (!Light->ShouldRender() || Light->GetIntensity() <= 0.f)
+                    continue;
+                FRenderPointLight& L = Out.PointLights.emplace_back();
+                L.Position = ToRender(Light->GetComponentTransform().GetLocation());
+                L.Color = ToRender(Light->GetLightColor());
+                L.IntensityCandelas = Light->GetIntensityInCandelas();
+                L.AttenuationRadius = Light->GetAttenuationRadius();
+            }
+            else if (auto* Text = Cast<UTextRenderComponent>(Component))
+            {
+                if (!Text->ShouldRender() || Text->GetText().ToString().IsEmpty())
+                    continue;
+                FRenderText& T = Out.Texts.emplace_back();
+                T.Text = Text->GetText().ToString();
+                SetRows(Text->GetComponentTransform(), T.Rows);
+                // XScale stretches along the line (local Y), YScale the height (local Z).
+                for (int32 R = 0; R < 3; ++R)
+                {
+                    T.Rows[R][1] *= Text->GetXScale();
+                    T.Rows[R][2] *= Text->GetYScale();
+                }
+                T.WorldSize = Text->GetWorldSize();
+                T.Color = ToRender(FLinearColor(Text->GetTextRenderColor()));
+                switch (Text->GetHorizontalAlignment())
+                {
+                case EHTA_Left: T.HAlign = ERenderTextHAlign::Left; break;
+                case EHTA_Center: T.HAlign = ERenderTextHAlign::Center; break;
+                case EHTA_Right: T.HAlign = ERenderTextHAlign::Right; break;
+                }
+                switch (Text->GetVerticalAlignment())
+                {
+                case EVRTA_TextTop: T.VAlign = ERenderTextVAlign::TextTop; break;
+                case EVRTA_TextCenter: T.VAlign = ERenderTextVAlign::TextCenter; break;
+                case EVRTA_TextBottom: T.VAlign = ERenderTextVAlign::TextBottom; break;
+                case EVRTA_QuadTop: T.VAlign = ERenderTextVAlign::QuadTop; break;
+                }
+            }
+        }
+    }
+
+    if (Frame % PruneInterval == 0)
+        std::erase_if(Instances, [this](const auto& Entry) { return Entry.second.LastFrame != Frame; });
+}

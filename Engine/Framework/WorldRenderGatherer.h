@@ -1,0 +1,51 @@
+// FWorldRenderGatherer: the framework side of drawing. Each frame it walks a world's actors and turns
+// what should render into the renderer's plain structs: every static mesh component with a mesh
+// (its first material's "Color" vector parameter, white when there is none), every point light
+// with intensity, every text render component, and the view of the first player's camera manager.
+// A component's instance is rebuilt only when its transform, render state, mesh, material or
+// material revision changed; meshes are uploaded to the renderer the first time they are seen.
+#pragma once
+
+#include "Core/CoreTypes.h"
+#include "Render/RenderTypes.h"
+#include "Object/WeakObjectPtr.h"
+
+#include <unordered_map>
+
+class IRenderer;
+class UWorld;
+class UStaticMesh;
+class UStaticMeshComponent;
+class UMaterialInterface;
+
+class FWorldRenderGatherer
+{
+public:
+    // Renderer is not owned and must outlive this gatherer.
+    explicit FWorldRenderGatherer(IRenderer& InRenderer) : Renderer(InRenderer) {}
+
+    // Clears Out and fills it from World (the environment is left as the caller set it).
+    void Gather(const UWorld& World, FRenderScene& Out);
+
+    // Uploads (once) and returns the renderer's handle of a mesh; 0 for a mesh without geometry. The
+    // round basic shapes (sphere, cylinder, cone) also get cheaper versions for distant instances.
+    FRenderMeshId GetMeshId(const UStaticMesh* Mesh);
+
+private:
+    struct FCachedInstance
+    {
+        TWeakObjectPtr<UStaticMeshComponent> Component;
+        uint64 TransformRevision = 0;
+        uint64 RenderRevision = 0;
+        const UStaticMesh* Mesh = nullptr;
+        const UMaterialInterface* Material = nullptr;
+        uint32 MaterialRevision = 0;
+        uint64 LastFrame = 0;
+        FMeshInstance Instance;
+    };
+
+    IRenderer& Renderer;
+    std::unordered_map<const UStaticMesh*, FRenderMeshId> MeshIds;  // assets live for the whole run
+    std::unordered_map<const UStaticMeshComponent*, FCachedInstance> Instances;
+    uint64 Frame = 0;
+};

@@ -1,0 +1,1037 @@
+#include "Render/GLRenderer.h"
+
+#include "Core/Log.h"
+#include "Render/RenderUtils.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+DEFINE_LOG_CATEGORY_STATIC(LogGLRender, Log, All);
+
+namespace
+{
+// ----- shaders -----
+const char* MeshVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iRow0;
+layout(location = 3) in vec4 iRow1;
+layout(location = 4) in vec4 iRow2;
+layout(location = 5) in vec4 iColor;
+layout(location = 6) in vec4 iLights0;
+layout(location = 7) in vec4 iLights1;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec4 vLights0;
+flat out vec4 vLights1;
+void main()
+{
+    vec4 P = vec4(aPos, 1.0);
+    vWorld = vec3(dot(iRow0, P), dot(iRow1, P), dot(iRow2, P));
+    // The inverse transpose of M = R*S is R*S^-1 = M*S^-2; S^2 are the squared column lengths.
+    vec3 C0 = vec3(iRow0.x, iRow1.x, iRow2.x);
+    vec3 C1 = vec3(iRow0.y, iRow1.y, iRow2.y);
+    vec3 C2 = vec3(iRow0.z, iRow1.z, iRow2.z);
+    vec3 S2 = max(vec3(dot(C0, C0), dot(C1, C1), dot(C2, C2)), vec3(1e-12));
+    vec3 N = aNormal / S2;
+    vNormal = vec3(dot(iRow0.xyz, N), dot(iRow1.xyz, N), dot(iRow2.xyz, N));
+    vColor = iColor;
+    vLights0 = iLights0;
+    vLights1 = iLights1;
+    gl_Position = uViewProj * vec4(vWorld, 1.0);
+}
+)";
+
+const char* FogGLSL = R"(
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogDensity;
+vec3 ApplyFog(vec3 Color, vec3 World)
+{
+    float D = max(length(World - uEye) - uFogStart, 0.0);
+    return mix(Color, uFogColor, 1.0 - exp(-D * uFogDensity));
+}
+)";
+
+const char* MeshFSBody = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec4 vLights0;
+flat in vec4 vLights1;
+out vec4 oColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec4 uLightPosRadius[32];
+uniform vec3 uLightColor[32];
+void main()
+{
+    vec3 N = normalize(vNormal);
+    if (!gl_FrontFacing)
+        N = -N;
+    vec3 Light = mix(uGroundAmbient, uSkyAmbient, N.z * 0.5 + 0.5);
+    Light += uSunColor * max(dot(N, -uSunDir), 0.0);
+    // Only the lights whose reach touches this instance, as listed per instance (-1 ends the list).
+    for (int K = 0; K < 8; ++K)
+    {
+        int I = int(K < 4 ? vLights0[K] : vLights1[K - 4]);
+        if (I < 0)
+            break;
+        vec3 L = uLightPosRadius[I].xyz - vWorld;
+        float Dist = length(L);
+        float Ratio = Dist / uLightPosRadius[I].w;
+        float Window = clamp(1.0 - Ratio * Ratio * Ratio * Ratio, 0.0, 1.0);
+        float Meters = Dist * 0.01;
+        float Falloff = Window * Window / max(Meters * Meters, 0.25);
+        Light += uLightColor[I] * (Falloff * max(dot(N, L / max(Dist, 1e-3)), 0.0));
+    }
+    oColor = vec4(ApplyFog(vColor.rgb * Light, vWorld), vColor.a);
+}
+)";
+
+const char* SkyVS = R"(#version 330 core
+out vec2 vNdc;
+void main()
+{
+    vec2 P = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = P;
+    gl_Position = vec4(P, 1.0, 1.0);
+}
+)";
+
+const char* SkyFS = R"(#version 330 core
+in vec2 vNdc;
+out vec4 oColor;
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec2 uTanHalf;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+void main()
+{
+    vec3 D = normalize(uForward + uRight * (vNdc.x * uTanHalf.x) + uUp * (vNdc.y * uTanHalf.y));
+    vec3 C = D.z >= 0.0 ? mix(uHorizon, uZenith, pow(D.z, 0.55)) : mix(uHorizon, uGround, min(-D.z * 6.0, 1.0));
+    oColor = vec4(C, 1.0);
+}
+)";
+
+const char* TextVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec2 vUV;
+out vec4 vColor;
+void main()
+{
+    vWorld = aPos;
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* SdfGLSL = R"(
+uniform sampler2D uFont;
+uniform float uSdfScale;
+// Distance to the glyph edge in baked pixels, positive inside.
+float GlyphDistance(vec2 UV) { return (texture(uFont, UV).r * 255.0 - 128.0) / uSdfScale; }
+)";
+
+const char* TextFSBody = R"(
+in vec3 vWorld;
+in vec2 vUV;
+in vec4 vColor;
+out vec4 oColor;
+void main()
+{
+    float D = GlyphDistance(vUV);
+    float A = clamp(D / max(fwidth(D), 1e-4) + 0.5, 0.0, 1.0);
+    if (A <= 0.0)
+        discard;
+    oColor = vec4(ApplyFog(vColor.rgb, vWorld), vColor.a * A);
+}
+)";
+
+const char* OverlayVS = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aOutline;
+layout(location = 5) in vec2 aSize;
+layout(location = 6) in vec4 aRadii;
+layout(location = 7) in vec2 aParams;
+uniform vec2 uTarget;
+out vec2 vLocal;
+out vec2 vUV;
+out vec4 vColor;
+out vec4 vOutline;
+flat out vec2 vSize;
+flat out vec4 vRadii;
+flat out vec2 vParams;
+void main()
+{
+    vLocal = aLocal;
+    vUV = aUV;
+    vColor = aColor;
+    vOutline = aOutline;
+    vSize = aSize;
+    vRadii = aRadii;
+    vParams = aParams;
+    gl_Position = vec4(aPos.x / uTarget.x * 2.0 - 1.0, 1.0 - aPos.y / uTarget.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* OverlayFSBody = R"(
+in vec2 vLocal;
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vOutline;
+flat in vec2 vSize;
+flat in vec4 vRadii;
+flat in vec2 vParams;
+uniform sampler2D uImage;
+out vec4 oColor;
+void main()
+{
+    int Mode = int(vParams.x + 0.5);
+    float Outline = vParams.y;
+    if (Mode == 0)
+    {
+        // Rounded box: signed distance in px, negative inside; radii TL, TR, BR, BL.
+        vec2 P = vLocal - vSize * 0.5;
+        float R = P.x < 0.0 ? (P.y < 0.0 ? vRadii.x : vRadii.w) : (P.y < 0.0 ? vRadii.y : vRadii.z);
+        R = min(R, min(vSize.x, vSize.y) * 0.5);
+        vec2 Q = abs(P) - vSize * 0.5 + R;
+        float D = length(max(Q, 0.0)) + min(max(Q.x, Q.y), 0.0) - R;
+        float Coverage = clamp(0.5 - D, 0.0, 1.0);
+        vec4 C = vColor;
+        if (Outline > 0.0)
+            C = mix(vColor, vOutline, clamp(D + Outline + 0.5, 0.0, 1.0));
+        oColor = vec4(C.rgb, C.a * Coverage);
+    }
+    else if (Mode == 1)
+    {
+        oColor = texture(uImage, vUV) * vColor;
+    }
+    else
+    {
+        float D = GlyphDistance(vUV);
+        float W = max(fwidth(D), 1e-4);
+        float Fill = clamp(D / W + 0.5, 0.0, 1.0);
+        if (Outline > 0.0)
+        {
+            float Around = clamp((D + Outline) / W + 0.5, 0.0, 1.0);
+            vec4 C = mix(vOutline, vColor, Fill);
+            oColor = vec4(C.rgb, C.a * Around);
+        }
+        else
+            oColor = vec4(vColor.rgb, vColor.a * Fill);
+    }
+}
+)";
+
+GLuint CompileStage(GLenum Stage, const std::string& Source)
+{
+    GLuint Shader = glCreateShader(Stage);
+    const char* Text = Source.c_str();
+    glShaderSource(Shader, 1, &Text, nullptr);
+    glCompileShader(Shader);
+    GLint Ok = 0;
+    glGetShaderiv(Shader, GL_COMPILE_STATUS, &Ok);
+    if (!Ok)
+    {
+        char Log[2048] = {};
+        glGetShaderInfoLog(Shader, sizeof(Log), nullptr, Log);
+        GF_LOG(LogGLRender, Error, "Shader compile failed: %s", Log);
+        glDeleteShader(Shader);
+        return 0;
+    }
+    return Shader;
+}
+
+GLuint LinkProgram(const std::string& VS, const std::string& FS)
+{
+    GLuint V = CompileStage(GL_VERTEX_SHADER, VS);
+    GLuint F = CompileStage(GL_FRAGMENT_SHADER, FS);
+    if (!V || !F)
+    {
+        glDeleteShader(V);
+        glDeleteShader(F);
+        return 0;
+    }
+    GLuint P = glCreateProgram();
+    glAttachShader(P, V);
+    glAttachShader(P, F);
+    glLinkProgram(P);
+    glDeleteShader(V);
+    glDeleteShader(F);
+    GLint Ok = 0;
+    glGetProgramiv(P, GL_LINK_STATUS, &Ok);
+    if (!Ok)
+    {
+        char Log[2048] = {};
+        glGetProgramInfoLog(P, sizeof(Log), nullptr, Log);
+        GF_LOG(LogGLRender, Error, "Shader link failed: %s", Log);
+        glDeleteProgram(P);
+        return 0;
+    }
+    return P;
+}
+
+const std::string FSHeader = "#version 330 core\n";
+
+struct FMat4
+{
+    float M[4][4] = {};  // [row][column], for column vectors: clip = M * P
+};
+
+FMat4 Multiply(const FMat4& A, const FMat4& B)
+{
+    FMat4 R;
+    for (int I = 0; I < 4; ++I)
+        for (int J = 0; J < 4; ++J)
+            for (int K = 0; K < 4; ++K)
+                R.M[I][J] += A.M[I][K] * B.M[K][J];
+    return R;
+}
+
+// Engine world to GL clip space: the view looks down -Z with +X right and +Y up.
+FMat4 MakeViewProj(const FRenderView& V, float Aspect, float& OutTanH, float& OutTanV)
+{
+    const float TanH = std::tan(std::clamp(V.HorizontalFOVDegrees, 5.f, 170.f) * 0.5f * 3.14159265f / 180.f);
+    const float TanV = TanH / std::max(Aspect, 1e-3f);
+    OutTanH = TanH;
+    OutTanV = TanV;
+    const FRenderVec3 &R = V.Right, &U = V.Up, &F = V.Forward, &E = V.Location;
+    FMat4 View;
+    const float Rows[3][3] = {{R.X, R.Y, R.Z}, {U.X, U.Y, U.Z}, {-F.X, -F.Y, -F.Z}};
+    for (int I = 0; I < 3; ++I)
+    {
+        View.M[I][0] = Rows[I][0];
+        View.M[I][1] = Rows[I][1];
+        View.M[I][2] = Rows[I][2];
+        View.M[I][3] = -(Rows[I][0] * E.X + Rows[I][1] * E.Y + Rows[I][2] * E.Z);
+    }
+    View.M[3][3] = 1.f;
+    const float N = std::max(V.NearPlane, 0.01f), Far = std::max(V.FarPlane, N * 2.f);
+    FMat4 Proj;
+    Proj.M[0][0] = 1.f / TanH;
+    Proj.M[1][1] = 1.f / TanV;
+    Proj.M[2][2] = -(Far + N) / (Far - N);
+    Proj.M[2][3] = -2.f * Far * N / (Far - N);
+    Proj.M[3][2] = -1.f;
+    return Multiply(Proj, View);
+}
+
+struct FGPUMesh
+{
+    GLuint Vao = 0, Vbo = 0, Ebo = 0;
+    GLsizei IndexCount = 0;
+    FRenderMeshId Distant = 0;  // drawn instead below SwitchPixels of screen height
+    float SwitchPixels = 0.f;
+};
+
+// Longest chain of distant meshes followed (guards against loops).
+constexpr int32 MaxDistantSteps = 4;
+
+// Per-instance data as the mesh shader reads it.
+// Most point lights one instance is lit by; the nearest to the eye of those that reach it.
+constexpr int32 MaxLightsPerInstance = 8;
+
+struct FInstanceGPU
+{
+    float Rows[3][4];
+    float Color[4];
+    float Lights[MaxLightsPerInstance];  // indices into the frame's light arrays; -1 ends the list
+};
+
+struct FTextVertex
+{
+    float Pos[3];
+    float UV[2];
+    float Color[4];
+};
+
+struct FOverlayVertex
+{
+    float Pos[2];
+    float Local[2];
+    float UV[2];
+    float Color[4];
+    float Outline[4];
+    float Size[2];
+    float Radii[4];
+    float Params[2];  // mode (0 box, 1 image, 2 text), outline width
+};
+
+void SetVec3(GLuint Program, const char* Name, const FRenderVec3& V) { glUniform3f(glGetUniformLocation(Program, Name), V.X, V.Y, V.Z); }
+void SetColor3(GLuint Program, const char* Name, const FRenderColor& C, float Scale = 1.f)
+{
+    glUniform3f(glGetUniformLocation(Program, Name), C.R * Scale, C.G * Scale, C.B * Scale);
+}
+}  // namespace
+
+struct FGLRenderer::FImpl
+{
+    GLuint MeshProgram = 0, SkyProgram = 0, TextProgram = 0, OverlayProgram = 0;
+    GLuint EmptyVao = 0;
+    GLuint InstanceVbo = 0;
+    GLuint TextVao = 0, TextVbo = 0;
+    GLuint OverlayVao = 0, OverlayVbo = 0;
+    GLuint FontTexture = 0, WhiteTexture = 0;
+    GLuint Fbo = 0, ColorTexture = 0, DepthBuffer = 0;
+    int32 TargetW = 0, TargetH = 0;
+    bool bHasFrame = false;
+    std::unordered_map<FRenderMeshId, FGPUMesh> Meshes;
+    std::unordered_map<FRenderTextureId, GLuint> Textures;
+    FRenderMeshId NextMesh = 1;
+    FRenderTextureId NextTexture = 1;
+    FFontAtlas Font;
+    FRenderStats Stats;
+
+    // Per-frame scratch, kept to avoid allocation.
+    std::vector<std::pair<FRenderMeshId, uint32>> Visible;  // (mesh drawn, instance index)
+    std::vector<std::pair<FRenderMeshId, uint32>> Sorted;
+    std::vector<float> OpaqueDistance;  // squared, per Visible entry
+    std::vector<uint32> OpaqueOrder;
+    std::vector<std::pair<float, std::pair<FRenderMeshId, uint32>>> Translucent;
+    std::vector<FInstanceGPU> InstanceData;
+    std::vector<FTextVertex> TextVerts;
+    std::vector<FOverlayVertex> OverlayVerts;
+    std::vector<FGlyphQuad> Quads;
+    std::vector<std::pair<float, const FRenderPointLight*>> Lights;
+    float FrameLights[MaxPointLights][4] = {};  // this frame's lights: position (cm) and radius (cm)
+    int32 NumFrameLights = 0;
+
+    void EnsureTarget(int32 W, int32 H);
+    void UploadLights(const FRenderScene& Scene, const FRenderFrustum& Frustum);
+    void DrawInstances(const FRenderScene& Scene, const std::vector<std::pair<FRenderMeshId, uint32>>& Order, bool bTranslucent);
+    // The mesh an instance draws with when its bounds cover ScreenPixels of screen height.
+    FRenderMeshId ChooseMesh(FRenderMeshId Mesh, float ScreenPixels) const;
+    void DrawTexts(const FRenderScene& Scene, const FMat4& ViewProj);
+    void DrawOverlay(const FOverlayDrawList& Overlay);
+};
+
+FGLRenderer::FGLRenderer() : Impl(std::make_unique<FImpl>()) {}
+
+FGLRenderer::~FGLRenderer()
+{
+    if (!Impl->MeshProgram)
+        return;
+    for (auto& [Id, Mesh] : Impl->Meshes)
+    {
+        glDeleteVertexArrays(1, &Mesh.Vao);
+        glDeleteBuffers(1, &Mesh.Vbo);
+        glDeleteBuffers(1, &Mesh.Ebo);
+    }
+    for (auto& [Id, Texture] : Impl->Textures)
+        glDeleteTextures(1, &Texture);
+    for (GLuint P : {Impl->MeshProgram, Impl->SkyProgram, Impl->TextProgram, Impl->OverlayProgram})
+        glDeleteProgram(P);
+    GLuint Buffers[] = {Impl->InstanceVbo, Impl->TextVbo, Impl->OverlayVbo};
+    glDeleteBuffers(3, Buffers);
+    GLuint Vaos[] = {Impl->EmptyVao, Impl->TextVao, Impl->OverlayVao};
+    glDeleteVertexArrays(3, Vaos);
+    GLuint Texs[] = {Impl->FontTexture, Impl->WhiteTexture, Impl->ColorTexture};
+    glDeleteTextures(3, Texs);
+    glDeleteRenderbuffers(1, &Impl->DepthBuffer);
+    glDeleteFramebuffers(1, &Impl->Fbo);
+}
+
+bool FGLRenderer::Initialize(const FString& FontPath)
+{
+    FImpl& I = *Impl;
+    const std::string Fog = FogGLSL, Sdf = SdfGLSL;
+    I.MeshProgram = LinkProgram(MeshVS, FSHeader + Fog + MeshFSBody);
+    I.SkyProgram = LinkProgram(SkyVS, SkyFS);
+    I.TextProgram = LinkProgram(TextVS, FSHeader + Fog + Sdf + TextFSBody);
+    I.OverlayProgram = LinkProgram(OverlayVS, FSHeader + Sdf + OverlayFSBody);
+    if (!I.MeshProgram || !I.SkyProgram || !I.TextProgram || !I.OverlayProgram)
+    {
+        GF_LOG(LogGLRender, Error, "The OpenGL renderer cannot start: its shaders did not build (GL %s).", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        return false;
+    }
+    glGenVertexArrays(1, &I.EmptyVao);
+    glGenBuffers(1, &I.InstanceVbo);
+
+    glGenVertexArrays(1, &I.TextVao);
+    glGenBuffers(1, &I.TextVbo);
+    glBindVertexArray(I.TextVao);
+    glBindBuffer(GL_ARRAY_BUFFER, I.TextVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FTextVertex), reinterpret_cast<void*>(offsetof(FTextVertex, Pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FTextVertex), reinterpret_cast<void*>(offsetof(FTextVertex, UV)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(FTextVertex), reinterpret_cast<void*>(offsetof(FTextVertex, Color)));
+
+    glGenVertexArrays(1, &I.OverlayVao);
+    glGenBuffers(1, &I.OverlayVbo);
+    glBindVertexArray(I.OverlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, I.OverlayVbo);
+    struct FAttr
+    {
+        GLint Size;
+        size_t Offset;
+    };
+    const FAttr Attrs[] = {{2, offsetof(FOverlayVertex, Pos)},     {2, offsetof(FOverlayVertex, Local)}, {2, offsetof(FOverlayVertex, UV)},
+                           {4, offsetof(FOverlayVertex, Color)},   {4, offsetof(FOverlayVertex, Outline)}, {2, offsetof(FOverlayVertex, Size)},
+                           {4, offsetof(FOverlayVertex, Radii)},   {2, offsetof(FOverlayVertex, Params)}};
+    for (GLuint A = 0; A < 8; ++A)
+    {
+        glEnableVertexAttribArray(A);
+        glVertexAttribPointer(A, Attrs[A].Size, GL_FLOAT, GL_FALSE, sizeof(FOverlayVertex), reinterpret_cast<void*>(Attrs[A].Offset));
+    }
+    glBindVertexArray(0);
+
+    const uint8 White[4] = {255, 255, 255, 255};
+    glGenTextures(1, &I.WhiteTexture);
+    glBindTexture(GL_TEXTURE_2D, I.WhiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, White);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    const FString Path = FontPath.IsEmpty() ? FFontAtlas::FindDefaultFontPath() : FontPath;
+    if (I.Font.LoadFromFile(Path))
+    {
+        glGenTextures(1, &I.FontTexture);
+        glBindTexture(GL_TEXTURE_2D, I.FontTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, I.Font.GetWidth(), I.Font.GetHeight(), 0, GL_RED, GL_UNSIGNED_BYTE, I.Font.GetPixels().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    GF_LOG(LogGLRender, Log, "OpenGL renderer on %s (%s).", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return true;
+}
+
+const FRenderStats& FGLRenderer::GetStats() const { return Impl->Stats; }
+const FFontAtlas& FGLRenderer::GetFont() const { return Impl->Font; }
+
+FRenderMeshId FGLRenderer::RegisterMesh(const FRenderMeshData& Data)
+{
+    if (!ValidateMeshData(Data))
+        return 0;
+    FGPUMesh Mesh;
+    glGenVertexArrays(1, &Mesh.Vao);
+    glGenBuffers(1, &Mesh.Vbo);
+    glGenBuffers(1, &Mesh.Ebo);
+    glBindVertexArray(Mesh.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, Mesh.Vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(Data.Vertices.size() * sizeof(FRenderMeshData::FVertex)), Data.Vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FRenderMeshData::FVertex), reinterpret_cast<void*>(offsetof(FRenderMeshData::FVertex, Position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(FRenderMeshData::FVertex), reinterpret_cast<void*>(offsetof(FRenderMeshData::FVertex, Normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Mesh.Ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(Data.Indices.size() * sizeof(uint32)), Data.Indices.data(), GL_STATIC_DRAW);
+    for (GLuint A = 2; A <= 7; ++A)
+    {
+        glEnableVertexAttribArray(A);
+        glVertexAttribDivisor(A, 1);
+    }
+    glBindVertexArray(0);
+    Mesh.IndexCount = GLsizei(Data.Indices.size());
+    const FRenderMeshId Id = Impl->NextMesh++;
+    Impl->Meshes[Id] = Mesh;
+    return Id;
+}
+
+void FGLRenderer::SetDistantMesh(FRenderMeshId Mesh, FRenderMeshId Distant, float SwitchPixels)
+{
+    const auto It = Impl->Meshes.find(Mesh);
+    if (It == Impl->Meshes.end() || Mesh == Distant || (Distant != 0 && !Impl->Meshes.count(Distant)))
+        return;
+    It->second.Distant = Distant;
+    It->second.SwitchPixels = SwitchPixels;
+}
+
+FRenderTextureId FGLRenderer::CreateTexture(int32 Width, int32 Height, const std::vector<uint8>& Pixels)
+{
+    if (Width <= 0 || Height <= 0 || Pixels.size() != size_t(Width) * size_t(Height) * 4)
+    {
+        GF_LOG(LogGLRender, Warning, "Texture of %dx%d with %zu bytes is malformed; not created.", Width, Height, Pixels.size());
+        return 0;
+    }
+    GLuint Texture = 0;
+    glGenTextures(1, &Texture);
+    glBindTexture(GL_TEXTURE_2D, Texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, Width, Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, Pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const FRenderTextureId Id = Impl->NextTexture++;
+    Impl->Textures[Id] = Texture;
+    return Id;
+}
+
+void FGLRenderer::FImpl::EnsureTarget(int32 W, int32 H)
+{
+    if (Fbo && W == TargetW && H == TargetH)
+        return;
+    if (!Fbo)
+    {
+        glGenFramebuffers(1, &Fbo);
+        glGenTextures(1, &ColorTexture);
+        glGenRenderbuffers(1, &DepthBuffer);
+    }
+    TargetW = W;
+    TargetH = H;
+    glBindTexture(GL_TEXTURE_2D, ColorTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, W, H, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, DepthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, W, H);
+    glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ColorTexture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, DepthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        GF_LOG(LogGLRender, Error, "The %dx%d render target is incomplete; frames will be blank.", W, H);
+}
+
+void FGLRenderer::FImpl::UploadLights(const FRenderScene& Scene, const FRenderFrustum& Frustum)
+{
+    Lights.clear();
+    const FRenderVec3& E = Scene.View.Location;
+    for (const FRenderPointLight& L : Scene.PointLights)
+    {
+        if (L.IntensityCandelas <= 0.f || L.AttenuationRadius <= 0.f || !Frustum.IntersectsSphere(L.Position, L.AttenuationRadius))
+            continue;
+        const float DX = L.Position.X - E.X, DY = L.Position.Y - E.Y, DZ = L.Position.Z - E.Z;
+        Lights.emplace_back(DX * DX + DY * DY + DZ * DZ, &L);
+    }
+    const size_t Count = std::min<size_t>(Lights.size(), MaxPointLights);
+    std::partial_sort(Lights.begin(), Lights.begin() + std::ptrdiff_t(Count), Lights.end(),
+                      [](const auto& A, const auto& B) { return A.first < B.first; });
+    float (&PosRadius)[MaxPointLights][4] = FrameLights;
+    float Colors[MaxPointLights][3];
+    for (size_t I = 0; I < Count; ++I)
+    {
+        const FRenderPointLight& L = *Lights[I].second;
+        const float K = L.IntensityCandelas * Scene.Environment.PointLightScale;
+        PosRadius[I][0] = L.Position.X, PosRadius[I][1] = L.Position.Y, PosRadius[I][2] = L.Position.Z, PosRadius[I][3] = L.AttenuationRadius;
+        Colors[I][0] = L.Color.R * K, Colors[I][1] = L.Color.G * K, Colors[I][2] = L.Color.B * K;
+    }
+    NumFrameLights = int32(Count);
+    if (Count > 0)
+    {
+        glUniform4fv(glGetUniformLocation(MeshProgram, "uLightPosRadius"), GLsizei(Count), &PosRadius[0][0]);
+        glUniform3fv(glGetUniformLocation(MeshProgram, "uLightColor"), GLsizei(Count), &Colors[0][0]);
+    }
+    Stats.PointLightsUsed = int32(Count);
+}
+
+FRenderMeshId FGLRenderer::FImpl::ChooseMesh(FRenderMeshId Mesh, float ScreenPixels) const
+{
+    for (int32 Step = 0; Step < MaxDistantSteps; ++Step)
+    {
+        const auto It = Meshes.find(Mesh);
+        if (It == Meshes.end() || It->second.Distant == 0 || ScreenPixels >= It->second.SwitchPixels)
+            break;
+        Mesh = It->second.Distant;
+    }
+    return Mesh;
+}
+
+void FGLRenderer::FImpl::DrawInstances(const FRenderScene& Scene, const std::vector<std::pair<FRenderMeshId, uint32>>& Order, bool bTranslucent)
+{
+    if (Order.empty())
+        return;
+    InstanceData.resize(Order.size());
+    for (size_t I = 0; I < Order.size(); ++I)
+    {
+        const FMeshInstance& Src = Scene.Meshes[Order[I].second];
+        std::memcpy(InstanceData[I].Rows, Src.Rows, sizeof(Src.Rows));
+        InstanceData[I].Color[0] = Src.Color.R;
+        InstanceData[I].Color[1] = Src.Color.G;
+        InstanceData[I].Color[2] = Src.Color.B;
+        InstanceData[I].Color[3] = bTranslucent ? std::clamp(Src.Color.A, 0.f, 1.f) : 1.f;
+        int32 Used = 0;
+        for (int32 L = 0; L < NumFrameLights && Used < MaxLightsPerInstance; ++L)
+        {
+            const float* P = FrameLights[L];
+            const float DX = P[0] - Src.BoundsCenter.X, DY = P[1] - Src.BoundsCenter.Y, DZ = P[2] - Src.BoundsCenter.Z;
+            const float Reach = P[3] + (Src.BoundsRadius > 0.f ? Src.BoundsRadius : 1e9f);
+            if (DX * DX + DY * DY + DZ * DZ < Reach * Reach)
+                InstanceData[I].Lights[Used++] = float(L);
+        }
+        for (int32 L = Used; L < MaxLightsPerInstance; ++L)
+            InstanceData[I].Lights[L] = -1.f;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, InstanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(InstanceData.size() * sizeof(FInstanceGPU)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(InstanceData.size() * sizeof(FInstanceGPU)), InstanceData.data());
+    // Consecutive instances of one mesh make one draw call.
+    for (size_t Start = 0; Start < Order.size();)
+    {
+        const FRenderMeshId MeshId = Order[Start].first;
+        size_t End = Start + 1;
+        while (End < Order.size() && Order[End].first == MeshId)
+            ++End;
+        const auto It = Meshes.find(MeshId);
+        if (It != Meshes.end())
+        {
+            glBindVertexArray(It->second.Vao);
+            for (GLuint A = 0; A < 6; ++A)
+                glVertexAttribPointer(2 + A, 4, GL_FLOAT, GL_FALSE, sizeof(FInstanceGPU), reinterpret_cast<void*>(Start * sizeof(FInstanceGPU) + A * 16));
+            glDrawElementsInstanced(GL_TRIANGLES, It->second.IndexCount, GL_UNSIGNED_INT, nullptr, GLsizei(End - Start));
+            ++Stats.DrawCalls;
+            Stats.InstancesDrawn += int32(End - Start);
+            if (bTranslucent)
+                Stats.TranslucentDrawn += int32(End - Start);
+        }
+        Start = End;
+    }
+}
+
+void FGLRenderer::FImpl::DrawTexts(const FRenderScene& Scene, const FMat4& ViewProj)
+{
+    if (Scene.Texts.empty() || !Font.IsValid())
+        return;
+    TextVerts.clear();
+    for (const FRenderText& T : Scene.Texts)
+    {
+        Quads.clear();
+        const float HAlign = T.HAlign == ERenderTextHAlign::Left ? 0.f : T.HAlign == ERenderTextHAlign::Center ? 0.5f : 1.f;
+        const float Size = T.WorldSize;
+        if (Font.LayoutText(T.Text, Size, HAlign, Quads) == 0)
+            continue;
+        const float BlockW = Font.MeasureText(T.Text, Size);
+        const float BlockH = Size * float(FFontAtlas::CountLines(T.Text));
+        // Layout x runs right along the line and y down; the origin moves by the alignment.
+        const float OriginX = BlockW * HAlign;
+        const float OriginY = T.VAlign == ERenderTextVAlign::TextCenter ? BlockH * 0.5f : T.VAlign == ERenderTextVAlign::TextBottom ? BlockH : 0.f;
+        for (const FGlyphQuad& Q : Quads)
+        {
+            const float Corners[4][4] = {{Q.X0, Q.Y0, Q.U0, Q.V0}, {Q.X1, Q.Y0, Q.U1, Q.V0}, {Q.X1, Q.Y1, Q.U1, Q.V1}, {Q.X0, Q.Y1, Q.U0, Q.V1}};
+            FTextVertex V[4];
+            for (int C = 0; C < 4; ++C)
+            {
+                // Local frame: reading direction is -Y, up is +Z, the face at x = 0.
+                const float LY = -(Corners[C][0] - OriginX);
+                const float LZ = OriginY - Corners[C][1];
+                for (int R = 0; R < 3; ++R)
+                    V[C].Pos[R] = T.Rows[R][1] * LY + T.Rows[R][2] * LZ + T.Rows[R][3];
+                V[C].UV[0] = Corners[C][2];
+                V[C].UV[1] = Corners[C][3];
+                V[C].Color[0] = T.Color.R, V[C].Color[1] = T.Color.G, V[C].Color[2] = T.Color.B, V[C].Color[3] = T.Color.A;
+            }
+            for (int Index : {0, 1, 2, 0, 2, 3})
+                TextVerts.push_back(V[Index]);
+            ++Stats.TextGlyphs;
+        }
+    }
+    if (TextVerts.empty())
+        return;
+    glUseProgram(TextProgram);
+    glUniformMatrix4fv(glGetUniformLocation(TextProgram, "uViewProj"), 1, GL_TRUE, &ViewProj.M[0][0]);
+    SetVec3(TextProgram, "uEye", Scene.View.Location);
+    SetColor3(TextProgram, "uFogColor", Scene.Environment.SkyHorizon);
+    glUniform1f(glGetUniformLocation(TextProgram, "uFogStart"), Scene.Environment.FogStart);
+    glUniform1f(glGetUniformLocation(TextProgram, "uFogDensity"), Scene.Environment.FogDensity);
+    glUniform1f(glGetUniformLocation(TextProgram, "uSdfScale"), FFontAtlas::SdfPixelScale);
+    glUniform1i(glGetUniformLocation(TextProgram, "uFont"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, FontTexture);
+    glBindVertexArray(TextVao);
+    glBindBuffer(GL_ARRAY_BUFFER, TextVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(TextVerts.size() * sizeof(FTextVertex)), TextVerts.data(), GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(TextVerts.size()));
+    ++Stats.DrawCalls;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void FGLRenderer::FImpl::DrawOverlay(const FOverlayDrawList& Overlay)
+{
+    if (Overlay.IsEmpty())
+        return;
+    glUseProgram(OverlayProgram);
+    glUniform2f(glGetUniformLocation(OverlayProgram, "uTarget"), float(TargetW), float(TargetH));
+    glUniform1f(glGetUniformLocation(OverlayProgram, "uSdfScale"), FFontAtlas::SdfPixelScale);
+    glUniform1i(glGetUniformLocation(OverlayProgram, "uFont"), 0);
+    glUniform1i(glGetUniformLocation(OverlayProgram, "uImage"), 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, FontTexture);
+    glBindVertexArray(OverlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, OverlayVbo);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    GLuint BoundImage = 0;
+    auto Flush = [&]() {
+        if (OverlayVerts.empty())
+            return;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(OverlayVerts.size() * sizeof(FOverlayVertex)), OverlayVerts.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(OverlayVerts.size()));
+        ++Stats.DrawCalls;
+        OverlayVerts.clear();
+    };
+    auto Emit = [&](const FOverlayItem& Item, float X0, float Y0, float X1, float Y1, float U0, float V0, float U1, float V1, const FRenderColor& Color,
+                    float Mode, float OutlineWidth) {
+        FOverlayVertex Corner[4];
+        const float Xs[4] = {X0, X1, X1, X0}, Ys[4] = {Y0, Y0, Y1, Y1}, Us[4] = {U0, U1, U1, U0}, Vs[4] = {V0, V0, V1, V1};
+        for (int C = 0; C < 4; ++C)
+        {
+            FOverlayVertex& V = Corner[C];
+            Item.Transform.Apply(Xs[C], Ys[C], V.Pos[0], V.Pos[1]);
+            V.Local[0] = Xs[C] - X0;
+            V.Local[1] = Ys[C] - Y0;
+            V.UV[0] = Us[C];
+            V.UV[1] = Vs[C];
+            V.Color[0] = Color.R, V.Color[1] = Color.G, V.Color[2] = Color.B, V.Color[3] = Color.A * Item.Opacity;
+            V.Outline[0] = Item.OutlineColor.R, V.Outline[1] = Item.OutlineColor.G, V.Outline[2] = Item.OutlineColor.B;
+            V.Outline[3] = Item.OutlineColor.A * Item.Opacity;
+            V.Size[0] = X1 - X0;
+            V.Size[1] = Y1 - Y0;
+            std::copy_n(Item.CornerRadii, 4, V.Radii);
+            V.Params[0] = Mode;
+            V.Params[1] = OutlineWidth;
+        }
+        for (int Index : {0, 1, 2, 0, 2, 3})
+            OverlayVerts.push_back(Corner[Index]);
+    };
+
+    for (const FOverlayItem& Item : Overlay.GetItems())
+    {
+        switch (Item.Type)
+        {
+        case EOverlayCommand::Box:
+            Emit(Item, Item.X, Item.Y, Item.X + Item.W, Item.Y + Item.H, 0, 0, 1, 1, Item.Color, 0.f, Item.OutlineWidth);
+            break;
+        case EOverlayCommand::Image:
+        {
+            const auto It = Textures.find(Item.Texture);
+            const GLuint Texture = It != Textures.end() ? It->second : WhiteTexture;
+            if (Texture != BoundImage)
+            {
+                Flush();
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, Texture);
+                glActiveTexture(GL_TEXTURE0);
+                BoundImage = Texture;
+            }
+            Emit(Item, Item.X, Item.Y, Item.X + Item.W, Item.Y + Item.H, 0, 0, 1, 1, Item.Color, 1.f, 0.f);
+            break;
+        }
+        case EOverlayCommand::Text:
+        {
+            if (!Font.IsValid() || Item.FontSize <= 0.f)
+                break;
+            Quads.clear();
+            Font.LayoutText(Item.Text, Item.FontSize, 0.f, Quads);
+            // Outline width in baked pixels of the distance field, which is as far as it reaches.
+            const float BakedOutline = std::min(Item.OutlineWidth * FFontAtlas::BakedPixelHeight / Item.FontSize, float(FFontAtlas::SdfPadding) - 0.5f);
+            if (Item.ShadowColor.A > 0.f)
+                for (const FGlyphQuad& Q : Quads)
+                    Emit(Item, Item.X + Item.ShadowOffsetX + Q.X0, Item.Y + Item.ShadowOffsetY + Q.Y0, Item.X + Item.ShadowOffsetX + Q.X1,
+                         Item.Y + Item.ShadowOffsetY + Q.Y1, Q.U0, Q.V0, Q.U1, Q.V1, Item.ShadowColor, 2.f, 0.f);
+            for (const FGlyphQuad& Q : Quads)
+                Emit(Item, Item.X + Q.X0, Item.Y + Q.Y0, Item.X + Q.X1, Item.Y + Q.Y1, Q.U0, Q.V0, Q.U1, Q.V1, Item.Color, 2.f,
+                     Item.OutlineColor.A > 0.f ? BakedOutline : 0.f);
+            Stats.TextGlyphs += int32(Quads.size());
+            break;
+        }
+        }
+    }
+    Flush();
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Scene, const FOverlayDrawList& Overlay)
+{
+    FImpl& I = *Impl;
+    if (!I.MeshProgram || Width <= 0 || Height <= 0)
+        return;
+    I.Stats = FRenderStats();
+    I.EnsureTarget(Width, Height);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.Fbo);
+    glViewport(0, 0, Width, Height);
+    glEnable(GL_FRAMEBUFFER_SRGB);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+
+    const float Aspect = float(Width) / float(Height);
+    float TanH = 1.f, TanV = 1.f;
+    const FMat4 ViewProj = MakeViewProj(Scene.View, Aspect, TanH, TanV);
+    const FRenderFrustum Frustum = FRenderFrustum::FromView(Scene.View, Aspect);
+    const FRenderEnvironment& Env = Scene.Environment;
+
+    // Cull, then split opaque (grouped by mesh) from translucent (back to front).
+    I.Visible.clear();
+    I.OpaqueDistance.clear();
+    I.Translucent.clear();
+    const FRenderVec3& Eye = Scene.View.Location;
+    const float PixelsPerRadius = float(Height) / TanV;  // screen height covered by a radius-1 sphere at distance 1
+    for (uint32 Index = 0; Index < Scene.Meshes.size(); ++Index)
+    {
+        const FMeshInstance& M = Scene.Meshes[Index];
+        if (M.Mesh == 0 || M.Color.A <= 0.f)
+            continue;
+        if (!Frustum.IntersectsSphere(M.BoundsCenter, M.BoundsRadius))
+        {
+            ++I.Stats.InstancesCulled;
+            continue;
+        }
+        const float DX = M.BoundsCenter.X - Eye.X, DY = M.BoundsCenter.Y - Eye.Y, DZ = M.BoundsCenter.Z - Eye.Z;
+        const float DistSq = DX * DX + DY * DY + DZ * DZ;
+        const float ScreenPixels = M.BoundsRadius > 0.f ? M.BoundsRadius * PixelsPerRadius / std::max(std::sqrt(DistSq), 1.f) : 1e9f;
+        const FRenderMeshId Drawn = I.ChooseMesh(M.Mesh, ScreenPixels);
+        if (M.Color.A < 1.f)
+            I.Translucent.emplace_back(DistSq, std::make_pair(Drawn, Index));
+        else
+        {
+            I.Visible.emplace_back(Drawn, Index);
+            I.OpaqueDistance.push_back(DistSq);
+        }
+    }
+    // Grouped by mesh, and front to back within a mesh so hidden pixels fail the depth test early.
+    I.OpaqueOrder.resize(I.Visible.size());
+    for (uint32 K = 0; K < I.OpaqueOrder.size(); ++K)
+        I.OpaqueOrder[K] = K;
+    std::sort(I.OpaqueOrder.begin(), I.OpaqueOrder.end(), [&](uint32 A, uint32 B) {
+        if (I.Visible[A].first != I.Visible[B].first)
+            return I.Visible[A].first < I.Visible[B].first;
+        return I.OpaqueDistance[A] < I.OpaqueDistance[B];
+    });
+    I.Sorted.clear();
+    for (uint32 K : I.OpaqueOrder)
+        I.Sorted.push_back(I.Visible[K]);
+    I.Visible.swap(I.Sorted);
+
+    glUseProgram(I.MeshProgram);
+    glUniformMatrix4fv(glGetUniformLocation(I.MeshProgram, "uViewProj"), 1, GL_TRUE, &ViewProj.M[0][0]);
+    FRenderVec3 Sun = Env.SunDirection;
+    const float SunLen = std::sqrt(Sun.X * Sun.X + Sun.Y * Sun.Y + Sun.Z * Sun.Z);
+    if (SunLen > 0.f)
+        Sun = {Sun.X / SunLen, Sun.Y / SunLen, Sun.Z / SunLen};
+    SetVec3(I.MeshProgram, "uSunDir", Sun);
+    SetColor3(I.MeshProgram, "uSunColor", Env.SunColor, Env.SunIntensity);
+    SetColor3(I.MeshProgram, "uSkyAmbient", Env.SkyAmbient);
+    SetColor3(I.MeshProgram, "uGroundAmbient", Env.GroundAmbient);
+    SetVec3(I.MeshProgram, "uEye", Eye);
+    SetColor3(I.MeshProgram, "uFogColor", Env.SkyHorizon);
+    glUniform1f(glGetUniformLocation(I.MeshProgram, "uFogStart"), Env.FogStart);
+    glUniform1f(glGetUniformLocation(I.MeshProgram, "uFogDensity"), Env.FogDensity);
+    I.UploadLights(Scene, Frustum);
+
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // engine triangles run clockwise seen from their front
+    I.DrawInstances(Scene, I.Visible, false);
+
+    // Sky: a full-screen gradient at the far plane, drawn after the opaque meshes so that only the
+    // pixels they left empty pay for it (its triangle's winding is not the meshes').
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glUseProgram(I.SkyProgram);
+    SetVec3(I.SkyProgram, "uForward", Scene.View.Forward);
+    SetVec3(I.SkyProgram, "uRight", Scene.View.Right);
+    SetVec3(I.SkyProgram, "uUp", Scene.View.Up);
+    glUniform2f(glGetUniformLocation(I.SkyProgram, "uTanHalf"), TanH, TanV);
+    SetColor3(I.SkyProgram, "uZenith", Env.SkyZenith);
+    SetColor3(I.SkyProgram, "uHorizon", Env.SkyHorizon);
+    SetColor3(I.SkyProgram, "uGround", Env.GroundHorizon);
+    glBindVertexArray(I.EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++I.Stats.DrawCalls;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+
+    I.DrawTexts(Scene, ViewProj);
+
+    if (!I.Translucent.empty())
+    {
+        std::sort(I.Translucent.begin(), I.Translucent.end(), [&](const auto& A, const auto& B) {
+            const int32 PA = Scene.Meshes[A.second.second].SortPriority, PB = Scene.Meshes[B.second.second].SortPriority;
+            if (PA != PB)
+                return PA < PB;
+            return A.first > B.first;
+        });
+        I.Visible.clear();
+        for (const auto& Entry : I.Translucent)
+            I.Visible.push_back(Entry.second);
+        glUseProgram(I.MeshProgram);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        I.DrawInstances(Scene, I.Visible, true);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    I.DrawOverlay(Overlay);
+    glBindVertexArray(0);
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    I.bHasFrame = true;
+}
+
+void FGLRenderer::Present(int32 DrawableWidth, int32 DrawableHeight)
+{
+    FImpl& I = *Impl;
+    if (!I.bHasFrame || DrawableWidth <= 0 || DrawableHeight <= 0)
+        return;
+    // With sRGB writes off the blit copies the stored sRGB bytes as they are.
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, I.Fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const bool bSameSize = DrawableWidth == I.TargetW && DrawableHeight == I.TargetH;
+    glBlitFramebuffer(0, 0, I.TargetW, I.TargetH, 0, 0, DrawableWidth, DrawableHeight, GL_COLOR_BUFFER_BIT, bSameSize ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool FGLRenderer::ReadPixels(std::vector<uint8>& OutPixels, int32& OutWidth, int32& OutHeight)
+{
+    FImpl& I = *Impl;
+    if (!I.bHasFrame)
+        return false;
+    OutWidth = I.TargetW;
+    OutHeight = I.TargetH;
+    std::vector<uint8> Raw(size_t(OutWidth) * size_t(OutHeight) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, I.Fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, OutWidth, OutHeight, GL_RGBA, GL_UNSIGNED_BYTE, Raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows run bottom first; images top first.
+    const size_t Row = size_t(OutWidth) * 4;
+    OutPixels.resize(Raw.size());
+    for (int32 Y = 0; Y < OutHeight; ++Y)
+        std::memcpy(OutPixels.data() + size_t(Y) * Row, Raw.data() + size_t(OutHeight - 1 - Y) * Row, Row);
+    return true;
+}

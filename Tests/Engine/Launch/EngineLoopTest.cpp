@@ -1,0 +1,122 @@
+// The launcher's drawing paths: refusing to start a window without a display, a screenshot run, and
+// platform input reaching the first player's input.
+#include "Framework/PlayerController.h"
+#include "Input/PlayerInput.h"
+#include "Launch/EngineLoop.h"
+#include "Launch/PlatformInputRouter.h"
+#include "Shared/EngineFixture.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace
+{
+// Sets (or with nullptr unsets) an environment variable for the scope, then restores it.
+class FScopedEnv
+{
+public:
+    FScopedEnv(const char* InName, const char* Value) : Name(InName)
+    {
+        if (const char* Old = std::getenv(Name))
+            Saved = Old;
+        if (Value)
+            setenv(Name, Value, 1);
+        else
+            unsetenv(Name);
+    }
+    ~FScopedEnv()
+    {
+        if (Saved)
+            setenv(Name, Saved->c_str(), 1);
+        else
+            unsetenv(Name);
+    }
+
+private:
+    const char* Name;
+    std::optional<std::string> Saved;
+};
+}  // namespace
+
+class EngineLoopTest : public FEngineFixture
+{
+};
+
+TEST_F(EngineLoopTest, AWindowWithoutADisplayIsRefusedInOneLine)
+{
+    for (const char* Driver : {static_cast<const char*>(nullptr), "offscreen"})
+    {
+        SCOPED_TRACE(Driver ? Driver : "no driver chosen");
+        FScopedEnv NoX("DISPLAY", nullptr), NoWayland("WAYLAND_DISPLAY", nullptr), VideoDriver("SDL_VIDEODRIVER", Driver);
+        FLaunchOptions Options;
+        Options.UserDir = FString(UserDir.string());
+        Options.Frames = 1;
+        FLogCapture Log;
+        EXPECT_EQ(FEngineLoop().Run(Options), 1);
+        EXPECT_EQ(Log.CountMessage("No display"), 1);
+        EXPECT_TRUE(Log.ContainsMessage("--headless")) << "the line says what to do instead";
+    }
+}
+
+TEST_F(EngineLoopTest, ScreenshotRunWritesAPngOfTheRequestedSizeShowingTheSky)
+{
+    FLaunchOptions Options;
+    Options.UserDir = FString(UserDir.string());
+    Options.MapPath = FString("L_Play");
+    Options.Frames = 3;
+    Options.ResolutionX = 200;
+    Options.ResolutionY = 120;
+    const std::string Path = (UserDir / "shot.png").string();
+    Options.ScreenshotPath = FString(Path);
+    FLogCapture Log;
+    const int32 Code = FEngineLoop().Run(Options);
+    if (Code != 0 && Log.ContainsMessage("Cannot open the window"))
+        GTEST_SKIP() << "no OpenGL 3.3 context on this machine (SDL offscreen driver with Mesa needed)";
+    ASSERT_EQ(Code, 0);
+    int W = 0, H = 0, Channels = 0;
+    stbi_uc* Image = stbi_load(Path.c_str(), &W, &H, &Channels, 4);
+    ASSERT_NE(Image, nullptr);
+    EXPECT_EQ(W, 200);
+    EXPECT_EQ(H, 120);
+    const stbi_uc* Top = Image + (size_t(W) / 2) * 4;
+    EXPECT_GT(int(Top[2]), int(Top[0]) + 40) << "sky blue at the top";
+    stbi_image_free(Image);
+}
+
+TEST_F(EngineLoopTest, PlatformInputReachesTheFirstPlayersInputAndFocusLossReleasesIt)
+{
+    ASSERT_TRUE(StartEngine("L_Play"));
+    APlayerController* PC = World()->GetFirstPlayerController();
+    ASSERT_NE(PC, nullptr);
+    auto Event = [](EPlatformInputType Type, const FKey& Key, float Value, bool bGamepad = false) {
+        FPlatformInputEvent E;
+        E.Type = Type;
+        E.Key = Key.GetFName();
+        E.Value = Value;
+        E.bGamepad = bGamepad;
+        return E;
+    };
+    RoutePlatformInput({Event(EPlatformInputType::Pressed, EKeys::SpaceBar, 1.f), Event(EPlatformInputType::Axis, EKeys::Gamepad_LeftX, -0.5f, true),
+                        Event(EPlatformInputType::Pressed, EKeys::W, 1.f), Event(EPlatformInputType::Released, EKeys::W, 0.f)},
+                       PC, 1.f / 60.f);
+    UPlayerInput* Input = UPlayerInput::ForController(PC);
+    EXPECT_TRUE(Input->IsPressed(EKeys::SpaceBar));
+    EXPECT_FALSE(Input->IsPressed(EKeys::W));
+    EXPECT_FLOAT_EQ(Input->GetKeyValue(EKeys::Gamepad_LeftX), -0.5f);
+
+    FlushPlatformInput(PC);
+    EXPECT_FALSE(Input->IsPressed(EKeys::SpaceBar));
+    EXPECT_FLOAT_EQ(Input->GetKeyValue(EKeys::Gamepad_LeftX), 0.f);
+
+    RoutePlatformInput({Event(EPlatformInputType::Pressed, EKeys::SpaceBar, 1.f)}, nullptr, 1.f / 60.f);  // no player: dropped
+}

@@ -1,0 +1,379 @@
+// The OpenGL renderer on SDL's offscreen driver (Mesa's software rasteriser): what reaches the
+// pixels. Skipped when no GL context can be made on this machine.
+#include "Framework/Assets/BasicShapes.h"
+#include "Framework/Assets/MaterialInstanceDynamic.h"
+#include "Framework/Assets/StaticMesh.h"
+#include "Framework/PointLightComponent.h"
+#include "Framework/StaticMeshComponent.h"
+#include "Framework/TextRenderComponent.h"
+#include "Framework/WorldRenderGatherer.h"
+#include "Object/Class.h"
+#include "Object/ObjectLoading.h"
+#include "Platform/PlatformWindow.h"
+#include "Render/GLRenderer.h"
+#include "Shared/EngineFixture.h"
+
+#include <epoxy/gl.h>
+
+#include <memory>
+
+namespace
+{
+constexpr int32 TargetW = 160;
+constexpr int32 TargetH = 120;
+
+struct FPixel
+{
+    int32 R, G, B;
+};
+
+// A camera at the origin looking along +X, no fog.
+FRenderScene MakeScene()
+{
+    FRenderScene Scene;
+    Scene.Environment.FogDensity = 0.f;
+    return Scene;
+}
+
+FMeshInstance Instance(FRenderMeshId Mesh, float X, float Y, float Z, float Scale, FRenderColor Color)
+{
+    FMeshInstance I;
+    I.Mesh = Mesh;
+    I.Rows[0][0] = I.Rows[1][1] = I.Rows[2][2] = Scale;
+    I.Rows[0][3] = X, I.Rows[1][3] = Y, I.Rows[2][3] = Z;
+    I.Color = Color;
+    I.BoundsCenter = {X, Y, Z};
+    I.BoundsRadius = 90.f * Scale;
+    return I;
+}
+
+FRenderMeshData ToRenderMesh(const FStaticMeshGeometry& G)
+{
+    FRenderMeshData D;
+    for (const FStaticMeshVertex& V : G.Vertices)
+        D.Vertices.push_back({{float(V.Position.X), float(V.Position.Y), float(V.Position.Z)}, {float(V.Normal.X), float(V.Normal.Y), float(V.Normal.Z)}});
+    D.Indices = G.Indices;
+    return D;
+}
+}  // namespace
+
+class GLRendererTest : public FEngineFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        FPlatformWindow::PreferOffscreenWithoutDisplay();
+        Window = std::make_unique<FPlatformWindow>();
+        FWindowSettings Settings;
+        Settings.Width = 64;
+        Settings.Height = 64;
+        Settings.bHidden = true;
+        Settings.bVSync = false;
+        if (!Window->Create(Settings))
+            return;
+        Renderer = std::make_unique<FGLRenderer>();
+        if (!Renderer->Initialize())
+            Renderer.reset();
+        else
+            Cube = Renderer->RegisterMesh(ToRenderMesh(FBasicShapes::MakeBox(FVector(50.0))));
+    }
+    static void TearDownTestSuite()
+    {
+        Renderer.reset();
+        Window.reset();
+    }
+    void SetUp() override
+    {
+        FEngineFixture::SetUp();
+        if (!Renderer)
+            GTEST_SKIP() << "no OpenGL 3.3 context on this machine (SDL offscreen driver with Mesa needed)";
+    }
+
+    void Render(const FRenderScene& Scene, const FOverlayDrawList& Overlay = FOverlayDrawList())
+    {
+        Renderer->RenderFrame(TargetW, TargetH, Scene, Overlay);
+        ASSERT_TRUE(Renderer->ReadPixels(Pixels, Width, Height));
+    }
+    FPixel At(int32 X, int32 Y) const
+    {
+        const size_t I = (size_t(Y) * size_t(Width) + size_t(X)) * 4;
+        return {Pixels[I], Pixels[I + 1], Pixels[I + 2]};
+    }
+    FPixel Centre() const { return At(Width / 2, Height / 2); }
+
+    static std::unique_ptr<FPlatformWindow> Window;
+    static std::unique_ptr<FGLRenderer> Renderer;
+    static FRenderMeshId Cube;
+    std::vector<uint8> Pixels;
+    int32 Width = 0, Height = 0;
+};
+
+std::unique_ptr<FPlatformWindow> GLRendererTest::Window;
+std::unique_ptr<FGLRenderer> GLRendererTest::Renderer;
+FRenderMeshId GLRendererTest::Cube = 0;
+
+TEST_F(GLRendererTest, FrameHasTheRequestedSizeAndTheSkyIsBrighterBlueAtTheTop)
+{
+    Render(MakeScene());
+    EXPECT_EQ(Width, TargetW);
+    EXPECT_EQ(Height, TargetH);
+    EXPECT_EQ(Pixels.size(), size_t(TargetW) * TargetH * 4);
+    const FPixel Top = At(Width / 2, 0);
+    EXPECT_GT(Top.B, Top.R + 40) << "sky blue at the top";
+}
+
+TEST_F(GLRendererTest, ColouredMeshShowsItsColourAtTheCentre)
+{
+    FRenderScene Scene = MakeScene();
+    Scene.Meshes.push_back(Instance(Cube, 400, 0, 0, 1, {0.8f, 0.05f, 0.05f, 1}));
+    Render(Scene);
+    const FPixel C = Centre();
+    EXPECT_GT(C.R, 100);
+    EXPECT_LT(C.G, C.R / 2);
+    EXPECT_LT(C.B, C.R / 2);
+    const FPixel Top = At(Width / 2, 0);
+    EXPECT_GT(Top.B, Top.R + 40) << "the sky stays around the mesh (" << Top.R << ", " << Top.G << ", " << Top.B << ")";
+    EXPECT_EQ(Renderer->GetStats().InstancesDrawn, 1);
+}
+
+TEST_F(GLRendererTest, TrianglesDrawFromTheSideTheyFaceOnly)
+{
+    // One triangle at x = 300 around the view axis. Wound (A, B, C) it faces -X, toward the eye.
+    FRenderMeshData Tri;
+    Tri.Vertices = {{{0, -100, -100}, {-1, 0, 0}}, {{0, 0, 100}, {-1, 0, 0}}, {{0, 100, -100}, {-1, 0, 0}}};
+    const FPixel Sky = [&] {
+        Render(MakeScene());
+        return Centre();
+    }();
+    for (const bool bFacingEye : {true, false})
+    {
+        SCOPED_TRACE(bFacingEye ? "facing the eye" : "facing away");
+        Tri.Indices = bFacingEye ? std::vector<uint32>{0, 1, 2} : std::vector<uint32>{0, 2, 1};
+        auto Corner = [&](int32 I) {
+            const FRenderVec3& P = Tri.Vertices[Tri.Indices[size_t(I)]].Position;
+            return FVector(P.X, P.Y, P.Z);
+        };
+        const FVector Face = (Corner(1) - Corner(0)) ^ (Corner(2) - Corner(0));
+        ASSERT_EQ(Face.X < 0, bFacingEye) << "the winding rule of the mesh data";
+        const FRenderMeshId Id = Renderer->RegisterMesh(Tri);
+        FRenderScene Scene = MakeScene();
+        Scene.Meshes.push_back(Instance(Id, 300, 0, 0, 1, {0.05f, 0.8f, 0.05f, 1}));
+        Render(Scene);
+        const FPixel C = Centre();
+        if (bFacingEye)
+            EXPECT_GT(C.G, C.R + 60);
+        else
+            EXPECT_EQ(C.G, Sky.G) << "a back face is culled";
+    }
+}
+
+TEST_F(GLRendererTest, PointLightBrightensTheSurfaceUnderIt)
+{
+    FRenderScene Scene = MakeScene();
+    Scene.Environment.SunIntensity = 0.f;  // a wall facing away from the sun would show nothing else
+    Scene.Meshes.push_back(Instance(Cube, 600, 0, 0, 3, {0.5f, 0.5f, 0.5f, 1}));
+    Render(Scene);
+    const FPixel Unlit = Centre();
+    FRenderPointLight& Light = Scene.PointLights.emplace_back();
+    Light.Position = {300, 0, 0};
+    Light.IntensityCandelas = 60.f;
+    Light.AttenuationRadius = 800.f;
+    Render(Scene);
+    const FPixel Lit = Centre();
+    EXPECT_GT(Lit.R, Unlit.R + 30);
+    EXPECT_EQ(Renderer->GetStats().PointLightsUsed, 1);
+
+    // Beyond its attenuation radius the light adds nothing.
+    Scene.PointLights[0].AttenuationRadius = 100.f;
+    Render(Scene);
+    EXPECT_EQ(Centre().R, Unlit.R);
+}
+
+TEST_F(GLRendererTest, TranslucentMeshBlendsWithWhatIsBehindIt)
+{
+    FRenderScene Scene = MakeScene();
+    Scene.Meshes.push_back(Instance(Cube, 800, 0, 0, 4, {0.05f, 0.05f, 0.8f, 1}));  // blue wall behind
+    Scene.Meshes.push_back(Instance(Cube, 300, 0, 0, 1, {0.8f, 0.05f, 0.05f, 0.5f}));  // half-clear red in front
+    Render(Scene);
+    const FPixel C = Centre();
+    EXPECT_GT(C.R, 60) << "the red in front shows";
+    EXPECT_GT(C.B, 60) << "the blue behind shows through";
+    EXPECT_EQ(Renderer->GetStats().TranslucentDrawn, 1);
+}
+
+TEST_F(GLRendererTest, MeshesOutsideTheViewAreCulledAndOneMeshIsOneDrawCall)
+{
+    FRenderScene Scene = MakeScene();
+    for (int32 I = 0; I < 50; ++I)
+        Scene.Meshes.push_back(Instance(Cube, 2000, float(I - 25) * 60.f, 0, 0.5f, {1, 1, 1, 1}));
+    Scene.Meshes.push_back(Instance(Cube, -500, 0, 0, 1, {1, 1, 1, 1}));  // behind the eye
+    Render(Scene);
+    EXPECT_EQ(Renderer->GetStats().InstancesDrawn, 50);
+    EXPECT_EQ(Renderer->GetStats().InstancesCulled, 1);
+    EXPECT_EQ(Renderer->GetStats().DrawCalls, 2) << "the sky and one instanced draw";
+}
+
+TEST_F(GLRendererTest, WorldTextAndOverlayTextDrawGlyphs)
+{
+    ASSERT_TRUE(Renderer->GetFont().IsValid()) << "a font is installed (fonts-dejavu-core)";
+    FRenderScene Scene = MakeScene();
+    FRenderText& Text = Scene.Texts.emplace_back();
+    Text.Text = FString("HI");
+    Text.Rows[0][3] = 200.f;  // 2 m ahead, facing the eye
+    Text.WorldSize = 120.f;
+    Text.Color = {0, 0, 0, 1};
+    Text.HAlign = ERenderTextHAlign::Center;
+    Text.VAlign = ERenderTextVAlign::TextCenter;
+    Render(Scene);
+    int32 Dark = 0;
+    for (int32 Y = 0; Y < Height; ++Y)
+        for (int32 X = 0; X < Width; ++X)
+            Dark += At(X, Y).R < 40 ? 1 : 0;
+    EXPECT_GT(Dark, 200) << "black glyphs over the sky";
+    EXPECT_EQ(Renderer->GetStats().TextGlyphs, 2);
+
+    FOverlayDrawList Overlay;
+    Overlay.AddText(10, 10, FString("Hello"), 40, {1, 1, 1, 1}, {0, 0, 0, 1}, 2.f);
+    Render(MakeScene(), Overlay);
+    EXPECT_EQ(Renderer->GetStats().TextGlyphs, 5);
+}
+
+TEST_F(GLRendererTest, OverlayBoxesFollowTheirTransformAndOpacity)
+{
+    FOverlayDrawList Overlay;
+    Overlay.AddRect(0, 0, 20, 20, {1, 0, 0, 1});
+    Overlay.PushTransform(FOverlayTransform::Translation(100, 60));
+    Overlay.PushOpacity(0.f);
+    Overlay.AddRect(0, 0, 20, 20, {0, 1, 0, 1});  // fully transparent: not seen
+    Overlay.PopOpacity();
+    const float Radii[4] = {6, 6, 6, 6};
+    Overlay.AddRoundedBox(0, 0, 40, 40, {0, 0, 1, 1}, Radii, {1, 1, 1, 1}, 3.f);
+    Overlay.PopTransform();
+    Render(MakeScene());
+    const FPixel Sky = At(100, 60);
+    Render(MakeScene(), Overlay);
+    EXPECT_GT(At(10, 10).R, 200);
+    const FPixel Inside = At(120, 80);
+    EXPECT_GT(Inside.B, 200);
+    EXPECT_LT(Inside.G, 50) << "the transparent green box does not show";
+    const FPixel Edge = At(101, 80);
+    EXPECT_GT(Edge.R, 200) << "the white outline inside the edge";
+    EXPECT_EQ(At(100, 60).B, Sky.B) << "the rounded corner leaves the sky";
+    EXPECT_EQ(At(100, 60).R, Sky.R);
+}
+
+// The framework side: components of a real world through the gatherer into the renderer.
+TEST_F(GLRendererTest, WorldComponentsAreDrawnUnlessHidden)
+{
+    ASSERT_TRUE(StartEngineOnBareMap());
+    AActor* Actor = World()->SpawnActor<AActor>(FVector(400, 0, 0), FRotator::ZeroRotator);
+    ASSERT_NE(Actor, nullptr);
+    auto* Mesh = NewObject<UStaticMeshComponent>(Actor, FName("Body"));
+    Actor->SetRootComponent(Mesh);
+    Mesh->RegisterComponent();
+    Mesh->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath));
+    UMaterialInstanceDynamic* Material = Mesh->CreateDynamicMaterialInstance(0);
+    ASSERT_NE(Material, nullptr);
+    Material->SetVectorParameterValue(FName("Color"), FLinearColor(0.9f, 0.6f, 0.02f, 1.f));
+    Actor->SetActorLocation(FVector(400, 0, 0));
+
+    FWorldRenderGatherer Gatherer(*Renderer);
+    FRenderScene Scene = MakeScene();
+    Gatherer.Gather(*World(), Scene);
+    Scene.View = FRenderView();  // the eye at the origin, whatever the player's camera says
+    Render(Scene);
+    const FPixel Shown = Centre();
+    EXPECT_GT(Shown.R, 120);
+    EXPECT_GT(Shown.G, 60);
+    EXPECT_LT(Shown.B, 40);
+
+    Material->SetVectorParameterValue(FName("Color"), FLinearColor(0.02f, 0.02f, 0.9f, 1.f));
+    Gatherer.Gather(*World(), Scene);
+    Scene.View = FRenderView();
+    Render(Scene);
+    EXPECT_GT(Centre().B, Centre().R + 50) << "a colour change reaches the next frame";
+
+    Mesh->SetVisibility(false);
+    Gatherer.Gather(*World(), Scene);
+    EXPECT_TRUE(Scene.Meshes.empty()) << "a hidden component is not drawn";
+    Mesh->SetVisibility(true);
+    Actor->SetActorHiddenInGame(true);
+    Gatherer.Gather(*World(), Scene);
+    EXPECT_TRUE(Scene.Meshes.empty()) << "nor one whose actor is hidden";
+}
+
+TEST_F(GLRendererTest, PresentShowsTheFrameWithTheSameColours)
+{
+    FRenderScene Scene = MakeScene();
+    Scene.Meshes.push_back(Instance(Cube, 400, 0, 0, 1, {0.8f, 0.3f, 0.05f, 1}));
+    Renderer->RenderFrame(64, 64, Scene, FOverlayDrawList());
+    ASSERT_TRUE(Renderer->ReadPixels(Pixels, Width, Height));
+    int32 DrawW = 0, DrawH = 0;
+    Window->GetDrawableSize(DrawW, DrawH);
+    ASSERT_EQ(DrawW, 64);
+    Renderer->Present(DrawW, DrawH);
+    uint8 Shown[4] = {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(32, 31, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, Shown);  // GL rows run bottom up
+    const FPixel Frame = At(32, 32);
+    EXPECT_NEAR(Shown[0], Frame.R, 2);
+    EXPECT_NEAR(Shown[1], Frame.G, 2);
+    EXPECT_NEAR(Shown[2], Frame.B, 2);
+    glReadPixels(32, 63, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, Shown);
+    EXPECT_NEAR(Shown[2], At(32, 0).B, 2) << "the sky keeps its colour on screen";
+}
+
+TEST_F(GLRendererTest, OverlayImagesShowTheirTextureTimesTheTint)
+{
+    const std::vector<uint8> Red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    const FRenderTextureId Texture = Renderer->CreateTexture(2, 2, Red);
+    ASSERT_NE(Texture, 0u);
+    EXPECT_EQ(Renderer->CreateTexture(2, 2, std::vector<uint8>(3)), 0u);
+    FOverlayDrawList Overlay;
+    Overlay.AddImage(0, 0, 40, 40, Texture, {1, 1, 1, 1});
+    Overlay.AddImage(50, 0, 40, 40, Texture, {0, 0, 0, 1});  // tinted black
+    Render(MakeScene(), Overlay);
+    EXPECT_GT(At(20, 20).R, 250);
+    EXPECT_LT(At(20, 20).G, 5);
+    EXPECT_LT(At(70, 20).R, 5);
+}
+
+TEST_F(GLRendererTest, TranslucentMeshesDrawBackToFrontUnlessTheirPriorityOrdersThem)
+{
+    // Listed near first: drawing in list order would put the far blue over the near red.
+    FRenderScene Scene = MakeScene();
+    Scene.Environment.SunIntensity = 0.f;
+    Scene.Meshes.push_back(Instance(Cube, 300, 0, 0, 1, {0.9f, 0.02f, 0.02f, 0.6f}));
+    Scene.Meshes.push_back(Instance(Cube, 600, 0, 0, 3, {0.02f, 0.02f, 0.9f, 0.6f}));
+    Render(Scene);
+    EXPECT_GT(Centre().R, Centre().B) << "the near red is blended last, on top";
+
+    Scene.Meshes[1].SortPriority = 1;  // the far one asks to be drawn later
+    Render(Scene);
+    EXPECT_GT(Centre().B, Centre().R);
+}
+
+TEST_F(GLRendererTest, WorldTextReadsLeftToRightForAViewerInFrontOfItsFace)
+{
+    ASSERT_TRUE(Renderer->GetFont().IsValid());
+    // The text 3 m ahead, turned half round so its face (+X) looks back at the eye; left aligned
+    // at its origin, which sits on the view axis.
+    FRenderScene Scene = MakeScene();
+    FRenderText& Text = Scene.Texts.emplace_back();
+    Text.Text = FString("MMMM");
+    Text.Rows[0][0] = -1.f;
+    Text.Rows[1][1] = -1.f;
+    Text.Rows[0][3] = 300.f;
+    Text.WorldSize = 60.f;
+    Text.Color = {0, 0, 0, 1};
+    Text.HAlign = ERenderTextHAlign::Left;
+    Text.VAlign = ERenderTextVAlign::TextCenter;
+    Render(Scene);
+    int32 LeftDark = 0, RightDark = 0;
+    for (int32 Y = 0; Y < Height; ++Y)
+        for (int32 X = 0; X < Width; ++X)
+            if (At(X, Y).R < 40)
+                (X < Width / 2 ? LeftDark : RightDark) += 1;
+    EXPECT_GT(RightDark, 100) << "the line runs to the viewer's right from its origin";
+    EXPECT_EQ(LeftDark, 0);
+}
