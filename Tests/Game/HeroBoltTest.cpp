@@ -132,6 +132,21 @@ TEST_F(HeroBoltTest, ADirectHitDealsFullDamageOnceAndTheSplashHalfToPawnsAroundB
     EXPECT_FLOAT_EQ(Hero->CurrentHealth, 100.f) << "the caster stood within the splash";
 }
 
+TEST_F(HeroBoltTest, AnEnemyThatDiesAndVanishesFromTheDirectHitLeavesTheSplashIntact)
+{
+    AHeroTestEnemy* Struck = AddEnemy(130, 0);
+    Struck->Health = 10.f;
+    Struck->bDestroyOnDeath = true;
+    AHeroTestEnemy* Beside = AddEnemy(130, 100);
+    LaunchBolt(Hero->GetActorLocation() + FVector(20, 0, 0), FRotator::ZeroRotator);
+    FlyOut();
+    EXPECT_EQ(FindBolt(), nullptr);
+    ASSERT_EQ(Beside->Damages.size(), 1u);
+    EXPECT_FLOAT_EQ(Beside->Damages[0], 15.f);
+    for (TActorIterator<AHeroTestEnemy> It(World()); It; ++It)
+        EXPECT_NE(*It, Struck);
+}
+
 TEST_F(HeroBoltTest, AHitOnSomethingThatTakesNoDamageStillSplashesThePawnsAround)
 {
     AHeroTestBlock* Wall = World()->SpawnActor<AHeroTestBlock>(FVector(300, 0, 100), FRotator::ZeroRotator);

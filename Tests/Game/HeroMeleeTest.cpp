@@ -183,6 +183,32 @@ TEST_F(HeroMeleeTest, AnEnemyDestroyedByTheHitEndsTheSwingSafelyForTheOthers)
         EXPECT_NE(*It, Fragile);
 }
 
+TEST_F(HeroMeleeTest, TheChargedSlashStrikesARingOfEnemiesOnceEachWhileSomeVanish)
+{
+    std::vector<AHeroTestEnemy*> Ring;
+    for (int32 I = 0; I < 6; ++I)
+    {
+        const double Angle = I * 60.0 * PI / 180.0;
+        AHeroTestEnemy* Enemy = AddEnemy(180 * FMath::Cos(Angle), 180 * FMath::Sin(Angle));
+        if (I % 2 == 0)
+        {
+            Enemy->Health = 1.f;
+            Enemy->bDestroyOnDeath = true;
+        }
+        else
+            Ring.push_back(Enemy);
+    }
+    Hero->StartChargeAttack();
+    Hero->ReleaseChargeAttack();
+    StepUntil([&] { return Hero->GetCurrentAction() == EHeroAction::None; });
+    for (AHeroTestEnemy* Enemy : Ring)
+        EXPECT_EQ(Enemy->Hits, 1);
+    int32 Left = 0;
+    for (TActorIterator<AHeroTestEnemy> It(World()); It; ++It)
+        ++Left;
+    EXPECT_EQ(Left, 3);
+}
+
 TEST_F(HeroMeleeTest, OnlyPawnsAndPhysicsBodiesAreStruckAndAFinisherPushesABody)
 {
     AHeroTestProp* Plain = World()->SpawnActor<AHeroTestProp>(FVector(120, 0, 97), FRotator::ZeroRotator);
