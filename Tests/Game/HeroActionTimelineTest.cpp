@@ -58,6 +58,32 @@ TEST_F(HeroActionTimelineTest, EachSlashStrikesWhenItsWindowOpens)
     }
 }
 
+TEST_F(HeroActionTimelineTest, TheFinishersGroundSlamLandsAtHalfWayAndShakesTheCamera)
+{
+    Hero->NextComboStep = 2;
+    Hero->ComboContinueUntil = Now() + 10.0;
+    Hero->LightAttack();
+    ASSERT_EQ(Hero->GetCurrentAction(), EHeroAction::Slash3);
+    const double Slam = StepUntil([&] { return Hero->bFinisherSlamFired; });
+    EXPECT_NEAR(Slam, 0.31, 1.0 / 240.0 + 1e-6);
+    EXPECT_GT(Hero->CameraShake, 0.5f);
+    // No chaining out of the finisher: a held charge waits for its end.
+    Hero->StartChargeAttack();
+    const double Charge = StepUntil([&] { return Hero->GetCurrentAction() == EHeroAction::Charging; });
+    EXPECT_NEAR(Slam + Charge, 0.62, 1.0 / 240.0 + 1e-6);
+}
+
+TEST_F(HeroActionTimelineTest, ChargeSparksComeFasterAsTheChargeGrows)
+{
+    Hero->StartChargeAttack();
+    Tick(1, 1.f / 240.f);
+    EXPECT_NEAR(Hero->NextSparkTime - Now(), 0.12 - 0.08 / 240.0, 1e-4) << "first pair on the first tick";
+    Tick(300, 1.f / 240.f);
+    Hero->NextSparkTime = 0;
+    Tick(1, 1.f / 240.f);
+    EXPECT_NEAR(Hero->NextSparkTime - Now(), 0.04, 1e-4) << "every 0.04 s at full charge";
+}
+
 TEST_F(HeroActionTimelineTest, AFrameSteppingOverTheWholeWindowStrikesNothing)
 {
     AHeroTestEnemy* Enemy = AddEnemy(100, 0);
