@@ -3,7 +3,10 @@
 // idle or moving, dashing, and the combat actions. Movement input is camera-relative; the hero
 // jumps, jumps once more in the air and dashes horizontally in flying mode with a cooldown and a
 // grace window against damage. Fixed keys (E, Q, C, mouse and face buttons) are bound directly on
-// the input component, the jump, move and look actions through enhanced input.
+// the input component, the jump, move and look actions through enhanced input. Combat runs on an
+// action timeline in world time: each action fires its events at fixed fractions of its length, a
+// swing strikes each actor once, and a landed hit slows the whole world for a few hundredths of a
+// real second. Damage is refused while dashing, just hurt or dead; death reloads after 1.6 s.
 #pragma once
 
 #include "Core/Math/LinearColor.h"
