@@ -89,9 +89,9 @@ TEST_F(HeroFightPlayTest, TheHeroKillsWithTheComboTakesASlamDiesAndComesBackAtIt
     Tick(100);  // 1.67 s
     ASSERT_NE(World(), Before) << "the saved level was reopened";
     EXPECT_EQ(UGameplayStatics::GetCurrentLevelName(World(), true), "L_Play");
-    ASSERT_NE(Instance()->LoadedProgress, nullptr);
-    // The level's begin-play step puts the new hero at the saved place.
-    EXPECT_TRUE(Instance()->ApplyLoadedProgress());
+    // The level's begin-play call put the new hero at the saved place and the record is used up.
+    EXPECT_EQ(Instance()->LoadedProgress, nullptr);
+    EXPECT_TRUE(Instance()->HasCheckpointThisRun());
     AGlimmerFenCharacter* NewHero = this->Hero();
     ASSERT_NE(NewHero, nullptr);
     EXPECT_NE(NewHero, Hero);
