@@ -1,10 +1,14 @@
 // Frames per second of the OpenGL renderer offscreen at 1280x720 (SDL's offscreen driver; on a
 // machine without a GPU that is Mesa's software rasteriser): a scene of 2,000 mesh instances over
-// the five basic meshes (with their distant versions), 16 point lights and 20 world texts, beside an empty frame (sky, present).
+// the five basic meshes (with their distant versions), 16 point lights and 20 world texts, beside an empty frame (sky, present),
+// and a whole frame of the play level from the player's start.
 // Each iteration renders, presents and waits for the GPU to finish.
+#include "Core/Paths.h"
 #include "Framework/Assets/AssetManager.h"
 #include "Framework/Assets/BasicShapes.h"
 #include "Framework/Assets/StaticMesh.h"
+#include "Framework/GameEngine.h"
+#include "Framework/World.h"
 #include "Framework/WorldRenderGatherer.h"
 #include "Platform/PlatformWindow.h"
 #include "Render/GLRenderer.h"
@@ -13,7 +17,9 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace
 {
@@ -136,9 +142,54 @@ void BM_RenderFrame(benchmark::State& State)
     FBenchRenderer* B = GetRenderer();
     RunFrames(State, B ? MakeScene(*B) : FRenderScene());
 }
+
+// A whole frame of the window build on the play level, seen through the player's camera as the
+// level starts (on the start beach, looking up the course): the game tick, the world gather, the
+// render, the present and the wait for the GPU.
+void BM_PlayLevelFrame(benchmark::State& State)
+{
+    FBenchRenderer* B = GetRenderer();
+    if (!B)
+    {
+        State.SkipWithError("no OpenGL 3.3 context (SDL offscreen driver with Mesa needed)");
+        return;
+    }
+    const auto UserDir = std::filesystem::temp_directory_path() / ("gf_bench_render_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(UserDir);
+    FPaths::SetUserDir(UserDir.string());
+    auto* Engine = NewObject<UGameEngine>(nullptr);
+    if (!Engine->Start(FString("/Game/Maps/L_Play")))
+    {
+        State.SkipWithError("the play level did not open");
+        return;
+    }
+    constexpr float FrameDelta = 1.f / 60.f;  // s
+    Engine->Tick(FrameDelta);  // the camera has a view after the first frame
+    const FOverlayDrawList Overlay;
+    FRenderScene Scene;
+    for (auto _ : State)
+    {
+        Engine->Tick(FrameDelta);
+        Scene.Reset();
+        B->Gatherer->Gather(*Engine->GetCurrentWorld(), Scene);
+        B->Renderer->RenderFrame(Width, Height, Scene, Overlay);
+        B->Renderer->Present(Width, Height);
+        B->Window.SwapBuffers();
+        glFinish();
+    }
+    State.counters["fps"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
+    State.counters["meshes_gathered"] = double(Scene.Meshes.size());
+    State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);
+    State.counters["instances_drawn"] = double(B->Renderer->GetStats().InstancesDrawn);
+    Engine->Shutdown();
+    Engine->ConditionalDestroy();
+    std::error_code Ec;
+    std::filesystem::remove_all(UserDir, Ec);
+}
 }  // namespace
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
