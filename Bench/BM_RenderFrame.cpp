@@ -4,7 +4,9 @@
 //     versions), 16 point lights and 20 world texts, handed to the renderer as plain structs;
 //   BM_RenderWorldFrame: the same numbers as real components of a world (2,000 static mesh
 //     components with dynamic "Color" materials, 16 point light and 20 text render components on
-//     200 actors), gathered from the world every frame.
+//     200 actors), gathered from the world every frame;
+//   BM_PlayLevelFrame: a whole frame of the play level from the player's start (game tick, gather,
+//     render, present).
 // Each iteration renders, presents and waits for the GPU to finish.
 #include "Framework/Assets/AssetManager.h"
 #include "Framework/Assets/BasicShapes.h"
@@ -27,6 +29,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace
 {
@@ -254,6 +257,50 @@ void BM_GatherWorld(benchmark::State& State)
     State.counters["mesh_components"] = double(Scene.Meshes.size());
 }
 
+// A whole frame of the window build on the play level, seen through the player's camera as the
+// level starts (on the start beach, looking up the course): the game tick, the world gather, the
+// render, the present and the wait for the GPU.
+void BM_PlayLevelFrame(benchmark::State& State)
+{
+    FBenchRenderer* B = GetRenderer();
+    if (!B)
+    {
+        State.SkipWithError("no OpenGL 3.3 context (SDL offscreen driver with Mesa needed)");
+        return;
+    }
+    const auto UserDir = std::filesystem::temp_directory_path() / ("gf_bench_render_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(UserDir);
+    FPaths::SetUserDir(UserDir.string());
+    auto* Engine = NewObject<UGameEngine>(nullptr);
+    if (!Engine->Start(FString("/Game/Maps/L_Play")))
+    {
+        State.SkipWithError("the play level did not open");
+        return;
+    }
+    constexpr float FrameDelta = 1.f / 60.f;  // s
+    Engine->Tick(FrameDelta);  // the camera has a view after the first frame
+    const FOverlayDrawList Overlay;
+    FRenderScene Scene;
+    for (auto _ : State)
+    {
+        Engine->Tick(FrameDelta);
+        Scene.Reset();
+        B->Gatherer->Gather(*Engine->GetCurrentWorld(), Scene);
+        B->Renderer->RenderFrame(Width, Height, Scene, Overlay);
+        B->Renderer->Present(Width, Height);
+        B->Window.SwapBuffers();
+        glFinish();
+    }
+    State.counters["fps"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
+    State.counters["meshes_gathered"] = double(Scene.Meshes.size());
+    State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);
+    State.counters["instances_drawn"] = double(B->Renderer->GetStats().InstancesDrawn);
+    Engine->Shutdown();
+    Engine->ConditionalDestroy();
+    std::error_code Ec;
+    std::filesystem::remove_all(UserDir, Ec);
+}
+
 void BM_EmptyFrame(benchmark::State& State) { RunFrames(State, FRenderScene()); }
 
 void BM_RenderFrame(benchmark::State& State)
@@ -267,5 +314,6 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GatherWorld)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

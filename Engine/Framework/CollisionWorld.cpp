@@ -118,6 +118,7 @@ void FCollisionWorld::BuildBody(UPrimitiveComponent& Primitive, FEntry& Entry)
         if (Entry.Body.IsValid())
             Scene.RemoveBody(Entry.Body);
         Entry.Body = FPhysicsBodyId();
+        Primitive.bHasCollisionBody = false;
         return;
     }
     if (Entry.Body.IsValid())
@@ -125,6 +126,7 @@ void FCollisionWorld::BuildBody(UPrimitiveComponent& Primitive, FEntry& Entry)
     else
     {
         Entry.Body = Scene.AddBody(Shape, Primitive.GetComponentLocation(), Primitive.GetComponentQuat(), HandleOf(&Primitive), MakeFilter(Primitive));
+        Primitive.bHasCollisionBody = Entry.Body.IsValid();
         SyncSimulation(Primitive);
     }
 }
@@ -191,6 +193,7 @@ void FCollisionWorld::RemovePrimitive(UPrimitiveComponent& Primitive)
         return;
     Scene.RemoveBody(It->second.Body);
     Entries.erase(It);
+    Primitive.bHasCollisionBody = false;
 }
 
 bool FCollisionWorld::HasBody(const UPrimitiveComponent& Primitive) const
@@ -653,6 +656,7 @@ void FCollisionWorld::OnWorldTearDown(UWorld& World)
     {
         Scene.RemoveBody(Entry.Body);
         const_cast<UPrimitiveComponent*>(Primitive)->OverlappingComponents.clear();
+        const_cast<UPrimitiveComponent*>(Primitive)->bHasCollisionBody = false;
     }
     Entries.clear();
     PendingOverlapUpdates.clear();

@@ -361,6 +361,8 @@ bool UPrimitiveComponent::MoveComponentTo(const FVector& NewRelativeLocation, co
 void UPrimitiveComponent::OnUpdateTransform(ETeleportType Teleport)
 {
     Super::OnUpdateTransform(Teleport);
+    if (!bHasCollisionBody && OverlappingComponents.empty() && !IsCollisionEnabled())
+        return;
     if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
         Collision->OnPrimitiveTransformChanged(*this);
 }

@@ -162,4 +162,8 @@ private:
     std::vector<FOverlapInfo> OverlappingComponents;
     uint64 CollisionShapeRevision = 0;
     uint64 CollisionSettingsRevision = 0;
+    // Set by the collision world while this primitive has a body there. A primitive with neither a
+    // body, overlaps nor collision enabled skips the collision world when it moves: nothing there
+    // follows its transform (turning collision on later builds the body where it then is).
+    bool bHasCollisionBody = false;
 };

@@ -3,6 +3,7 @@
 #include "Framework/Actor.h"
 
 #include <algorithm>
+#include <bit>
 
 GF_IMPLEMENT_CLASS(USceneComponent, "/Script/Engine")
 
@@ -95,7 +96,27 @@ void USceneComponent::DetachFromComponent(const FDetachmentTransformRules& Rules
     UpdateComponentToWorld();
 }
 
-FTransform USceneComponent::GetRelativeTransform() const { return FTransform(RelativeRotation, RelativeLocation, RelativeScale3D); }
+namespace
+{
+// Bit-for-bit equality, so -0 and +0 (whose quaternions differ in the sign of zero) are told apart.
+bool SameBits(const FRotator& A, const FRotator& B)
+{
+    return std::bit_cast<uint64>(A.Pitch) == std::bit_cast<uint64>(B.Pitch) && std::bit_cast<uint64>(A.Yaw) == std::bit_cast<uint64>(B.Yaw) &&
+           std::bit_cast<uint64>(A.Roll) == std::bit_cast<uint64>(B.Roll);
+}
+}  // namespace
+
+const FQuat& USceneComponent::GetRelativeRotationQuat() const
+{
+    if (!SameBits(CachedRelativeRotator, RelativeRotation))
+    {
+        CachedRelativeQuat = RelativeRotation.Quaternion();
+        CachedRelativeRotator = RelativeRotation;
+    }
+    return CachedRelativeQuat;
+}
+
+FTransform USceneComponent::GetRelativeTransform() const { return FTransform(GetRelativeRotationQuat(), RelativeLocation, RelativeScale3D); }
 
 FTransform USceneComponent::ComputeWorld() const
 {
@@ -107,7 +128,7 @@ FTransform USceneComponent::ComputeWorld() const
     if (bAbsoluteLocation)
         World.SetLocation(RelativeLocation);
     if (bAbsoluteRotation)
-        World.SetRotation(RelativeRotation.Quaternion());
+        World.SetRotation(GetRelativeRotationQuat());
     if (bAbsoluteScale)
         World.SetScale3D(RelativeScale3D);
     return World;
@@ -189,6 +210,12 @@ void USceneComponent::SetRelativeTransform(const FTransform& NewTransform, bool 
     MoveComponentTo(NewTransform.GetLocation(), NewTransform.Rotator(), bSweep, OutSweepHitResult, Teleport);
 }
 
+void USceneComponent::SetRelativeLocationRotationAndScale(const FVector& NewLocation, const FRotator& NewRotation, const FVector& NewScale,
+                                                          ETeleportType Teleport)
+{
+    SetRelativeTransformInternal(NewLocation, NewRotation, NewScale, Teleport);
+}
+
 void USceneComponent::AddLocalOffset(const FVector& Delta, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
     const FVector WorldDelta = ComponentToWorld.GetRotation().RotateVector(Delta);
@@ -219,7 +246,7 @@ void USceneComponent::SetWorldRotation(const FQuat& NewRotation, bool bSweep, FH
     if (AttachParent && !bAbsoluteRotation)
         NewRelative = AttachParent->GetSocketTransform(AttachSocketName).GetRotation().Inverse() * NewRotation;
     // Keep the stored rotator when the rotation is unchanged, so a no-op costs nothing.
-    if (NewRelative.Equals(RelativeRotation.Quaternion(), 1e-9))
+    if (NewRelative.Equals(GetRelativeRotationQuat(), 1e-9))
         return;
     MoveComponentTo(RelativeLocation, FRotator(NewRelative), bSweep, OutSweepHitResult, Teleport);
 }

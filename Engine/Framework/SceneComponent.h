@@ -13,6 +13,8 @@
 #include "Core/Math/Vector.h"
 #include "Framework/ActorComponent.h"
 
+#include <limits>
+
 struct FHitResult;
 
 class USceneComponent : public UActorComponent
@@ -44,6 +46,10 @@ public:
     void SetRelativeLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
     void SetRelativeScale3D(const FVector& NewScale);
     void SetRelativeTransform(const FTransform& NewTransform, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+    // Location, rotation and scale in one update (one child, collision and render update, no
+    // sweep); the rotator is stored as given. Nothing happens when all three are unchanged.
+    void SetRelativeLocationRotationAndScale(const FVector& NewLocation, const FRotator& NewRotation, const FVector& NewScale,
+                                             ETeleportType Teleport = ETeleportType::None);
     void AddRelativeLocation(const FVector& Delta) { SetRelativeLocation(RelativeLocation + Delta); }
     void AddRelativeRotation(const FRotator& Delta) { SetRelativeRotation(RelativeRotation + Delta); }
     void AddLocalOffset(const FVector& Delta, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
@@ -114,6 +120,10 @@ protected:
     FRotator RelativeRotation = FRotator::ZeroRotator;
     FVector RelativeScale3D = FVector::OneVector;
 
+    // The quaternion of RelativeRotation, made again only when the rotator differs from the one it
+    // was made from (so writes that bypass the setters are still seen).
+    const FQuat& GetRelativeRotationQuat() const;
+
 private:
     void PropagateTransform(ETeleportType Teleport);
     FTransform ComputeWorld() const;
@@ -123,6 +133,10 @@ private:
     std::vector<USceneComponent*> AttachChildren;
     FName AttachSocketName;
     FTransform ComponentToWorld = FTransform::Identity;
+    // Starts as NaN so the first read makes the quaternion; compared bit for bit, so the cached
+    // quaternion is always exactly RelativeRotation.Quaternion().
+    mutable FRotator CachedRelativeRotator = FRotator(std::numeric_limits<double>::quiet_NaN());
+    mutable FQuat CachedRelativeQuat = FQuat::Identity;
     bool bAbsoluteLocation = false;
     bool bAbsoluteRotation = false;
     bool bAbsoluteScale = false;

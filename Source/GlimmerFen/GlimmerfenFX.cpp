@@ -217,7 +217,6 @@ void AGlimmerfenFX::Tick(float DeltaSeconds)
             P.Velocity *= std::exp(-P.Drag * Dt);
         P.Location += P.Velocity * Dt;
         const bool bMoving = std::abs(P.Velocity.X) > 0.0001 || std::abs(P.Velocity.Y) > 0.0001 || std::abs(P.Velocity.Z) > 0.0001;
-        const FRotator OldRotation = P.Rotation;
         if (P.bFaceVelocity && bMoving)
             P.Rotation = P.Velocity.Rotation();
         else
@@ -228,9 +227,9 @@ void AGlimmerfenFX::Tick(float DeltaSeconds)
         const double Blend = T + P.ScaleEaseOut * ((1.0 - (1.0 - C) * (1.0 - C)) - T);
         const FVector S = P.Scale + (P.EndScale - P.Scale) * Blend;
         const FVector NewScale(std::max(S.X, MinDrawnScale), std::max(S.Y, MinDrawnScale), std::max(S.Z, MinDrawnScale));
-        // Location, rotation and scale in one transform update; a particle at rest costs no update.
-        if (P.Rotation != OldRotation || P.Location != Mesh->GetRelativeLocation() || NewScale != Mesh->GetRelativeScale3D())
-            Mesh->SetRelativeTransform(FTransform(P.Rotation, P.Location, NewScale));
+        // Location, rotation and scale in one transform write, the rotator kept as simulated (no
+        // quaternion round trip); a particle at rest changes nothing and costs no update.
+        Mesh->SetRelativeLocationRotationAndScale(P.Location, P.Rotation, NewScale);
 
         if (P.Material)
             P.Material->SetVectorParameterValue(ColorParameterName, P.StartColor + (P.EndColor - P.StartColor) * T);

@@ -45,7 +45,11 @@ struct FRotator
     // Angle wrapped into [0, 360).
     static double ClampAxis(double Angle)
     {
-        Angle = std::fmod(Angle, 360.0);
+        // fmod leaves an angle within (-360, 360) as it is: skip it for the common cases.
+        if (Angle >= 0.0 && Angle < 360.0)
+            return Angle;
+        if (!(Angle > -360.0 && Angle < 0.0))
+            Angle = std::fmod(Angle, 360.0);
         if (Angle < 0.0)
             Angle += 360.0;
         // A tiny negative input rounds up to exactly 360 above.

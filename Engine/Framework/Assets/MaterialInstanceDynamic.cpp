@@ -23,25 +23,36 @@ UMaterialInstanceDynamic* UMaterialInstanceDynamic::Create(UMaterialInterface* I
 
 void UMaterialInstanceDynamic::SetVectorParameterValue(FName ParameterName, const FLinearColor& Value)
 {
-    FLinearColor Before;
-    const bool bHadValue = GetVectorParameterValue(ParameterName, Before);
+    // An existing override is what this instance reports: one lookup decides.
     if (FVectorParameterValue* P = FindParameter(VectorOverrides, ParameterName))
+    {
+        if (!IsSameParameterValue(P->ParameterValue, Value))
+            ++Revision;
         P->ParameterValue = Value;
-    else
-        VectorOverrides.push_back({ParameterName, Value});
-    if (!bHadValue || !IsSameParameterValue(Before, Value))
+        return;
+    }
+    FLinearColor Inherited;
+    const UMaterialInterface* ParentMaterial = Parent.Get();
+    const bool bHadValue = ParentMaterial && ParentMaterial->GetVectorParameterValue(ParameterName, Inherited);
+    VectorOverrides.push_back({ParameterName, Value});
+    if (!bHadValue || !IsSameParameterValue(Inherited, Value))
         ++Revision;
 }
 
 void UMaterialInstanceDynamic::SetScalarParameterValue(FName ParameterName, float Value)
 {
-    float Before = 0.f;
-    const bool bHadValue = GetScalarParameterValue(ParameterName, Before);
     if (FScalarParameterValue* P = FindParameter(ScalarOverrides, ParameterName))
+    {
+        if (!IsSameParameterValue(P->ParameterValue, Value))
+            ++Revision;
         P->ParameterValue = Value;
-    else
-        ScalarOverrides.push_back({ParameterName, Value});
-    if (!bHadValue || !IsSameParameterValue(Before, Value))
+        return;
+    }
+    float Inherited = 0.f;
+    const UMaterialInterface* ParentMaterial = Parent.Get();
+    const bool bHadValue = ParentMaterial && ParentMaterial->GetScalarParameterValue(ParameterName, Inherited);
+    ScalarOverrides.push_back({ParameterName, Value});
+    if (!bHadValue || !IsSameParameterValue(Inherited, Value))
         ++Revision;
 }
 

@@ -6,6 +6,9 @@
 
 #include "MathTestHelpers.h"
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -162,12 +165,15 @@ TEST(FRotatorTest, AxisWrappingRanges)
     const FCase Cases[] = {
         {0, 0, 0}, {180, 180, 180}, {-180, 180, 180}, {190, 190, -170}, {-190, 170, 170}, {360, 0, 0},
         {540, 180, 180}, {-540, 180, 180}, {-1, 359, -1}, {725, 5, 5}, {-1e-20, 0, 0},
+        {359.5, 359.5, -0.5}, {1e-300, 1e-300, 1e-300}, {-359.5, 0.5, 0.5}, {720, 0, 0},
     };
     for (const FCase& C : Cases)
     {
         EXPECT_DOUBLE_EQ(FRotator::ClampAxis(C.In), C.Clamped) << C.In;
         EXPECT_DOUBLE_EQ(FRotator::NormalizeAxis(C.In), C.Normalized) << C.In;
     }
+    EXPECT_TRUE(std::isnan(FRotator::ClampAxis(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_TRUE(std::signbit(FRotator::ClampAxis(-0.0))) << "-0 stays -0, as fmod leaves it";
     EXPECT_EQ(FRotator(270, -270, 540).GetNormalized(), FRotator(-90, 90, 180));
     EXPECT_EQ(FRotator(-90, -1, 360).GetDenormalized(), FRotator(270, 359, 0));
     FRotator R(370, 0, -190);

@@ -607,6 +607,7 @@ TEST(MaterialInstanceDynamicTest, RevisionMovesOnlyWhenAReportedValueChanges)
         bool bChanges;
     };
     const FStep Steps[] = {
+        {"parent's own colour value",       [&] { Instance->SetVectorParameterValue(FName("Color"), FLinearColor::White); }, false},
         {"new colour",                      [&] { Instance->SetVectorParameterValue(FName("Color"), FLinearColor::Red); }, true},
         {"same colour again",               [&] { Instance->SetVectorParameterValue(FName("Color"), FLinearColor::Red); }, false},
         {"same colour, other spelling",     [&] { Instance->SetVectorParameterValue(FName("COLOR"), FLinearColor::Red); }, false},

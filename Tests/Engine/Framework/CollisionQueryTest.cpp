@@ -325,3 +325,42 @@ TEST_F(CollisionQueryTest, ShapeChangesRebuildTheBodyAndAMeshlessMeshHasNone)
     EXPECT_TRUE(World()->LineTraceSingleByChannel(Hit, FVector(5000, 900, 0), FVector(5000, 500, 0), ECC_WorldStatic));
     EXPECT_EQ(Hit.GetActor(), Mesh);
 }
+
+// A primitive with collision off skips the collision scene when it moves, so turning collision on
+// must still build the body at its current place and size, whichever switch turned it off.
+TEST_F(CollisionQueryTest, CollisionTurnedOnAfterMovesWhileOffCollidesWhereThePrimitiveNowIs)
+{
+    const struct
+    {
+        const char* Name;
+        std::function<void(bool)> SetCollision;
+    } Cases[] = {
+        {"the primitive's own mode", [this](bool bOn) { Wall->Box->SetCollisionEnabled(bOn ? ECollisionEnabled::QueryAndPhysics : ECollisionEnabled::NoCollision); }},
+        {"the owner's collision switch", [this](bool bOn) { Wall->SetActorEnableCollision(bOn); }},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        Wall->SetActorLocation(FVector(5400, 0, 0));
+        Wall->SetActorScale3D(FVector(1.0));
+        Case.SetCollision(false);
+        EXPECT_FALSE(Collision().HasBody(*Wall->Box));
+        const uint64 Updates = Collision().GetBodyTransformUpdateCount();
+        // Moved up and doubled (a 200 cm box) while off, over several frames.
+        Wall->SetActorLocation(FVector(5400, 0, 150));
+        Tick(2);
+        Wall->SetActorLocation(FVector(5400, 0, 300));
+        Wall->SetActorScale3D(FVector(2.0));
+        Tick(2);
+        EXPECT_EQ(Collision().GetBodyTransformUpdateCount(), Updates) << "nothing in the scene followed the moves";
+        FHitResult Hit;
+        EXPECT_FALSE(World()->LineTraceSingleByChannel(Hit, FVector(5000, 0, 300), FVector(5800, 0, 300), ECC_WorldStatic)) << "no body while off";
+
+        Case.SetCollision(true);
+        ASSERT_TRUE(Collision().HasBody(*Wall->Box));
+        ASSERT_TRUE(World()->LineTraceSingleByChannel(Hit, FVector(5000, 0, 300), FVector(5800, 0, 300), ECC_WorldStatic));
+        EXPECT_EQ(Hit.GetActor(), Wall);
+        EXPECT_NEAR(Hit.Location.X, 5300.0, 0.2) << "the doubled box's face";
+        EXPECT_FALSE(World()->LineTraceSingleByChannel(Hit, FVector(5000, 0, 0), FVector(5390, 0, 0), ECC_WorldStatic)) << "nothing left at the old place";
+    }
+}

@@ -101,7 +101,31 @@ public:
     ATestPawn() { RootComponent = CreateDefaultSubobject<USceneComponent>("Root"); }
 };
 
+// Has no component that can tick until its first tick adds one in a later group.
+class ATestComponentAdder : public AActor
+{
+    GF_CLASS(ATestComponentAdder, AActor)
+public:
+    ATestComponentAdder()
+    {
+        PrimaryActorTick.bCanEverTick = true;
+        RootComponent = CreateDefaultSubobject<USceneComponent>("Root");
+    }
+    void Tick(float) override
+    {
+        Events().push_back(GetName().Str() + ".tick");
+        if (bAdded)
+            return;
+        bAdded = true;
+        auto* Comp = NewObject<UTestTickComponent>(this);
+        Comp->PrimaryComponentTick.TickGroup = TG_PostPhysics;
+        Comp->RegisterComponent();
+    }
+    bool bAdded = false;
+};
+
 GF_IMPLEMENT_CLASS(ATestPawn, "/Script/FrameworkTest")
+GF_IMPLEMENT_CLASS(ATestComponentAdder, "/Script/FrameworkTest")
 GF_IMPLEMENT_CLASS(UTestTickComponent, "/Script/FrameworkTest")
 GF_IMPLEMENT_CLASS(ATestActor, "/Script/FrameworkTest")
 GF_IMPLEMENT_CLASS(ATestLateActor, "/Script/FrameworkTest")
@@ -122,6 +146,20 @@ protected:
         return World()->SpawnActor<ATestActor>(Class, FVector::ZeroVector, FRotator::ZeroRotator, P);
     }
 };
+
+TEST_F(WorldTest, AComponentAddedMidFrameToAnActorWithNoTickingOnesTicksInALaterGroupThatFrame)
+{
+    FActorSpawnParameters P;
+    P.Name = "Adder";
+    World()->SpawnActor<ATestComponentAdder>(FVector::ZeroVector, FRotator::ZeroRotator, P);
+    Tick();  // first tick of the new actor is next frame
+    Events().clear();
+    Tick();
+    EXPECT_EQ(Events(), (std::vector<std::string>{"Adder.tick", "Adder.comp"})) << "added in pre-physics, ticked in post-physics";
+    Events().clear();
+    Tick();
+    EXPECT_EQ(Events(), (std::vector<std::string>{"Adder.tick", "Adder.comp"}));
+}
 
 TEST_F(WorldTest, TicksByGroupWithComponentsAfterOwnersAndNewActorsNextFrame)
 {
