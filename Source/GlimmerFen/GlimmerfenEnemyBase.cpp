@@ -103,8 +103,7 @@ AGlimmerfenEnemyBase::AGlimmerfenEnemyBase()
     Move->RotationRate = FRotator(0, 540, 0);
     Move->bCanWalkOffLedges = false;
     Move->MaxWalkSpeed = WalkSpeed;
-    Move->bUseRVOAvoidance = true;
-    Move->AvoidanceConsiderationRadius = 250.f;
+    // The engine's movement has no agent avoidance: enemies keep apart only by their capsules.
 
     AIControllerClass = AAIController::StaticClass();
     AutoPossessAI = EAutoPossessAI::PlacedInWorldOrSpawned;
