@@ -1,10 +1,22 @@
 // Frames per second of the OpenGL renderer offscreen at 1280x720 (SDL's offscreen driver; on a
-// machine without a GPU that is Mesa's software rasteriser): a scene of 2,000 mesh instances over
-// the five basic meshes (with their distant versions), 16 point lights and 20 world texts, beside an empty frame (sky, present).
+// machine without a GPU that is Mesa's software rasteriser), beside an empty frame (sky, present):
+//   BM_RenderFrame: a scene of 2,000 mesh instances over the five basic meshes (with their distant
+//     versions), 16 point lights and 20 world texts, handed to the renderer as plain structs;
+//   BM_RenderWorldFrame: the same numbers as real components of a world (2,000 static mesh
+//     components with dynamic "Color" materials, 16 point light and 20 text render components on
+//     200 actors), gathered from the world every frame.
 // Each iteration renders, presents and waits for the GPU to finish.
 #include "Framework/Assets/AssetManager.h"
 #include "Framework/Assets/BasicShapes.h"
+#include "Core/Paths.h"
+#include "Framework/Assets/MaterialInstanceDynamic.h"
 #include "Framework/Assets/StaticMesh.h"
+#include "Framework/GameEngine.h"
+#include "Framework/PointLightComponent.h"
+#include "Framework/StaticMeshComponent.h"
+#include "Framework/TextRenderComponent.h"
+#include "Framework/World.h"
+#include "Core/ModuleManager.h"
 #include "Framework/WorldRenderGatherer.h"
 #include "Platform/PlatformWindow.h"
 #include "Render/GLRenderer.h"
@@ -13,6 +25,7 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 namespace
@@ -129,6 +142,118 @@ void RunFrames(benchmark::State& State, const FRenderScene& Scene)
     State.counters["instances_drawn"] = double(B->Renderer->GetStats().InstancesDrawn);
 }
 
+// The bench scene's layout, built as actors and components in a headless game world.
+UWorld* MakeWorld(const FRenderScene& Layout)
+{
+    static UGameEngine* Engine = nullptr;
+    if (Engine)
+        return Engine->GetCurrentWorld();
+    FPaths::SetUserDir(FString((std::filesystem::temp_directory_path() / "gf_bench_user").string()));
+    FModuleManager::Get().StartupModules();
+    Engine = NewObject<UGameEngine>(nullptr, FName("BenchEngine"));
+    if (!Engine->Start(FString("L_Play")))
+        return nullptr;
+    UWorld* World = Engine->GetCurrentWorld();
+    const char* Paths[5] = {BasicShapeCubePath, BasicShapeSpherePath, BasicShapeCylinderPath, BasicShapeConePath, ChamferCubePath};
+    constexpr int32 PartsPerActor = 10;
+    for (int32 A = 0; A < 200; ++A)
+    {
+        AActor* Actor = World->SpawnActor<AActor>(FVector::ZeroVector, FRotator::ZeroRotator);
+        USceneComponent* Root = NewObject<USceneComponent>(Actor, FName("Root"));
+        Actor->SetRootComponent(Root);
+        Root->RegisterComponent();
+        for (int32 P = 0; P < PartsPerActor; ++P)
+        {
+            const int32 I = A * PartsPerActor + P;
+            const FMeshInstance& Src = Layout.Meshes[size_t(I)];
+            auto* Part = NewObject<UStaticMeshComponent>(Actor, FName(("Part" + std::to_string(P)).c_str()));
+            Part->SetupAttachment(Root);
+            Part->RegisterComponent();
+            Part->SetStaticMesh(FAssetManager::Get().LoadAsset<UStaticMesh>(FString(Paths[I % 5])));
+            Part->SetRelativeLocation(FVector(Src.Rows[0][3], Src.Rows[1][3], Src.Rows[2][3]));
+            Part->SetRelativeScale3D(FVector(Src.Rows[0][0]));
+            if (UMaterialInstanceDynamic* Material = Part->CreateDynamicMaterialInstance(0))
+                Material->SetVectorParameterValue(FName("Color"), FLinearColor(Src.Color.R, Src.Color.G, Src.Color.B, 1.f));
+        }
+        if (A < int32(Layout.PointLights.size()))
+        {
+            auto* Light = NewObject<UPointLightComponent>(Actor, FName("Light"));
+            Light->SetupAttachment(Root);
+            Light->RegisterComponent();
+            const FRenderPointLight& L = Layout.PointLights[size_t(A)];
+            Light->SetRelativeLocation(FVector(L.Position.X, L.Position.Y, L.Position.Z));
+            Light->SetIntensityUnits(ELightUnits::Candelas);
+            Light->SetIntensity(L.IntensityCandelas);
+            Light->SetAttenuationRadius(L.AttenuationRadius);
+            Light->SetLightColor(FLinearColor(L.Color.R, L.Color.G, L.Color.B, 1.f));
+        }
+        if (A < int32(Layout.Texts.size()))
+        {
+            auto* Text = NewObject<UTextRenderComponent>(Actor, FName("Label"));
+            Text->SetupAttachment(Root);
+            Text->RegisterComponent();
+            const FRenderText& T = Layout.Texts[size_t(A)];
+            Text->SetRelativeLocation(FVector(T.Rows[0][3], T.Rows[1][3], T.Rows[2][3]));
+            Text->SetRelativeRotation(FRotator(0, 180, 0));
+            Text->SetText(FText::FromString(T.Text));
+            Text->SetWorldSize(T.WorldSize);
+            Text->SetHorizontalAlignment(EHTA_Center);
+            Text->SetVerticalAlignment(EVRTA_TextCenter);
+        }
+    }
+    return World;
+}
+
+void BM_RenderWorldFrame(benchmark::State& State)
+{
+    FBenchRenderer* B = GetRenderer();
+    if (!B)
+    {
+        State.SkipWithError("no OpenGL 3.3 context (SDL offscreen driver with Mesa needed)");
+        return;
+    }
+    const FRenderScene Layout = MakeScene(*B);
+    UWorld* World = MakeWorld(Layout);
+    if (!World)
+    {
+        State.SkipWithError("the play level did not open");
+        return;
+    }
+    FRenderScene Scene;
+    const FOverlayDrawList Overlay;
+    for (auto _ : State)
+    {
+        B->Gatherer->Gather(*World, Scene);
+        Scene.View = Layout.View;  // the bench camera, not the player's
+        B->Renderer->RenderFrame(Width, Height, Scene, Overlay);
+        B->Renderer->Present(Width, Height);
+        B->Window.SwapBuffers();
+        glFinish();
+    }
+    State.counters["fps"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
+    State.counters["mesh_components"] = double(Scene.Meshes.size());
+    State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);
+}
+
+// The framework side alone: walking the same world into plain structs when nothing moved.
+void BM_GatherWorld(benchmark::State& State)
+{
+    FBenchRenderer* B = GetRenderer();
+    UWorld* World = B ? MakeWorld(MakeScene(*B)) : nullptr;
+    if (!World)
+    {
+        State.SkipWithError("no renderer or no world");
+        return;
+    }
+    FRenderScene Scene;
+    for (auto _ : State)
+    {
+        B->Gatherer->Gather(*World, Scene);
+        benchmark::DoNotOptimize(Scene.Meshes.data());
+    }
+    State.counters["mesh_components"] = double(Scene.Meshes.size());
+}
+
 void BM_EmptyFrame(benchmark::State& State) { RunFrames(State, FRenderScene()); }
 
 void BM_RenderFrame(benchmark::State& State)
@@ -140,5 +265,7 @@ void BM_RenderFrame(benchmark::State& State)
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GatherWorld)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

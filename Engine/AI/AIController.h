@@ -21,8 +21,9 @@ class AAIController : public AController
 public:
     AAIController();
 
-    // Starts a move to Dest. AcceptanceRadius (cm, horizontal; negative means 0) is the distance at
-    // which the pawn has arrived, plus the pawn's capsule radius with bStopOnOverlap. With
+    // Starts a move to Dest. AcceptanceRadius (cm, horizontal; at least 1 cm, so negative or zero
+    // means 1 cm) is the distance at which the pawn has arrived, plus the pawn's capsule radius with
+    // bStopOnOverlap. With
     // bUsePathfinding the pawn follows a path on the navigation mesh (with bProjectDestination-
     // ToNavigation the goal is first moved onto the mesh, and fails when it cannot be); without it,
     // it heads straight for Dest. A goal that cannot be reached gives a partial path when

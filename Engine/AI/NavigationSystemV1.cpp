@@ -129,11 +129,15 @@ void UNavigationSystemV1::OnEndOfFrame(UWorld& World)
 
 bool UNavigationSystemV1::AffectsNavigation(const UPrimitiveComponent& Component)
 {
-    if (!IsValid(&Component) || !Component.IsRegistered() || !Component.CanEverAffectNavigation() || !Component.IsCollisionEnabled() ||
-        Component.IsSimulatingPhysics() || Component.GetCollisionResponseToChannel(ECC_Pawn) != ECR_Block)
+    // Solid geometry only: query-only primitives are triggers, hit boxes and projectiles.
+    const ECollisionEnabled::Type Mode = Component.GetCollisionEnabled();
+    if (!IsValid(&Component) || !Component.IsRegistered() || !Component.CanEverAffectNavigation() ||
+        (Mode != ECollisionEnabled::QueryAndPhysics && Mode != ECollisionEnabled::PhysicsOnly) || Component.IsSimulatingPhysics() ||
+        Component.GetCollisionResponseToChannel(ECC_Pawn) != ECR_Block)
         return false;
+    // Pawns' primitives are never discovered, so the owner is not checked for being one here.
     const AActor* Owner = Component.GetOwner();
-    return Owner && !Owner->IsActorBeingDestroyed() && !Owner->IsA<APawn>();
+    return Owner && !Owner->IsActorBeingDestroyed();
 }
 
 bool UNavigationSystemV1::GatherGeometry()
@@ -141,62 +145,145 @@ bool UNavigationSystemV1::GatherGeometry()
     UWorld* World = GetWorld();
     if (!World)
         return false;
-    ++Stamp;
+    // New primitives: the actor list is kept in spawn order, so the part that matches the last
+    // scan (same actors, same component counts) has nothing new.
+    const std::vector<AActor*>& Actors = World->GetActorList();
+    size_t I = 0;
+    for (; I < Actors.size() && I < KnownActors.size(); ++I)
+    {
+        FKnownActor& Known = KnownActors[I];
+        const AActor* Actor = Actors[I];
+        if (Known.Actor != Actor || Known.Serial != Actor->GetSerialNumber())
+            break;
+        if (const size_t Count = Actor->GetComponents().size(); Count != Known.ComponentCount)
+        {
+            Known.ComponentCount = Count;
+            DiscoverPrimitives(*Actor);
+        }
+    }
+    KnownActors.resize(I);
+    for (; I < Actors.size(); ++I)
+    {
+        KnownActors.push_back(FKnownActor{Actors[I], Actors[I]->GetSerialNumber(), Actors[I]->GetComponents().size()});
+        DiscoverPrimitives(*Actors[I]);
+    }
+
+    // Changes: geometry that went away, stopped or started shaping the mesh, moved or changed.
+    const double Now = World->GetTimeSeconds();
     bool bChanged = false;
     std::vector<FVector> Triangles;
-    for (AActor* Actor : World->GetActorList())
+    for (size_t E = 0; E < Tracked.size();)
     {
-        if (!IsValid(Actor) || Actor->IsActorBeingDestroyed() || Actor->IsA<APawn>())
-            continue;
-        for (UActorComponent* Base : Actor->GetComponents())
+        FTracked& Entry = Tracked[E];
+        const UPrimitiveComponent* Primitive = Entry.Component.Get();
+        const bool bRelevant = Primitive && AffectsNavigation(*Primitive);
+        if (!bRelevant)
         {
-            auto* Primitive = Cast<UPrimitiveComponent>(Base);
-            if (!Primitive || !AffectsNavigation(*Primitive))
-                continue;
-            auto It = Tracked.find(Primitive);
-            if (It != Tracked.end() && It->second.Component.Get() != Primitive)
+            if (Entry.bActive)
             {
-                // A freed primitive's address was reused by a new one.
-                NavMesh->RemoveGeometry(It->second.Id);
-                Tracked.erase(It);
-                It = Tracked.end();
+                NavMesh->RemoveGeometry(Entry.Id);
+                Entry.bActive = false;
+                --ActiveCount;
+                bChanged = true;
             }
-            if (It == Tracked.end())
+            if (!Primitive)
             {
-                FTracked Entry;
-                Entry.Component = Primitive;
-                Entry.Id = NextId++;
-                It = Tracked.emplace(Primitive, Entry).first;
-            }
-            FTracked& Entry = It->second;
-            Entry.SeenStamp = Stamp;
-            if (Entry.bHasGeometry && Entry.TransformRevision == Primitive->GetTransformRevision() && Entry.ShapeRevision == Primitive->GetCollisionShapeRevision() &&
-                Entry.SettingsRevision == Primitive->GetCollisionSettingsRevision())
+                // Gone for good: forget it (the last entry takes its slot).
+                TrackedIndex.erase(Entry.Key);
+                if (E + 1 != Tracked.size())
+                {
+                    Entry = Tracked.back();
+                    TrackedIndex[Entry.Key] = E;
+                }
+                Tracked.pop_back();
                 continue;
+            }
+            ++E;
+            continue;
+        }
+        if (Entry.bSeen && Entry.TransformRevision != Primitive->GetTransformRevision())
+        {
+            // In motion: out of the mesh until it rests.
             Entry.TransformRevision = Primitive->GetTransformRevision();
-            Entry.ShapeRevision = Primitive->GetCollisionShapeRevision();
-            Entry.SettingsRevision = Primitive->GetCollisionSettingsRevision();
-            Triangles.clear();
-            Triangulate(*Primitive, Triangles);
-            NavMesh->SetGeometry(Entry.Id, Triangles);
-            Entry.bHasGeometry = true;
-            ++GeometryUpdates;
-            bChanged = true;
-        }
-    }
-    // Whatever was not seen this time went away (destroyed, unregistered, collision turned off).
-    for (auto It = Tracked.begin(); It != Tracked.end();)
-    {
-        if (It->second.SeenStamp == Stamp)
-        {
-            ++It;
+            Entry.RestSince = Now;
+            if (Entry.bActive)
+            {
+                NavMesh->RemoveGeometry(Entry.Id);
+                Entry.bActive = false;
+                --ActiveCount;
+                bChanged = true;
+            }
+            ++E;
             continue;
         }
-        NavMesh->RemoveGeometry(It->second.Id);
-        It = Tracked.erase(It);
+        if (!Entry.bActive && Now - Entry.RestSince < double(MovingGeometryRestTime))
+        {
+            ++E;
+            continue;
+        }
+        if (Entry.bActive && Entry.ShapeRevision == Primitive->GetCollisionShapeRevision() && Entry.SettingsRevision == Primitive->GetCollisionSettingsRevision())
+        {
+            ++E;
+            continue;
+        }
+        Entry.TransformRevision = Primitive->GetTransformRevision();
+        Entry.ShapeRevision = Primitive->GetCollisionShapeRevision();
+        Entry.SettingsRevision = Primitive->GetCollisionSettingsRevision();
+        Triangles.clear();
+        Triangulate(*Primitive, Triangles);
+        NavMesh->SetGeometry(Entry.Id, Triangles);
+        if (!Entry.bActive)
+            ++ActiveCount;
+        Entry.bActive = true;
+        Entry.bSeen = true;
+        ++GeometryUpdates;
         bChanged = true;
+        ++E;
     }
     return bChanged;
+}
+
+void UNavigationSystemV1::DiscoverPrimitives(const AActor& Actor)
+{
+    // Pawns are the agents that walk the mesh, never its ground.
+    if (!IsValid(&Actor) || Actor.IsA<APawn>())
+        return;
+    // Geometry that appears after the first build waits out the rest time like moved geometry,
+    // so something spawned in motion (a thrown crate) costs no rebuild.
+    const UWorld* World = GetWorld();
+    const double RestStart = NavMesh->IsBuilt() && World ? World->GetTimeSeconds() : -1e30;
+    for (UActorComponent* Base : Actor.GetComponents())
+    {
+        auto* Primitive = Cast<UPrimitiveComponent>(Base);
+        if (!IsValid(Primitive))
+            continue;
+        auto It = TrackedIndex.find(Primitive);
+        if (It == TrackedIndex.end())
+        {
+            FTracked Entry;
+            Entry.RestSince = RestStart;
+            Entry.Key = Primitive;
+            Entry.Component = Primitive;
+            Entry.Id = NextId++;
+            TrackedIndex.emplace(Primitive, Tracked.size());
+            Tracked.push_back(Entry);
+            continue;
+        }
+        FTracked& Entry = Tracked[It->second];
+        if (Entry.Component.Get() == Primitive)
+            continue;
+        // A freed primitive's address was reused by a new one: start over in the same slot.
+        if (Entry.bActive)
+        {
+            NavMesh->RemoveGeometry(Entry.Id);
+            --ActiveCount;
+        }
+        Entry = FTracked();
+        Entry.RestSince = RestStart;
+        Entry.Key = Primitive;
+        Entry.Component = Primitive;
+        Entry.Id = NextId++;
+    }
 }
 
 void UNavigationSystemV1::Triangulate(const UPrimitiveComponent& Component, std::vector<FVector>& Out)

@@ -1,14 +1,18 @@
 // UNavigationSystemV1: a world's navigation mesh, kept in step with the world's collision.
 //
-// One per world, made on the first lookup (GetCurrent). It gathers every registered primitive whose
-// collision is enabled, that blocks the Pawn channel and that can affect navigation — boxes,
-// spheres, capsules and static meshes' simple collision under their world transforms; pawns and
-// simulated bodies are agents, not ground — and builds the mesh on the first query or at the end
-// of the first frame after play began, whichever comes first (content builds itself in BeginPlay,
-// so nothing is baked). At the end of every frame it compares each primitive's transform, shape
-// and settings revisions with what it built from: geometry that appeared, moved, changed or went
-// away marks the tiles under it dirty, and dirty tiles are rebuilt at most every RebuildInterval
-// seconds of game time. A primitive that did not change costs one revision comparison.
+// One per world, made on the first lookup (GetCurrent). It gathers every registered primitive with
+// physical collision (query-only triggers, hit boxes and projectiles are left out) that blocks the
+// Pawn channel and can affect navigation — boxes, spheres, capsules and static meshes' simple
+// collision under their world transforms; pawns and simulated bodies are agents, not ground — and
+// builds the mesh on the first query, or at the end of the first frame of play after it was made,
+// whichever comes first (content builds itself in BeginPlay, so nothing is baked). At the end of
+// every frame it compares each primitive's transform, shape and settings revisions with what it
+// built from; the tiles under geometry that changed become dirty and are rebuilt at most every
+// RebuildInterval seconds of game time. Geometry that goes away or changes shape leaves or changes
+// the mesh at once; geometry that moves leaves it at once and comes back where it stopped once it
+// has stayed still for MovingGeometryRestTime (geometry that appears after the first build waits
+// the same), so a platform that never stops is never in the mesh and costs one rebuild, not one
+// per interval. A primitive that did not change costs one revision comparison.
 #pragma once
 
 #include "Core/Math/Vector.h"
@@ -19,7 +23,9 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
+class AActor;
 class ANavigationData;  // not used: a world has one mesh, for one agent size
 class UNavigationQueryFilter;
 class UPrimitiveComponent;
@@ -64,37 +70,52 @@ public:
     // Called at the end of every frame by the world.
     void OnEndOfFrame(UWorld& World);
 
-    float RebuildInterval = 0.2f;  // s of game time between two rebuilds of dirty tiles
+    float RebuildInterval = 0.2f;         // s of game time between two rebuilds of dirty tiles
+    float MovingGeometryRestTime = 0.5f;  // s of game time a moved primitive stays still before it shapes the mesh again
 
     const FNavMeshServer& GetNavMesh() const { return *NavMesh; }
     // Primitives currently shaping the mesh.
-    int32 GetNavigationPrimitiveCount() const { return int32(Tracked.size()); }
+    int32 GetNavigationPrimitiveCount() const { return ActiveCount; }
     // How many times a primitive's collision was turned into triangles (growth means work).
     uint64 GetGeometryUpdateCount() const { return GeometryUpdates; }
     // How many tiles were built or rebuilt in all.
     uint64 GetTileBuildCount() const { return TileBuilds; }
 
 private:
+    // A primitive found on an actor; polled every frame for changes.
     struct FTracked
     {
+        const UPrimitiveComponent* Key = nullptr;  // the address it is indexed under
         TWeakObjectPtr<UPrimitiveComponent> Component;
-        uint64 Id = 0;
+        uint64 Id = 0;  // its geometry item in the mesh
         uint64 TransformRevision = 0;
         uint64 ShapeRevision = 0;
         uint64 SettingsRevision = 0;
-        uint64 SeenStamp = 0;
-        bool bHasGeometry = false;  // triangulated at least once
+        double RestSince = -1e30;  // game time of its last move (s)
+        bool bActive = false;      // its geometry is in the mesh
+        bool bSeen = false;        // it has shaped the mesh before (a first sighting is not a move)
+    };
+    // An entry of the world's actor list as last scanned.
+    struct FKnownActor
+    {
+        const AActor* Actor = nullptr;
+        uint32 Serial = 0;
+        size_t ComponentCount = 0;
     };
 
-    // Walks the world's primitives and hands changed geometry to the mesh; true when anything changed.
+    // Finds new primitives (on new actors, or actors whose components changed), then polls every
+    // known primitive's revisions and hands changed geometry to the mesh; true when anything changed.
     bool GatherGeometry();
+    void DiscoverPrimitives(const AActor& Actor);
     static bool AffectsNavigation(const UPrimitiveComponent& Component);
     static void Triangulate(const UPrimitiveComponent& Component, std::vector<FVector>& OutTriangles);
 
     std::unique_ptr<FNavMeshServer> NavMesh;
-    std::unordered_map<const UPrimitiveComponent*, FTracked> Tracked;
+    std::vector<FTracked> Tracked;
+    std::unordered_map<const UPrimitiveComponent*, size_t> TrackedIndex;
+    std::vector<FKnownActor> KnownActors;
+    int32 ActiveCount = 0;
     uint64 NextId = 1;
-    uint64 Stamp = 0;
     uint64 GeometryUpdates = 0;
     uint64 TileBuilds = 0;
     double LastRebuildTime = -1e30;

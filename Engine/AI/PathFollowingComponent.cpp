@@ -44,7 +44,7 @@ void UPathFollowingComponent::AbortMove()
 
 bool UPathFollowingComponent::HasReached(const APawn& Pawn, const FVector& Goal, float Radius, bool bInStopOnOverlap) const
 {
-    double Reach = std::max(0.f, Radius);
+    double Reach = std::max(double(Radius), double(MinArrivalDistance));
     if (bInStopOnOverlap)
         if (const auto* Capsule = Cast<UCapsuleComponent>(Pawn.GetRootComponent()))
             Reach += Capsule->GetScaledCapsuleRadius();
@@ -81,12 +81,18 @@ void UPathFollowingComponent::TickComponent(float DeltaTime, ELevelTick TickType
     while (CornerIndex < Last && FVector::DistSquared2D(Location, Path.Points[size_t(CornerIndex)]) <= double(CornerReachRadius) * CornerReachRadius)
         ++CornerIndex;
     const FVector ToCorner = Path.Points[size_t(CornerIndex)] - Location;
-    const FVector Direction = FVector(ToCorner.X, ToCorner.Y, 0.0).GetSafeNormal();
+    const FVector Flat(ToCorner.X, ToCorner.Y, 0.0);
+    const FVector Direction = Flat.GetSafeNormal();
     if (Direction.IsZero())
         return;
     auto* Movement = Pawn->FindComponentByClass<UPawnMovementComponent>();
+    const double MaxSpeed = Movement ? double(Movement->GetMaxSpeed()) : 0.0;
+    // On the last leg, slow down so that this frame's step ends on the goal rather than past it.
+    double Scale = 1.0;
+    if (CornerIndex == Last && MaxSpeed > 0.0 && DeltaTime > 0.f)
+        Scale = std::clamp(Flat.Size() / (MaxSpeed * double(DeltaTime)), 0.0, 1.0);
     if (auto* Character = Cast<UCharacterMovementComponent>(Movement))
-        Character->RequestDirectMove(Direction * double(Character->GetMaxSpeed()), false);
+        Character->RequestDirectMove(Direction * (MaxSpeed * Scale), false);
     else
-        Pawn->AddMovementInput(Direction, 1.f);
+        Pawn->AddMovementInput(Direction, float(Scale));
 }

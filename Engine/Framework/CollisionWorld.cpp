@@ -66,6 +66,8 @@ FPhysicsFilter MakeFilter(const UPrimitiveComponent& Primitive)
     F.ObjectType = uint8(Primitive.GetCollisionObjectType());
     F.Responses = ToPhysics(Primitive.GetCollisionResponseToChannels());
     F.bQueryEnabled = Primitive.IsQueryCollisionEnabled();
+    const ECollisionEnabled::Type Mode = Primitive.GetCollisionEnabled();
+    F.bPhysicsEnabled = Mode == ECollisionEnabled::PhysicsOnly || Mode == ECollisionEnabled::QueryAndPhysics;
     return F;
 }
 
@@ -121,7 +123,42 @@ void FCollisionWorld::BuildBody(UPrimitiveComponent& Primitive, FEntry& Entry)
     if (Entry.Body.IsValid())
         Scene.SetBodyShape(Entry.Body, Shape);
     else
+    {
         Entry.Body = Scene.AddBody(Shape, Primitive.GetComponentLocation(), Primitive.GetComponentQuat(), HandleOf(&Primitive), MakeFilter(Primitive));
+        SyncSimulation(Primitive);
+    }
+}
+
+void FCollisionWorld::SyncSimulation(UPrimitiveComponent& Primitive)
+{
+    auto It = Entries.find(&Primitive);
+    if (It == Entries.end() || !It->second.Body.IsValid())
+        return;
+    const ECollisionEnabled::Type Mode = Primitive.GetCollisionEnabled();
+    const bool bPhysics = Mode == ECollisionEnabled::PhysicsOnly || Mode == ECollisionEnabled::QueryAndPhysics;
+    Scene.SetBodySimulated(It->second.Body, Primitive.IsSimulatingPhysics() && bPhysics);
+}
+
+void FCollisionWorld::AddImpulse(UPrimitiveComponent& Primitive, const FVector& Impulse, bool bVelChange)
+{
+    auto It = Entries.find(&Primitive);
+    if (It == Entries.end() || !Scene.IsBodySimulated(It->second.Body))
+        return;
+    Scene.AddImpulse(It->second.Body, Impulse, bVelChange);
+    Primitive.PhysicsLinearVelocity = Scene.GetLinearVelocity(It->second.Body);
+}
+
+void FCollisionWorld::SetLinearVelocity(UPrimitiveComponent& Primitive, const FVector& Velocity)
+{
+    auto It = Entries.find(&Primitive);
+    if (It != Entries.end() && Scene.IsBodySimulated(It->second.Body))
+        Scene.SetLinearVelocity(It->second.Body, Velocity);
+}
+
+float FCollisionWorld::GetMass(const UPrimitiveComponent& Primitive) const
+{
+    auto It = Entries.find(&Primitive);
+    return It != Entries.end() ? Scene.GetBodyMass(It->second.Body) : 0.f;
 }
 
 void FCollisionWorld::AddPrimitive(UPrimitiveComponent& Primitive)
@@ -183,7 +220,7 @@ void FCollisionWorld::SyncPrimitive(UPrimitiveComponent& Primitive)
     if (Entry.TransformRevision != Primitive.GetTransformRevision())
     {
         Entry.TransformRevision = Primitive.GetTransformRevision();
-        if (Entry.Body.IsValid())
+        if (Entry.Body.IsValid() && &Primitive != ApplyingSimulation)
             Scene.SetBodyTransform(Entry.Body, Primitive.GetComponentLocation(), Primitive.GetComponentQuat());
     }
     const bool bQueryEnabled = Primitive.IsQueryCollisionEnabled();
@@ -200,7 +237,10 @@ void FCollisionWorld::SyncPrimitive(UPrimitiveComponent& Primitive)
             Entry.TransformRevision = Primitive.GetTransformRevision();
         }
         if (Entry.Body.IsValid())
+        {
             Scene.SetBodyFilter(Entry.Body, MakeFilter(Primitive));
+            SyncSimulation(Primitive);
+        }
         if (!Entry.bOverlapsDirty)
         {
             Entry.bOverlapsDirty = true;
@@ -575,6 +615,23 @@ bool FCollisionWorld::FindFreeSpot(const UPrimitiveComponent& Primitive, FVector
 
 void FCollisionWorld::UpdateOverlaps(UWorld& World)
 {
+    std::vector<FPhysicsBodyId> Moved;
+    Scene.Step(World.GetDeltaSeconds(), FVector(0, 0, GravityZ), Moved);
+    for (FPhysicsBodyId Body : Moved)
+    {
+        UPrimitiveComponent* P = PrimitiveOf(Scene.GetBodyUserHandle(Body));
+        FVector Location;
+        FQuat Rotation;
+        if (!P || !IsValid(P) || !Scene.GetBodyPose(Body, Location, Rotation))
+            continue;
+        TWeakObjectPtr<UPrimitiveComponent> Weak(P);
+        ApplyingSimulation = P;
+        P->SetWorldTransform(FTransform(Rotation, Location, P->GetComponentScale()), false, nullptr, ETeleportType::TeleportPhysics);
+        ApplyingSimulation = nullptr;
+        if (Weak.Get())
+            P->PhysicsLinearVelocity = Scene.GetLinearVelocity(Body);
+    }
+
     std::vector<TWeakObjectPtr<UPrimitiveComponent>> Pending;
     Pending.swap(PendingOverlapUpdates);
     for (const auto& Weak : Pending)

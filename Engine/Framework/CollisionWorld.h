@@ -38,6 +38,14 @@ public:
     uint64 GetBodyTransformUpdateCount() const { return Scene.GetTransformUpdateCount(); }
     uint64 GetBodyShapeRebuildCount() const { return Scene.GetShapeRebuildCount(); }
 
+    // ----- simulation -----
+    // Makes the primitive's body simulate when it asks to and its collision includes physics.
+    void SyncSimulation(UPrimitiveComponent& Primitive);
+    void AddImpulse(UPrimitiveComponent& Primitive, const FVector& Impulse, bool bVelChange);
+    void SetLinearVelocity(UPrimitiveComponent& Primitive, const FVector& Velocity);
+    float GetMass(const UPrimitiveComponent& Primitive) const;
+    static constexpr double GravityZ = -980.0;  // cm/s2
+
     // ----- queries (see UWorld) -----
     enum class EQueryKind : uint8 { Single, Multi };
     // A line trace when Shape is a line or nearly zero, else a sweep. Channel queries when
@@ -70,7 +78,8 @@ public:
     // sideways) and moves Location to the first free one; false when none is free.
     bool FindFreeSpot(const UPrimitiveComponent& Primitive, FVector& InOutLocation, const FQuat& Rotation, bool bAdjust) const;
 
-    // IWorldExtension
+    // IWorldExtension: steps the simulation, moves simulated primitives, then recomputes the
+    // overlaps of primitives whose transforms changed without a move.
     void UpdateOverlaps(UWorld& World) override;
     void OnWorldTearDown(UWorld& World) override;
 
@@ -97,5 +106,6 @@ private:
     FPhysicsScene Scene;
     std::unordered_map<const UPrimitiveComponent*, FEntry> Entries;
     std::vector<TWeakObjectPtr<UPrimitiveComponent>> PendingOverlapUpdates;
+    const UPrimitiveComponent* ApplyingSimulation = nullptr;  // its pose comes from the body: not pushed back
     bool bTornDown = false;
 };

@@ -198,9 +198,33 @@ void UPrimitiveComponent::UpdateOverlaps()
         Collision->UpdatePrimitiveOverlaps(*this);
 }
 
-void UPrimitiveComponent::AddImpulse(FVector Impulse, FName BoneName, bool bVelChange) {}
+void UPrimitiveComponent::AddImpulse(FVector Impulse, FName BoneName, bool bVelChange)
+{
+    if (FCollisionWorld* Collision = IsRegistered() && bSimulatePhysics ? FCollisionWorld::Get(GetWorld()) : nullptr)
+        Collision->AddImpulse(*this, Impulse, bVelChange);
+}
 
-void UPrimitiveComponent::SetSimulatePhysics(bool bSimulate) { bSimulatePhysics = bSimulate; }
+void UPrimitiveComponent::SetSimulatePhysics(bool bSimulate)
+{
+    if (bSimulatePhysics == bSimulate)
+        return;
+    bSimulatePhysics = bSimulate;
+    if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
+        Collision->SyncSimulation(*this);
+}
+
+void UPrimitiveComponent::SetPhysicsLinearVelocity(const FVector& NewVelocity)
+{
+    PhysicsLinearVelocity = NewVelocity;
+    if (FCollisionWorld* Collision = IsRegistered() && bSimulatePhysics ? FCollisionWorld::Get(GetWorld()) : nullptr)
+        Collision->SetLinearVelocity(*this, NewVelocity);
+}
+
+float UPrimitiveComponent::GetMass() const
+{
+    const FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr;
+    return Collision ? Collision->GetMass(*this) : 0.f;
+}
 
 UMaterialInstanceDynamic* UPrimitiveComponent::CreateDynamicMaterialInstance(int32 ElementIndex, UMaterialInterface* SourceMaterial, FName OptionalName)
 {

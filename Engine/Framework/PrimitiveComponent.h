@@ -95,10 +95,15 @@ public:
     // Adds an impulse (kg cm/s, or a velocity change with bVelChange) to a simulated body; does
     // nothing for a body that does not simulate.
     virtual void AddImpulse(FVector Impulse, FName BoneName = FName(), bool bVelChange = false);
+    // A simulating primitive with physics collision (PhysicsOnly or QueryAndPhysics) is moved by
+    // the world's simulation at its overlap update (gravity -980 cm/s2, contacts with what blocks
+    // it both ways); its transform is then set as a teleport, so overlaps follow it.
     void SetSimulatePhysics(bool bSimulate);
     bool IsSimulatingPhysics() const { return bSimulatePhysics; }
-    FVector GetPhysicsLinearVelocity() const { return PhysicsLinearVelocity; }
-    void SetPhysicsLinearVelocity(const FVector& NewVelocity) { PhysicsLinearVelocity = NewVelocity; }
+    FVector GetPhysicsLinearVelocity() const { return PhysicsLinearVelocity; }  // cm/s, as of the last step or set
+    void SetPhysicsLinearVelocity(const FVector& NewVelocity);
+    // The simulated body's mass in kg (see FPhysicsScene); 0 when the primitive does not simulate.
+    float GetMass() const;
 
     // ----- rendering -----
     virtual int32 GetNumMaterials() const { return 0; }

@@ -1,6 +1,7 @@
 // UTextRenderComponent: a line (or lines, split at newlines) of text drawn in the world. WorldSize
 // is the height of a line in cm before the world scale. The component's local +X axis points out of
-// the text's face toward the viewer, +Y runs along the line and +Z up. Text does not collide.
+// the text's face toward the viewer and +Z is up; the text reads left to right for that viewer, so
+// it runs along local -Y. Text does not collide.
 #pragma once
 
 #include "Core/Math/Color.h"

@@ -7,7 +7,7 @@
 //      group each actor ticks, then its components of that group — a component after its owner;
 //   3. the kill-height check (FellOutOfWorld) for actors that ask for it;
 //   4. timers;
-//   5. overlap updates (the collision module's hook);
+//   5. the collision module's hook: the physics step, then overlap updates;
 //   6. end-of-frame destruction: destroyed actors and components are freed;
 //   7. cameras: every player camera manager updates.
 // An actor spawned during a frame first ticks in the next frame. Game time advances by the real

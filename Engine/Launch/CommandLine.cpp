@@ -43,7 +43,7 @@ constexpr FFlagSpec FlagSpecs[] = {
     {EFlag::Frames,     "--frames",     nullptr, "N",      "run N frames (N >= 1), then exit; default: until quit"},
     {EFlag::FixedDt,    "--fixed-dt",   nullptr, "SECONDS", "step the game by SECONDS every frame (0 < SECONDS <= 1);\ndefault: real time"},
     {EFlag::UserDir,    "--user-dir",   nullptr, "DIR",    "keep saves, logs and settings in DIR"},
-    {EFlag::Screenshot, "--screenshot", nullptr, "FILE",   "render one frame and write it to FILE (a .png)"},
+    {EFlag::Screenshot, "--screenshot", nullptr, "FILE",   "write the frame after --frames N (default 1) to\nFILE (a .png); offscreen when there is no display"},
     {EFlag::Resolution, "--resolution", nullptr, "WxH",    "window size in pixels, each 64..16384; default: 1280x720"},
     {EFlag::Fullscreen, "--fullscreen", nullptr, nullptr,  "run fullscreen"},
     {EFlag::Help,       "--help",       "-h",    nullptr,  "show this help and exit"},

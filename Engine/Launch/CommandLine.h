@@ -17,7 +17,7 @@ struct FLaunchOptions
     int32 Frames = -1;             // --frames N: run N frames (1..2147483647) then exit; -1 = run until quit
     double FixedDeltaSeconds = 0;  // --fixed-dt S: game step per frame in seconds (0 < S <= 1); 0 = real time
     FString UserDir;               // --user-dir DIR: saves, logs and settings; empty = default (XDG data dir)
-    FString ScreenshotPath;        // --screenshot FILE: render one frame and write it as PNG (name ends in .png)
+    FString ScreenshotPath;        // --screenshot FILE: write the frame after Frames (default 1) as PNG (name ends in .png)
     int32 ResolutionX = 1280;      // --resolution WxH: width in pixels (64..16384)
     int32 ResolutionY = 720;       // --resolution WxH: height in pixels (64..16384)
     bool bFullscreen = false;      // --fullscreen

@@ -13,6 +13,7 @@
 #include "Object/Class.h"
 #include "Platform/PlatformWindow.h"
 #include "Render/GLRenderer.h"
+#include "Render/NullRenderer.h"
 #include "Render/RenderUtils.h"
 
 #include <algorithm>
@@ -37,16 +38,24 @@ constexpr double WindowedMinFrameSeconds = 1.0 / 250.0;
 // Game step of a screenshot run without --fixed-dt, so the picture is the same on every machine.
 constexpr double ScreenshotFrameSeconds = 1.0 / 60.0;
 
-// The window, renderer and world-to-renderer bridge of a run that draws (windowed or screenshot).
+// The renderer of a run and its bridge from the world: OpenGL in a window (windowed, or hidden for a
+// screenshot), or the null renderer for a headless run.
 struct FDrawing
 {
     FPlatformWindow Window;
-    std::unique_ptr<FGLRenderer> Renderer;
+    std::unique_ptr<IRenderer> Renderer;
     std::unique_ptr<FWorldRenderGatherer> Gatherer;
     FRenderScene Scene;
     FOverlayDrawList Overlay;
 
-    bool Start(const FLaunchOptions& Options, bool bHidden)
+    bool StartHeadless()
+    {
+        Renderer = std::make_unique<FNullRenderer>();
+        Gatherer = std::make_unique<FWorldRenderGatherer>(*Renderer);
+        return true;
+    }
+
+    bool StartWindow(const FLaunchOptions& Options, bool bHidden)
     {
         FWindowSettings Settings;
         Settings.Width = Options.ResolutionX;
@@ -56,9 +65,10 @@ struct FDrawing
         Settings.bResizable = !bHidden;
         if (!Window.Create(Settings))
             return false;
-        Renderer = std::make_unique<FGLRenderer>();
-        if (!Renderer->Initialize())
+        auto GL = std::make_unique<FGLRenderer>();
+        if (!GL->Initialize())
             return false;
+        Renderer = std::move(GL);
         Gatherer = std::make_unique<FWorldRenderGatherer>(*Renderer);
         return true;
     }
@@ -93,7 +103,7 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
 
     const bool bScreenshot = !Options.ScreenshotPath.IsEmpty();
     const bool bWindowed = !Options.bHeadless && !bScreenshot;
-    std::unique_ptr<FDrawing> Drawing;
+    auto Drawing = std::make_unique<FDrawing>();
     if (bScreenshot)
         FPlatformWindow::PreferOffscreenWithoutDisplay();
     if (bWindowed)
@@ -106,15 +116,12 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
             return 1;
         }
     }
-    if (bWindowed || bScreenshot)
+    const bool bDrawingStarted = bWindowed || bScreenshot ? Drawing->StartWindow(Options, bScreenshot) : Drawing->StartHeadless();
+    if (!bDrawingStarted)
     {
-        Drawing = std::make_unique<FDrawing>();
-        if (!Drawing->Start(Options, bScreenshot))
-        {
-            GF_LOG(LogLaunch, Error, "Cannot open the window and renderer; run with --headless to play without them.");
-            FLog::CloseFile();
-            return 1;
-        }
+        GF_LOG(LogLaunch, Error, "Cannot open the window and renderer; run with --headless to play without them.");
+        FLog::CloseFile();
+        return 1;
     }
 
     FModuleManager::Get().StartupModules();
@@ -171,6 +178,8 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
             Drawing->Renderer->Present(Width, Height);
             Drawing->Window.SwapBuffers();
         }
+        else if (!bScreenshot)
+            Drawing->Draw(Engine->GetCurrentWorld(), Options.ResolutionX, Options.ResolutionY);
     }
 
     if (bScreenshot)

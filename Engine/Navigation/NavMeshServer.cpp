@@ -8,7 +8,9 @@
 #include <recastnavigation/Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 DEFINE_LOG_CATEGORY_STATIC(LogNavMesh, Log, All);
 
@@ -21,6 +23,13 @@ constexpr int32 MaxPathPolys = 512;
 constexpr int32 MaxCorners = 256;
 constexpr int32 MaxVertsPerPoly = 6;
 constexpr unsigned short WalkableFlag = 1;
+constexpr double MaxCoordinate = 1e7;  // cm (100 km): geometry and queries beyond are refused
+
+bool IsUsable(const FVector& V)
+{
+    return std::isfinite(V.X) && std::isfinite(V.Y) && std::isfinite(V.Z) && std::abs(V.X) <= MaxCoordinate && std::abs(V.Y) <= MaxCoordinate &&
+           std::abs(V.Z) <= MaxCoordinate;
+}
 
 // Engine space is Z up; Recast space is Y up. Swapping two axes mirrors, so triangle winding is
 // reversed on the way in.
@@ -94,7 +103,23 @@ void FNavMeshServer::SetGeometry(uint64 Id, std::vector<FVector> Triangles)
         MarkDirty(It->second.Bounds);
         Items.erase(It);
     }
-    const size_t Count = Triangles.size() / 3 * 3;
+    // Triangles with a non-finite or far-away corner are dropped (a broken transform upstream).
+    size_t Dropped = 0;
+    size_t Kept = 0;
+    for (size_t T = 0; T + 2 < Triangles.size(); T += 3)
+    {
+        if (!IsUsable(Triangles[T]) || !IsUsable(Triangles[T + 1]) || !IsUsable(Triangles[T + 2]))
+        {
+            ++Dropped;
+            continue;
+        }
+        for (size_t K = 0; K < 3; ++K)
+            Triangles[Kept + K] = Triangles[T + K];
+        Kept += 3;
+    }
+    if (Dropped > 0)
+        GF_LOG(LogNavMesh, Warning, "Navigation geometry %llu: %zu triangles with invalid or out-of-range corners were left out.", (unsigned long long)Id, Dropped);
+    const size_t Count = Kept;
     if (Count == 0)
         return;
     FItem Item;
@@ -158,11 +183,34 @@ int32 FNavMeshServer::Build()
     bBuilt = true;
     if (!All.IsValid)
         return 0;
-    std::set<std::pair<int32, int32>> Tiles;
-    CollectTiles(All, Tiles);
+    std::set<std::pair<int32, int32>> TileSet;
+    CollectTiles(All, TileSet);
+    // Tiles are built from the geometry alone, so a full build spreads them over a few threads;
+    // they join the mesh afterwards, one by one, in grid order.
+    struct FTileJob
+    {
+        int32 X = 0, Y = 0;
+        unsigned char* Data = nullptr;
+        int Size = 0;
+    };
+    std::vector<FTileJob> Jobs;
+    for (const auto& [X, Y] : TileSet)
+        Jobs.push_back({X, Y});
+    const int32 Workers = Jobs.size() < 8 ? 1 : int32(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::atomic<size_t> Next{0};
+    auto Work = [&] {
+        for (size_t I = Next++; I < Jobs.size(); I = Next++)
+            BuildTileData(Jobs[I].X, Jobs[I].Y, Jobs[I].Data, Jobs[I].Size);
+    };
+    std::vector<std::thread> Threads;
+    for (int32 W = 1; W < Workers; ++W)
+        Threads.emplace_back(Work);
+    Work();
+    for (std::thread& T : Threads)
+        T.join();
     int32 Built = 0;
-    for (const auto& [X, Y] : Tiles)
-        Built += BuildTile(X, Y) ? 1 : 0;
+    for (const FTileJob& Job : Jobs)
+        Built += AddTile(Job.X, Job.Y, Job.Data, Job.Size) ? 1 : 0;
     return Built;
 }
 
@@ -191,10 +239,32 @@ int32 FNavMeshServer::GetTileCount() const
 
 bool FNavMeshServer::BuildTile(int32 TileX, int32 TileY)
 {
+    unsigned char* Data = nullptr;
+    int DataSize = 0;
+    BuildTileData(TileX, TileY, Data, DataSize);
+    return AddTile(TileX, TileY, Data, DataSize);
+}
+
+bool FNavMeshServer::AddTile(int32 TileX, int32 TileY, unsigned char* Data, int DataSize)
+{
     dtNavMesh& Mesh = *Detour->Mesh;
     if (dtPolyRef Old = Mesh.getTileRefAt(TileX, TileY, 0))
         Mesh.removeTile(Old, nullptr, nullptr);
+    if (!Data)
+        return false;
+    if (dtStatusFailed(Mesh.addTile(Data, DataSize, DT_TILE_FREE_DATA, 0, nullptr)))
+    {
+        dtFree(Data);
+        GF_LOG(LogNavMesh, Warning, "Navigation tile (%d, %d) could not be added (the mesh is full).", TileX, TileY);
+        return false;
+    }
+    return true;
+}
 
+bool FNavMeshServer::BuildTileData(int32 TileX, int32 TileY, unsigned char*& OutData, int& OutDataSize) const
+{
+    OutData = nullptr;
+    OutDataSize = 0;
     const float Cs = Settings.CellSize;
     const float Ch = Settings.CellHeight;
     rcConfig Cfg{};
@@ -313,21 +383,13 @@ bool FNavMeshServer::BuildTile(int32 TileX, int32 TileY)
     Params.cs = Cfg.cs;
     Params.ch = Cfg.ch;
     Params.buildBvTree = true;
-    unsigned char* Data = nullptr;
-    int DataSize = 0;
-    if (!dtCreateNavMeshData(&Params, &Data, &DataSize))
-        return false;
-    if (dtStatusFailed(Mesh.addTile(Data, DataSize, DT_TILE_FREE_DATA, 0, nullptr)))
-    {
-        dtFree(Data);
-        GF_LOG(LogNavMesh, Warning, "Navigation tile (%d, %d) could not be added (the mesh is full).", TileX, TileY);
-        return false;
-    }
-    return true;
+    return dtCreateNavMeshData(&Params, &OutData, &OutDataSize);
 }
 
 bool FNavMeshServer::ProjectPoint(const FVector& Point, FVector& OutLocation, const FVector& Extent) const
 {
+    if (!IsUsable(Point) || !IsUsable(Extent))
+        return false;
     const FVector UseExtent = Extent.IsZero() ? Settings.QueryExtent : Extent.GetAbs();
     float Center[3], Half[3], Nearest[3];
     ToRecast(Point, Center);
@@ -342,6 +404,8 @@ bool FNavMeshServer::ProjectPoint(const FVector& Point, FVector& OutLocation, co
 bool FNavMeshServer::FindPath(const FVector& Start, const FVector& End, FNavPathResult& OutPath, bool bAllowPartial) const
 {
     OutPath = FNavPathResult();
+    if (!IsUsable(Start) || !IsUsable(End))
+        return false;
     const dtNavMeshQuery& Query = *Detour->Query;
     const dtQueryFilter& Filter = Detour->Filter;
     float StartPos[3], EndPos[3], Half[3], NearStart[3], NearEnd[3];
@@ -383,6 +447,8 @@ bool FNavMeshServer::FindPath(const FVector& Start, const FVector& End, FNavPath
 
 bool FNavMeshServer::GetRandomReachablePoint(const FVector& Origin, float Radius, FVector& OutPoint) const
 {
+    if (!IsUsable(Origin) || !std::isfinite(Radius))
+        return false;
     const dtNavMeshQuery& Query = *Detour->Query;
     float Center[3], Half[3], Nearest[3];
     ToRecast(Origin, Center);

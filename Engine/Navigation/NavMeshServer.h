@@ -33,7 +33,9 @@ public:
 
     // ----- geometry -----
     // Adds or replaces an item: three points per triangle. The tiles under the old and the new
-    // triangles become dirty. An empty list removes the item.
+    // triangles become dirty. An empty list removes the item. Triangles with a non-finite corner,
+    // or one farther than 100 km from the origin, are left out with a warning; queries at such
+    // points find nothing.
     void SetGeometry(uint64 Id, std::vector<FVector> Triangles);
     void RemoveGeometry(uint64 Id);
     bool HasGeometry(uint64 Id) const { return Items.count(Id) != 0; }
@@ -43,7 +45,8 @@ public:
     bool HasDirtyTiles() const { return !DirtyTiles.empty(); }
 
     // ----- building -----
-    // Builds every tile from scratch; returns the number of tiles that hold polygons.
+    // Builds every tile from scratch (on up to four threads; the result is the same as one thread
+    // gives); returns the number of tiles that hold polygons.
     int32 Build();
     // Rebuilds the dirty tiles (the whole mesh when nothing was built yet); returns how many tiles
     // were rebuilt. Nothing dirty costs nothing.
@@ -79,6 +82,11 @@ private:
     // Builds one tile from the items under it and swaps it into the mesh; false when it has no
     // polygons (the old tile is removed all the same).
     bool BuildTile(int32 TileX, int32 TileY);
+    // The tile's mesh data from the items under it (null when it has no polygons). Reads only the
+    // items and settings, so several tiles can be built at once.
+    bool BuildTileData(int32 TileX, int32 TileY, unsigned char*& OutData, int& OutDataSize) const;
+    // Replaces the tile at (TileX, TileY) with Data (owned by the mesh from here on; null removes it).
+    bool AddTile(int32 TileX, int32 TileY, unsigned char* Data, int DataSize);
     void ResetMesh();
 
     FNavMeshSettings Settings;

@@ -4,6 +4,7 @@
 
 #include <LinearMath/btConvexHullComputer.h>
 #include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,9 @@ constexpr int32 ConeSides = 32;              // sides of cone and elliptic cylin
 btVector3 ToBt(const FVector& V) { return btVector3(btScalar(V.X), btScalar(V.Y), btScalar(V.Z)); }
 btQuaternion ToBt(const FQuat& Q) { return btQuaternion(btScalar(Q.X), btScalar(Q.Y), btScalar(Q.Z), btScalar(Q.W)); }
 FVector FromBt(const btVector3& V) { return FVector(V.x(), V.y(), V.z()); }
+
+bool IsFinite(const FVector& V) { return std::isfinite(V.X) && std::isfinite(V.Y) && std::isfinite(V.Z); }
+bool IsFinite(const FQuat& Q) { return std::isfinite(Q.X) && std::isfinite(Q.Y) && std::isfinite(Q.Z) && std::isfinite(Q.W); }
 
 FVector AbsVector(const FVector& V) { return FVector(std::abs(V.X), std::abs(V.Y), std::abs(V.Z)); }
 bool IsUniform(const FVector& S) { return std::abs(S.X - S.Y) < 1e-5 && std::abs(S.X - S.Z) < 1e-5; }
@@ -193,6 +197,49 @@ btTransform ShapeTransform(const FVector& Location, const FQuat& Rotation, const
 }
 
 EPhysicsResponse Weaker(EPhysicsResponse A, EPhysicsResponse B) { return A < B ? A : B; }
+
+constexpr double Density = 0.001;        // kg/cm3 (1 g/cm3)
+constexpr double MassExponent = 0.75;    // mass = (volume x density)^exponent
+constexpr float SimulationStep = 1.f / 60.f;  // s per sub-step
+constexpr int MaxSubSteps = 4;
+constexpr float BodyFriction = 0.7f;
+
+// The mass of a simulated body from its shape's volume (the bounding box for hulls).
+float MassOf(const btConvexShape& Shape)
+{
+    double Volume;
+    switch (Shape.getShapeType())
+    {
+    case BOX_SHAPE_PROXYTYPE:
+    {
+        const btVector3 E = static_cast<const btBoxShape&>(Shape).getHalfExtentsWithMargin();
+        Volume = 8.0 * E.x() * E.y() * E.z();
+        break;
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+    {
+        const double R = static_cast<const btSphereShape&>(Shape).getRadius();
+        Volume = 4.0 / 3.0 * M_PI * R * R * R;
+        break;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE:
+    {
+        const auto& C = static_cast<const btCapsuleShape&>(Shape);
+        const double R = C.getRadius(), H = C.getHalfHeight();
+        Volume = M_PI * R * R * 2.0 * H + 4.0 / 3.0 * M_PI * R * R * R;
+        break;
+    }
+    default:
+    {
+        btVector3 Min, Max;
+        Shape.getAabb(btTransform::getIdentity(), Min, Max);
+        const btVector3 Size = Max - Min;
+        Volume = double(Size.x()) * Size.y() * Size.z();
+        break;
+    }
+    }
+    return float(std::max(1e-3, std::pow(std::max(Volume, 1e-6) * Density, MassExponent)));
+}
 }  // namespace
 
 FPhysicsShapeDesc FPhysicsShapeDesc::MakeBox(const FVector& InHalfExtent)
@@ -247,14 +294,87 @@ struct FPhysicsScene::FImpl
         uint64 User = 0;
         uint32 Generation = 1;
         bool bAlive = false;
+        bool bSimulated = false;
+        float Mass = 0.f;  // kg, when simulated
+    };
+
+    // Decides which pairs the simulation looks at: a simulated body and a physics-enabled body
+    // that block each other both ways. Queries do not go through it.
+    struct FPairFilter : btOverlapFilterCallback
+    {
+        const FImpl* Scene = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* Proxy0, btBroadphaseProxy* Proxy1) const override
+        {
+            const FBody* A = Scene->BodyOf(Proxy0);
+            const FBody* B = Scene->BodyOf(Proxy1);
+            if (!A || !B || !(A->bSimulated || B->bSimulated) || !A->Filter.bPhysicsEnabled || !B->Filter.bPhysicsEnabled)
+                return false;
+            return Weaker(A->Filter.Responses[B->Filter.ObjectType % PhysicsMaxChannels], B->Filter.Responses[A->Filter.ObjectType % PhysicsMaxChannels]) ==
+                   EPhysicsResponse::Block;
+        }
     };
 
     btDefaultCollisionConfiguration Config;
     btCollisionDispatcher Dispatcher{&Config};
     btDbvtBroadphase Broadphase;
-    btCollisionWorld World{&Dispatcher, &Broadphase, &Config};
+    btSequentialImpulseConstraintSolver Solver;
+    btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Config};
+    FPairFilter PairFilter;
     std::vector<FBody> Bodies;
     std::vector<uint32> FreeSlots;
+    std::vector<uint32> Simulated;  // slots of simulated bodies
+
+    FImpl()
+    {
+        PairFilter.Scene = this;
+        World.getPairCache()->setOverlapFilterCallback(&PairFilter);
+        // Only simulated bodies move on their own; the others update their boxes when moved.
+        World.setForceUpdateAllAabbs(false);
+    }
+
+    const FBody* BodyOf(const btBroadphaseProxy* Proxy) const
+    {
+        const auto* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
+        const int Index = Object ? Object->getUserIndex() : -1;
+        return Index >= 0 && size_t(Index) < Bodies.size() && Bodies[Index].bAlive ? &Bodies[Index] : nullptr;
+    }
+
+    // (Re)creates a body's Bullet object for its shape and simulated flag, keeping its velocity.
+    void MakeObject(FBody& B, uint32 Index)
+    {
+        btVector3 Velocity(0, 0, 0);
+        if (B.Object)
+        {
+            if (const btRigidBody* Old = btRigidBody::upcast(B.Object.get()))
+                Velocity = Old->getLinearVelocity();
+            World.removeCollisionObject(B.Object.get());
+        }
+        const btTransform Pose = ShapeTransform(B.Location, B.Rotation, B.ScaledCenter);
+        if (B.bSimulated)
+        {
+            B.Mass = MassOf(*B.Shape);
+            btVector3 Inertia(0, 0, 0);
+            B.Shape->calculateLocalInertia(B.Mass, Inertia);
+            btRigidBody::btRigidBodyConstructionInfo Info(B.Mass, nullptr, B.Shape.get(), Inertia);
+            Info.m_friction = BodyFriction;
+            auto Body = std::make_unique<btRigidBody>(Info);
+            Body->setWorldTransform(Pose);
+            Body->setLinearVelocity(Velocity);
+            Body->setUserIndex(int(Index));
+            World.addRigidBody(Body.get());
+            B.Object = std::move(Body);
+        }
+        else
+        {
+            B.Mass = 0.f;
+            B.Object = std::make_unique<btCollisionObject>();
+            B.Object->setCollisionShape(B.Shape.get());
+            B.Object->setWorldTransform(Pose);
+            B.Object->setFriction(BodyFriction);
+            B.Object->setUserIndex(int(Index));
+            World.addCollisionObject(B.Object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        }
+    }
 
     FBody* Find(FPhysicsBodyId Id)
     {
@@ -285,7 +405,8 @@ struct FPhysicsScene::FImpl
 
     FPhysicsBodyId IdOf(const FBody& B) const { return FPhysicsBodyId{uint32(&B - Bodies.data()), B.Generation}; }
 
-    void ContactTest(btCollisionObject& Probe, const FPhysicsQuery& Query, std::vector<FPhysicsOverlap>& Out, std::vector<FVector>* OutPoints) const;
+    // Every body the probe penetrates, sorted by slot (one per body).
+    void ContactTest(btCollisionObject& Probe, const FPhysicsQuery& Query, std::vector<FPhysicsOverlap>& Out) const;
     void SweepShape(const btConvexShape& Shape, const FVector& ScaledCenter, const FQuat& Rotation, const FVector& Start, const FVector& End,
                     const FPhysicsQuery& Query, std::vector<FPhysicsHit>& OutHits) const;
 };
@@ -406,13 +527,13 @@ void SortHits(std::vector<FPhysicsHit>& Hits)
 }
 }  // namespace
 
-void FPhysicsScene::FImpl::ContactTest(btCollisionObject& Probe, const FPhysicsQuery& Query, std::vector<FPhysicsOverlap>& Out, std::vector<FVector>* OutPoints) const
+void FPhysicsScene::FImpl::ContactTest(btCollisionObject& Probe, const FPhysicsQuery& Query, std::vector<FPhysicsOverlap>& Out) const
 {
     FContactCollector Collector;
     Collector.Scene = this;
     Collector.Query = &Query;
     Collector.Probe = &Probe;
-    const_cast<btCollisionWorld&>(World).contactTest(&Probe, Collector);
+    const_cast<btDiscreteDynamicsWorld&>(World).contactTest(&Probe, Collector);
     for (auto& [Index, F] : Collector.Found)
     {
         const FBody& B = Bodies[Index];
@@ -420,17 +541,16 @@ void FPhysicsScene::FImpl::ContactTest(btCollisionObject& Probe, const FPhysicsQ
         F.Overlap.Body = IdOf(B);
         F.Overlap.Response = Query.ResponseTo(B.Filter);
         Out.push_back(F.Overlap);
-        if (OutPoints)
-            OutPoints->push_back(F.Point);
     }
-    if (!OutPoints)
-        std::sort(Out.begin(), Out.end(), [](const FPhysicsOverlap& A, const FPhysicsOverlap& B) { return A.Body.Index < B.Body.Index; });
+    std::sort(Out.begin(), Out.end(), [](const FPhysicsOverlap& A, const FPhysicsOverlap& B) { return A.Body.Index < B.Body.Index; });
 }
 
 void FPhysicsScene::FImpl::SweepShape(const btConvexShape& Shape, const FVector& ScaledCenter, const FQuat& Rotation, const FVector& Start, const FVector& End,
                                       const FPhysicsQuery& Query, std::vector<FPhysicsHit>& OutHits) const
 {
     OutHits.clear();
+    if (!IsFinite(Start) || !IsFinite(End) || !IsFinite(Rotation))
+        return;
     const btTransform From = ShapeTransform(Start, Rotation, ScaledCenter);
     const btTransform To = ShapeTransform(End, Rotation, ScaledCenter);
 
@@ -443,7 +563,7 @@ void FPhysicsScene::FImpl::SweepShape(const btConvexShape& Shape, const FVector&
     Inside.Scene = this;
     Inside.Query = &Query;
     Inside.Probe = &Probe;
-    const_cast<btCollisionWorld&>(World).contactTest(&Probe, Inside);
+    const_cast<btDiscreteDynamicsWorld&>(World).contactTest(&Probe, Inside);
     for (const auto& [Index, F] : Inside.Found)
     {
         const FBody& B = Bodies[Index];
@@ -519,8 +639,14 @@ FPhysicsScene::~FPhysicsScene()
             Impl->World.removeCollisionObject(B.Object.get());
 }
 
-FPhysicsBodyId FPhysicsScene::AddBody(const FPhysicsShapeDesc& Shape, const FVector& Location, const FQuat& Rotation, uint64 UserHandle, const FPhysicsFilter& Filter)
+FPhysicsBodyId FPhysicsScene::AddBody(const FPhysicsShapeDesc& Shape, const FVector& InLocation, const FQuat& InRotation, uint64 UserHandle, const FPhysicsFilter& Filter)
 {
+    // A broken pose would poison the tree: such a body starts at the origin instead.
+    const bool bFinite = IsFinite(InLocation) && IsFinite(InRotation);
+    if (!bFinite)
+        GF_LOG(LogPhysics, Warning, "A body was added with a non-finite pose; placing it at the origin.");
+    const FVector Location = bFinite ? InLocation : FVector::ZeroVector;
+    const FQuat Rotation = bFinite ? InRotation : FQuat::Identity;
     uint32 Index;
     if (!Impl->FreeSlots.empty())
     {
@@ -541,11 +667,8 @@ FPhysicsBodyId FPhysicsScene::AddBody(const FPhysicsShapeDesc& Shape, const FVec
     B.Shape = BuildShape(Shape);
     B.Planes = FacePlanes(*B.Shape);
     B.ScaledCenter = Shape.Center * AbsVector(Shape.Scale);
-    B.Object = std::make_unique<btCollisionObject>();
-    B.Object->setCollisionShape(B.Shape.get());
-    B.Object->setWorldTransform(ShapeTransform(Location, Rotation, B.ScaledCenter));
-    B.Object->setUserIndex(int(Index));
-    Impl->World.addCollisionObject(B.Object.get());
+    B.bSimulated = false;
+    Impl->MakeObject(B, Index);
     ++NumBodies;
     return FPhysicsBodyId{Index, B.Generation};
 }
@@ -555,6 +678,8 @@ void FPhysicsScene::RemoveBody(FPhysicsBodyId Id)
     FImpl::FBody* B = Impl->Find(Id);
     if (!B)
         return;
+    if (B->bSimulated)
+        SetBodySimulated(Id, false);
     Impl->World.removeCollisionObject(B->Object.get());
     B->Object.reset();
     B->Shape.reset();
@@ -574,9 +699,16 @@ void FPhysicsScene::SetBodyTransform(FPhysicsBodyId Id, const FVector& Location,
     FImpl::FBody* B = Impl->Find(Id);
     if (!B || (B->Location == Location && B->Rotation == Rotation))
         return;
+    if (!IsFinite(Location) || !IsFinite(Rotation))
+    {
+        GF_LOG(LogPhysics, Warning, "A body was given a non-finite pose; it keeps its last one.");
+        return;
+    }
     B->Location = Location;
     B->Rotation = Rotation;
     B->Object->setWorldTransform(ShapeTransform(Location, Rotation, B->ScaledCenter));
+    if (B->bSimulated)
+        B->Object->activate(true);
     Impl->World.updateSingleAabb(B->Object.get());
     ++TransformUpdates;
 }
@@ -586,14 +718,12 @@ void FPhysicsScene::SetBodyShape(FPhysicsBodyId Id, const FPhysicsShapeDesc& Sha
     FImpl::FBody* B = Impl->Find(Id);
     if (!B)
         return;
-    // Bullet keeps the shape pointer in the broadphase proxy's object: swap it out of the world.
-    Impl->World.removeCollisionObject(B->Object.get());
+    // The old object refers to the old shape until MakeObject has replaced it.
+    const std::unique_ptr<btConvexShape> OldShape = std::move(B->Shape);
     B->Shape = BuildShape(Shape);
     B->Planes = FacePlanes(*B->Shape);
     B->ScaledCenter = Shape.Center * AbsVector(Shape.Scale);
-    B->Object->setCollisionShape(B->Shape.get());
-    B->Object->setWorldTransform(ShapeTransform(B->Location, B->Rotation, B->ScaledCenter));
-    Impl->World.addCollisionObject(B->Object.get());
+    Impl->MakeObject(*B, Id.Index);
     ++ShapeRebuilds;
 }
 
@@ -601,6 +731,98 @@ void FPhysicsScene::SetBodyFilter(FPhysicsBodyId Id, const FPhysicsFilter& Filte
 {
     if (FImpl::FBody* B = Impl->Find(Id))
         B->Filter = Filter;
+}
+
+void FPhysicsScene::SetBodySimulated(FPhysicsBodyId Id, bool bSimulate)
+{
+    FImpl::FBody* B = Impl->Find(Id);
+    if (!B || B->bSimulated == bSimulate)
+        return;
+    B->bSimulated = bSimulate;
+    Impl->MakeObject(*B, Id.Index);
+    if (bSimulate)
+    {
+        Impl->Simulated.push_back(Id.Index);
+        ++NumSimulated;
+    }
+    else
+    {
+        Impl->Simulated.erase(std::remove(Impl->Simulated.begin(), Impl->Simulated.end(), Id.Index), Impl->Simulated.end());
+        --NumSimulated;
+    }
+}
+
+bool FPhysicsScene::IsBodySimulated(FPhysicsBodyId Id) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    return B && B->bSimulated;
+}
+
+float FPhysicsScene::GetBodyMass(FPhysicsBodyId Id) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    return B ? B->Mass : 0.f;
+}
+
+void FPhysicsScene::AddImpulse(FPhysicsBodyId Id, const FVector& Impulse, bool bVelChange)
+{
+    FImpl::FBody* B = Impl->Find(Id);
+    btRigidBody* Body = B ? btRigidBody::upcast(B->Object.get()) : nullptr;
+    if (!Body || !IsFinite(Impulse))
+        return;
+    Body->activate(true);
+    if (bVelChange)
+        Body->setLinearVelocity(Body->getLinearVelocity() + ToBt(Impulse));
+    else
+        Body->applyCentralImpulse(ToBt(Impulse));
+}
+
+FVector FPhysicsScene::GetLinearVelocity(FPhysicsBodyId Id) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    const btRigidBody* Body = B ? btRigidBody::upcast(B->Object.get()) : nullptr;
+    return Body ? FromBt(Body->getLinearVelocity()) : FVector::ZeroVector;
+}
+
+void FPhysicsScene::SetLinearVelocity(FPhysicsBodyId Id, const FVector& Velocity)
+{
+    FImpl::FBody* B = Impl->Find(Id);
+    btRigidBody* Body = B ? btRigidBody::upcast(B->Object.get()) : nullptr;
+    if (!Body || !IsFinite(Velocity))
+        return;
+    Body->activate(true);
+    Body->setLinearVelocity(ToBt(Velocity));
+}
+
+void FPhysicsScene::Step(float DeltaSeconds, const FVector& Gravity, std::vector<FPhysicsBodyId>& OutMoved)
+{
+    OutMoved.clear();
+    if (NumSimulated == 0 || !(DeltaSeconds > 0.f))
+        return;
+    Impl->World.setGravity(ToBt(Gravity));
+    Impl->World.stepSimulation(DeltaSeconds, MaxSubSteps, SimulationStep);
+    for (uint32 Index : Impl->Simulated)
+    {
+        FImpl::FBody& B = Impl->Bodies[Index];
+        const btTransform& T = B.Object->getWorldTransform();
+        const FQuat Rotation(T.getRotation().x(), T.getRotation().y(), T.getRotation().z(), T.getRotation().w());
+        const FVector Location = FromBt(T.getOrigin()) - Rotation.RotateVector(B.ScaledCenter);
+        if (Location == B.Location && Rotation == B.Rotation)
+            continue;
+        B.Location = Location;
+        B.Rotation = Rotation;
+        OutMoved.push_back(FPhysicsBodyId{Index, B.Generation});
+    }
+}
+
+bool FPhysicsScene::GetBodyPose(FPhysicsBodyId Id, FVector& OutLocation, FQuat& OutRotation) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    if (!B)
+        return false;
+    OutLocation = B->Location;
+    OutRotation = B->Rotation;
+    return true;
 }
 
 const FPhysicsFilter* FPhysicsScene::GetBodyFilter(FPhysicsBodyId Id) const
@@ -618,7 +840,7 @@ uint64 FPhysicsScene::GetBodyUserHandle(FPhysicsBodyId Id) const
 void FPhysicsScene::RayCast(const FVector& Start, const FVector& End, const FPhysicsQuery& Query, std::vector<FPhysicsHit>& OutHits) const
 {
     OutHits.clear();
-    if ((End - Start).SizeSquared() < 1e-8)
+    if ((End - Start).SizeSquared() < 1e-8 || !IsFinite(Start) || !IsFinite(End))
         return;
     // Bodies the ray starts inside: a point-sized probe at the start finds them, reported at Time 0.
     btSphereShape Point(MinShapeSize);
@@ -709,12 +931,14 @@ void FPhysicsScene::Overlap(const FPhysicsQueryShape& Shape, const FVector& Loca
                             std::vector<FPhysicsOverlap>& OutOverlaps) const
 {
     OutOverlaps.clear();
+    if (!IsFinite(Location) || !IsFinite(Rotation))
+        return;
     const std::unique_ptr<btConvexShape> Cast = BuildQueryShape(Shape);
     btCollisionObject Probe;
     Probe.setCollisionShape(Cast.get());
     Probe.setWorldTransform(ShapeTransform(Location, Rotation, FVector::ZeroVector));
     Probe.setUserIndex(-1);
-    Impl->ContactTest(Probe, Query, OutOverlaps, nullptr);
+    Impl->ContactTest(Probe, Query, OutOverlaps);
 }
 
 void FPhysicsScene::OverlapBody(FPhysicsBodyId Id, const FPhysicsQuery& Query, std::vector<FPhysicsOverlap>& OutOverlaps) const
@@ -725,5 +949,5 @@ void FPhysicsScene::OverlapBody(FPhysicsBodyId Id, const FPhysicsQuery& Query, s
         return;
     FPhysicsQuery Own = Query;
     Own.SelfBody = Id;
-    Impl->ContactTest(*B->Object, Own, OutOverlaps, nullptr);
+    Impl->ContactTest(*B->Object, Own, OutOverlaps);
 }

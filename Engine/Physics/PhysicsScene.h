@@ -1,7 +1,8 @@
 // FPhysicsScene: a collision scene of convex bodies on a dynamic AABB tree, with ray casts, convex
-// sweeps and overlap tests. It knows nothing of actors: a body is a shape, a world pose, an opaque
-// user handle and filter data (object type, a response per channel, query-enabled), and every query
-// answers with plain FPhysicsHit / FPhysicsOverlap records sorted along the query.
+// sweeps, overlap tests and rigid-body simulation for the bodies that ask for it. It knows nothing
+// of actors: a body is a shape, a world pose, an opaque user handle and filter data (object type, a
+// response per channel, query- and physics-enabled), and every query answers with plain
+// FPhysicsHit / FPhysicsOverlap records sorted along the query.
 //
 // Units are cm. A body's scale is part of its shape (FPhysicsShapeDesc::Scale): moving or turning a
 // body is cheap (one tree update), changing its scale or shape rebuilds the shape. A pose that did
@@ -60,7 +61,8 @@ struct FPhysicsFilter
 {
     uint8 ObjectType = 0;  // channel index 0..PhysicsMaxChannels-1
     std::array<EPhysicsResponse, PhysicsMaxChannels> Responses{};  // per channel; Ignore by default
-    bool bQueryEnabled = true;  // false: invisible to every query
+    bool bQueryEnabled = true;     // false: invisible to every query
+    bool bPhysicsEnabled = false;  // takes part in the simulation (simulated bodies collide with it)
 };
 
 // A body handle: slot index and generation; zero is null, a removed body's handle goes stale.
@@ -151,7 +153,9 @@ public:
     // Removes a body; a stale or null handle is ignored.
     void RemoveBody(FPhysicsBodyId Body);
     bool IsValid(FPhysicsBodyId Body) const;
-    // Moves a body; an unchanged pose does nothing (no tree update, no counter change).
+    // Moves a body; an unchanged pose does nothing (no tree update, no counter change). A
+    // non-finite pose is refused with a warning (the body keeps its pose); queries with non-finite
+    // input find nothing.
     void SetBodyTransform(FPhysicsBodyId Body, const FVector& Location, const FQuat& Rotation);
     void SetBodyShape(FPhysicsBodyId Body, const FPhysicsShapeDesc& Shape);
     void SetBodyFilter(FPhysicsBodyId Body, const FPhysicsFilter& Filter);
@@ -161,6 +165,26 @@ public:
     // Pose updates that reached the tree since the scene was made (for tests of skipped work).
     uint64 GetTransformUpdateCount() const { return TransformUpdates; }
     uint64 GetShapeRebuildCount() const { return ShapeRebuilds; }
+
+    // ----- simulation -----
+    // Simulated bodies are rigid bodies that fall under gravity and collide with every
+    // physics-enabled body whose response to them is Block both ways; the others stay where they
+    // are put. The mass follows the shape's volume at 1 g/cm3, raised to the power 0.75 so that big
+    // bodies stay movable (a 100 cm cube weighs about 178 kg). Stepping costs nothing while no body
+    // simulates.
+    void SetBodySimulated(FPhysicsBodyId Body, bool bSimulate);
+    bool IsBodySimulated(FPhysicsBodyId Body) const;
+    float GetBodyMass(FPhysicsBodyId Body) const;  // kg; 0 for bodies that do not simulate
+    // Impulse in kg cm/s, or a velocity change in cm/s with bVelChange; ignored for bodies that do
+    // not simulate.
+    void AddImpulse(FPhysicsBodyId Body, const FVector& Impulse, bool bVelChange);
+    FVector GetLinearVelocity(FPhysicsBodyId Body) const;  // cm/s
+    void SetLinearVelocity(FPhysicsBodyId Body, const FVector& Velocity);
+    // Advances the simulation by DeltaSeconds (fixed 1/60 s sub-steps, at most 4) under Gravity
+    // (cm/s2) and lists the simulated bodies that moved.
+    void Step(float DeltaSeconds, const FVector& Gravity, std::vector<FPhysicsBodyId>& OutMoved);
+    // A body's pose (its origin, without the shape's centre offset).
+    bool GetBodyPose(FPhysicsBodyId Body, FVector& OutLocation, FQuat& OutRotation) const;
 
     // ----- queries -----
     // Every body the segment hits whose response is not Ignore, sorted by Time; one hit per body.
@@ -190,4 +214,5 @@ private:
     int32 NumBodies = 0;
     uint64 TransformUpdates = 0;
     uint64 ShapeRebuilds = 0;
+    int32 NumSimulated = 0;
 };

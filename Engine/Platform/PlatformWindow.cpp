@@ -11,6 +11,30 @@
 
 DEFINE_LOG_CATEGORY_STATIC(LogPlatform, Log, All);
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+// Sanitizer builds only: Mesa's EGL and driver libraries keep a few small allocations until they are
+// unloaded, where the leak checker can no longer name them. Keep them loaded and suppress their
+// leaks by library name; leaks in our own code are still reported.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libgallium\nleak:libLLVM\nleak:libglapi.so\n";
+}
+namespace
+{
+void KeepGraphicsDriversLoaded()
+{
+    for (const char* Library : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(Library, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+}
+}  // namespace
+#else
+namespace
+{
+void KeepGraphicsDriversLoaded() {}
+}  // namespace
+#endif
+
 struct FPlatformWindow::FImpl
 {
     SDL_Window* Window = nullptr;
@@ -73,6 +97,7 @@ bool FPlatformWindow::Create(const FWindowSettings& S)
 {
     if (Impl->Window)
         return true;
+    KeepGraphicsDriversLoaded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
     {
         GF_LOG(LogPlatform, Error, "Cannot start SDL video: %s", SDL_GetError());

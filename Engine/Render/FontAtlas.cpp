@@ -25,6 +25,37 @@ constexpr uint32 MaxCodepoint = 256;
 constexpr int32 AtlasWidth = 1024;
 
 bool IsBaked(uint32 C) { return (C >= 32 && C < 127) || (C >= 160 && C < MaxCodepoint); }
+
+uint32 ReadBigEndian(const std::vector<uint8>& Data, size_t At, int32 Bytes)
+{
+    uint32 V = 0;
+    for (int32 I = 0; I < Bytes; ++I)
+        V = (V << 8) | Data[At + size_t(I)];
+    return V;
+}
+
+// The rasteriser trusts the file's table directory, so check that every table lies inside the file
+// before handing it over. Returns the font's offset in Data, or -1 when it is not a usable font.
+int32 CheckedFontOffset(const std::vector<uint8>& Data)
+{
+    if (Data.size() < 12)
+        return -1;
+    const int32 Offset = stbtt_GetFontOffsetForIndex(Data.data(), 0);
+    if (Offset < 0 || size_t(Offset) + 12 > Data.size())
+        return -1;
+    const size_t NumTables = ReadBigEndian(Data, size_t(Offset) + 4, 2);
+    const size_t Directory = size_t(Offset) + 12;
+    if (NumTables == 0 || Directory + NumTables * 16 > Data.size())
+        return -1;
+    for (size_t T = 0; T < NumTables; ++T)
+    {
+        const size_t Record = Directory + T * 16;
+        const uint64 TableOffset = ReadBigEndian(Data, Record + 8, 4), TableLength = ReadBigEndian(Data, Record + 12, 4);
+        if (TableOffset + TableLength > Data.size())
+            return -1;
+    }
+    return Offset;
+}
 }  // namespace
 
 void DecodeUtf8(const FString& Text, std::vector<uint32>& Out)
@@ -87,7 +118,8 @@ bool FFontAtlas::LoadFromFile(const FString& Path)
     std::ifstream File(Path.Str(), std::ios::binary);
     std::vector<uint8> Data((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
     stbtt_fontinfo Info;
-    if (Data.empty() || !stbtt_InitFont(&Info, Data.data(), stbtt_GetFontOffsetForIndex(Data.data(), 0)))
+    const int32 Offset = CheckedFontOffset(Data);
+    if (Offset < 0 || !stbtt_InitFont(&Info, Data.data(), Offset))
     {
         GF_LOG(LogFont, Error, "Cannot load the font %s (missing or not a TrueType file); text is not drawn.", Path.IsEmpty() ? "(none found)" : *Path);
         return false;

@@ -27,7 +27,7 @@ layout(location = 7) in vec4 iLights1;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
+flat out vec4 vColor;
 flat out vec4 vLights0;
 flat out vec4 vLights1;
 void main()
@@ -63,7 +63,7 @@ vec3 ApplyFog(vec3 Color, vec3 World)
 const char* MeshFSBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
+flat in vec4 vColor;
 flat in vec4 vLights0;
 flat in vec4 vLights1;
 out vec4 oColor;
@@ -880,32 +880,15 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
 
     const float Aspect = float(Width) / float(Height);
     float TanH = 1.f, TanV = 1.f;
     const FMat4 ViewProj = MakeViewProj(Scene.View, Aspect, TanH, TanV);
     const FRenderFrustum Frustum = FRenderFrustum::FromView(Scene.View, Aspect);
     const FRenderEnvironment& Env = Scene.Environment;
-
-    // Sky: a full-screen gradient behind everything (its triangle's winding is not the meshes').
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glUseProgram(I.SkyProgram);
-    SetVec3(I.SkyProgram, "uForward", Scene.View.Forward);
-    SetVec3(I.SkyProgram, "uRight", Scene.View.Right);
-    SetVec3(I.SkyProgram, "uUp", Scene.View.Up);
-    glUniform2f(glGetUniformLocation(I.SkyProgram, "uTanHalf"), TanH, TanV);
-    SetColor3(I.SkyProgram, "uZenith", Env.SkyZenith);
-    SetColor3(I.SkyProgram, "uHorizon", Env.SkyHorizon);
-    SetColor3(I.SkyProgram, "uGround", Env.GroundHorizon);
-    glBindVertexArray(I.EmptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++I.Stats.DrawCalls;
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
 
     // Cull, then split opaque (grouped by mesh) from translucent (back to front).
     I.Visible.clear();
@@ -969,6 +952,27 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // engine triangles run clockwise seen from their front
     I.DrawInstances(Scene, I.Visible, false);
+
+    // Sky: a full-screen gradient at the far plane, drawn after the opaque meshes so that only the
+    // pixels they left empty pay for it (its triangle's winding is not the meshes').
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glUseProgram(I.SkyProgram);
+    SetVec3(I.SkyProgram, "uForward", Scene.View.Forward);
+    SetVec3(I.SkyProgram, "uRight", Scene.View.Right);
+    SetVec3(I.SkyProgram, "uUp", Scene.View.Up);
+    glUniform2f(glGetUniformLocation(I.SkyProgram, "uTanHalf"), TanH, TanV);
+    SetColor3(I.SkyProgram, "uZenith", Env.SkyZenith);
+    SetColor3(I.SkyProgram, "uHorizon", Env.SkyHorizon);
+    SetColor3(I.SkyProgram, "uGround", Env.GroundHorizon);
+    glBindVertexArray(I.EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++I.Stats.DrawCalls;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
 
     I.DrawTexts(Scene, ViewProj);
 

@@ -83,7 +83,8 @@ TEST_F(AIControllerTest, MoveToLocationResults)
         {"radius edge is arrival", FVector(50, 0, 0), 50.f, false, true, false, true, EPathFollowingRequestResult::AlreadyAtGoal},
         {"just beyond the radius", FVector(51, 0, 0), 50.f, false, true, false, true, EPathFollowingRequestResult::RequestSuccessful},
         {"capsule radius counts on overlap", FVector(80, 0, 0), 50.f, true, true, false, true, EPathFollowingRequestResult::AlreadyAtGoal},
-        {"negative radius is zero", FVector(1, 0, 0), -1.f, false, true, false, true, EPathFollowingRequestResult::RequestSuccessful},
+        {"negative radius is the 1 cm minimum", FVector(1, 0, 0), -1.f, false, true, false, true, EPathFollowingRequestResult::AlreadyAtGoal},
+        {"beyond the 1 cm minimum", FVector(2, 0, 0), 0.f, false, true, false, true, EPathFollowingRequestResult::RequestSuccessful},
         {"off the mesh, projected", FVector(5000, 0, 0), 50.f, false, true, true, true, EPathFollowingRequestResult::Failed},
         {"off the mesh, not projected", FVector(5000, 0, 0), 50.f, false, true, false, true, EPathFollowingRequestResult::Failed},
         {"off the mesh, no pathfinding", FVector(5000, 0, 0), 50.f, false, false, false, true, EPathFollowingRequestResult::RequestSuccessful},
@@ -138,6 +139,25 @@ TEST_F(AIControllerTest, PathFollowingGoesAroundAWallAndArrivesWithinTheAcceptan
     const FVector Rest = Pawn->GetActorLocation();
     Tick(10);
     EXPECT_EQ(Pawn->GetActorLocation(), Rest);
+}
+
+TEST_F(AIControllerTest, AZeroAcceptanceRadiusArrivesOnThePointWithoutOvershooting)
+{
+    AddFloor();
+    auto* Pawn = World()->SpawnActor<ARecordedNavTestPawn>(FVector(0, 0, 90));
+    auto* AI = Pawn->GetController<ARecordingAIController>();
+    const FVector Goal(333.3, 0, 0);  // not a whole number of 400 cm/s frames away
+    ASSERT_EQ(AI->MoveToLocation(Goal, 0.f, false), EPathFollowingRequestResult::RequestSuccessful);
+    double Farthest = 0;
+    for (int32 I = 0; I < 120 && AI->GetMoveStatus() == EPathFollowingStatus::Moving; ++I)
+    {
+        Tick();
+        Farthest = std::max(Farthest, Pawn->GetActorLocation().X);
+    }
+    ASSERT_EQ(AI->Results.size(), 1u);
+    EXPECT_EQ(AI->Results[0], EPathFollowingResult::Success);
+    EXPECT_LE(FVector::Dist2D(Pawn->GetActorLocation(), Goal), 1.0);
+    EXPECT_LE(Farthest, Goal.X + 1.0);
 }
 
 TEST_F(AIControllerTest, StopMovementAbortsAndANewMoveReplacesTheOldOne)

@@ -2,7 +2,6 @@
 
 #include "Framework/Assets/BasicShapes.h"
 #include "Framework/Assets/StaticMesh.h"
-#include "Framework/PlayerController.h"
 #include "Framework/StaticMeshActor.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Object/ObjectLoading.h"
@@ -21,11 +20,11 @@ using NavigationSystemTest = FAITestWorld;
 
 TEST_F(NavigationSystemTest, OneSystemPerWorldBuiltFromTheWorldsBlockingGeometryOnFirstQuery)
 {
-    AddFloor();
+    ANavTestBlock* Floor = AddFloor();
     UNavigationSystemV1* Sys = NavSys();
     ASSERT_NE(Sys, nullptr);
     EXPECT_EQ(Sys, UNavigationSystemV1::GetNavigationSystem(World()));
-    EXPECT_EQ(Sys, UNavigationSystemV1::GetCurrent<UNavigationSystemV1>(World()->GetFirstPlayerController()));
+    EXPECT_EQ(Sys, UNavigationSystemV1::GetCurrent<UNavigationSystemV1>(Floor));
     EXPECT_FALSE(Sys->GetNavMesh().IsBuilt());  // nothing is built until it is needed
     FVector OnMesh;
     ASSERT_TRUE(Sys->ProjectPointToNavigation(FVector(100, 200, 120), OnMesh));
@@ -52,11 +51,14 @@ TEST_F(NavigationSystemTest, PawnsTriggersAndNonNavigationPrimitivesDoNotShapeTh
     Ignored->Box->SetCanEverAffectNavigation(false);
     ANavTestBlock* NoCollision = AddBlock(FVector(0, 300, 100), FVector(100, 100, 100));
     NoCollision->SetActorEnableCollision(false);
+    // Blocks queries only, as a projectile or a hit box does.
+    ANavTestBlock* QueryOnly = AddBlock(FVector(0, -300, 100), FVector(100, 100, 100));
+    QueryOnly->Box->SetCollisionEnabled(ECollisionEnabled::QueryOnly);
     UNavigationSystemV1* Sys = NavSys();
     Sys->EnsureBuilt();
     EXPECT_EQ(Sys->GetNavigationPrimitiveCount(), 1);  // the floor alone
     // Straight across every one of them: nothing is in the way.
-    for (const FVector& Through : {FVector(300, 0, 0), FVector(-300, 0, 0), FVector(0, 300, 0), FVector(0, 0, 0)})
+    for (const FVector& Through : {FVector(300, 0, 0), FVector(-300, 0, 0), FVector(0, 300, 0), FVector(0, -300, 0), FVector(0, 0, 0)})
     {
         FNavPathResult Path;
         ASSERT_TRUE(Sys->FindPathSync(Through - FVector(500, 0, 0), Through + FVector(500, 0, 0), Path));
@@ -110,19 +112,56 @@ TEST_F(NavigationSystemTest, GeometryThatAppearsOrMovesIsRebuiltAndUnchangedGeom
     EXPECT_EQ(Sys->GetGeometryUpdateCount(), Updates);
     EXPECT_EQ(Sys->GetTileBuildCount(), Builds);
 
-    // A gate appears across the floor: the way closes.
+    // A gate appears across the floor: once it has stood for the rest time, the way closes.
     ANavTestBlock* Gate = AddBlock(FVector(0, 0, 150), FVector(25, 1000, 150));
-    Tick(20);
+    Tick(int32((Sys->MovingGeometryRestTime + Sys->RebuildInterval) * 60.f) + 4);
     FNavPathResult Path;
     ASSERT_TRUE(Sys->FindPathSync(FVector(-500, 0, 0), FVector(500, 0, 0), Path));
     EXPECT_TRUE(Path.bPartial);
     EXPECT_EQ(Sys->GetGeometryUpdateCount(), Updates + 1);
-    // It slides down into the ground: the way opens.
+    // It drops into the ground: it leaves the mesh at once, so the way opens ...
     Gate->SetActorLocation(FVector(0, 0, -400));
     Tick(20);
     ASSERT_TRUE(Sys->FindPathSync(FVector(-500, 0, 0), FVector(500, 0, 0), Path));
     EXPECT_FALSE(Path.bPartial);
+    EXPECT_EQ(Sys->GetNavigationPrimitiveCount(), 1);
+    // ... and once it has rested it is back, where it now is.
+    Tick(int32(Sys->MovingGeometryRestTime * 60.f) + 2);
+    EXPECT_EQ(Sys->GetNavigationPrimitiveCount(), 2);
     EXPECT_EQ(Sys->GetGeometryUpdateCount(), Updates + 2);
+    ASSERT_TRUE(Sys->FindPathSync(FVector(-500, 0, 0), FVector(500, 0, 0), Path));
+    EXPECT_FALSE(Path.bPartial);
+}
+
+TEST_F(NavigationSystemTest, GeometryThatKeepsMovingStaysOutOfTheMeshUntilItRests)
+{
+    AddFloor();
+    // A wall across the floor that starts sliding back and forth along Y.
+    ANavTestBlock* Slider = AddBlock(FVector(0, 0, 150), FVector(25, 1000, 150));
+    UNavigationSystemV1* Sys = NavSys();
+    Sys->EnsureBuilt();
+    FNavPathResult Path;
+    ASSERT_TRUE(Sys->FindPathSync(FVector(-500, 0, 0), FVector(500, 0, 0), Path));
+    EXPECT_TRUE(Path.bPartial);
+    Tick(2);
+    const uint64 Builds = Sys->GetTileBuildCount();
+    uint64 BuildsAfterLeaving = 0;
+    for (int32 Frame = 0; Frame < 120; ++Frame)
+    {
+        Slider->SetActorLocation(FVector(0, (Frame % 2) ? 20 : -20, 150));
+        Tick();
+        if (Frame == 20)
+            BuildsAfterLeaving = Sys->GetTileBuildCount();
+    }
+    EXPECT_GT(BuildsAfterLeaving, Builds);                    // leaving the mesh rebuilt its tiles once ...
+    EXPECT_EQ(Sys->GetTileBuildCount(), BuildsAfterLeaving);  // ... and moving on costs nothing more
+    ASSERT_TRUE(Sys->FindPathSync(FVector(-500, 0, 0), FVector(500, 0, 0), Path));
+    EXPECT_FALSE(Path.bPartial);
+
+    // It stops: after the rest time it blocks again.
+    Tick(int32((Sys->MovingGeometryRestTime + Sys->RebuildInterval) * 60.f) + 4);
+    ASSERT_TRUE(Sys->FindPathSync(FVector(-500, 0, 0), FVector(500, 0, 0), Path));
+    EXPECT_TRUE(Path.bPartial);
 }
 
 TEST_F(NavigationSystemTest, RandomReachablePointsProjectTheOriginAndStayOnConnectedGround)

@@ -369,3 +369,37 @@ TEST_F(CollisionMoveTest, SpawnCollisionHandlingAdjustsRefusesOrSpawnsWhereAsked
     EXPECT_EQ(GetDefault<ASphereTestActor>()->SpawnCollisionHandlingMethod, EMethod::AlwaysSpawn);
     EXPECT_NE(Spawn<ASphereTestActor>("Default", InWall, FRotator::ZeroRotator, EMethod::Undefined), nullptr);
 }
+
+TEST_F(CollisionMoveTest, SimulatedPrimitivesFallOntoBlockingGroundAndTakeImpulses)
+{
+    ABoxTestActor* Ground = Spawn<ABoxTestActor>("Ground", FVector(7000, 0, -50));
+    Ground->Box->SetBoxExtent(FVector(1000, 1000, 50));
+    ABoxTestActor* Crate = Spawn<ABoxTestActor>("Crate", FVector(7000, 0, 300));
+    Crate->Box->SetCollisionProfileName(FName("PhysicsActor"));
+    // Not simulating: impulses do nothing and it stays put.
+    Crate->Box->AddImpulse(FVector(0, 0, 1e6));
+    Tick(10);
+    EXPECT_EQ(Crate->GetActorLocation(), FVector(7000, 0, 300));
+    EXPECT_EQ(Crate->Box->GetMass(), 0.f);
+
+    Crate->Box->SetSimulatePhysics(true);
+    EXPECT_NEAR(Crate->Box->GetMass(), 177.8, 0.5);
+    Tick(120);
+    EXPECT_NEAR(Crate->GetActorLocation().Z, 50.0, 1.0);
+    EXPECT_NEAR(Crate->GetActorLocation().X, 7000.0, 1.0);
+
+    // Pushed sideways into a trigger: the overlap begins at the frame's overlap update.
+    Trigger("Net", FVector(7150, 0, 50), FVector(40, 200, 100));
+    CollisionEvents().clear();
+    Crate->Box->AddImpulse(FVector(400, 0, 0), FName(), true);
+    EXPECT_NEAR(Crate->Box->GetPhysicsLinearVelocity().X, 400.0, 1.0);
+    Tick(60);
+    EXPECT_GT(Crate->GetActorLocation().X, 7050.0);
+    EXPECT_TRUE(Logged("actor-begin Crate Net"));
+
+    // Stopped simulating: it stays where the simulation left it.
+    Crate->Box->SetSimulatePhysics(false);
+    const FVector Rest = Crate->GetActorLocation();
+    Tick(30);
+    EXPECT_EQ(Crate->GetActorLocation(), Rest);
+}

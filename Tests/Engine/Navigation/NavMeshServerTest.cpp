@@ -1,9 +1,11 @@
+#include "Core/LogCapture.h"
 #include "Navigation/NavMeshServer.h"
 #include "Navigation/NavShapeTriangulator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -230,4 +232,98 @@ TEST(NavShapeTriangulatorTest, ShapesAreWoundOutward)
     std::vector<FVector> Flat;
     EXPECT_FALSE(FNavShapeTriangulator::AppendConvexHull(FTransform::Identity, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, Flat));
     EXPECT_TRUE(Flat.empty());
+}
+
+TEST_F(FNavMeshServerTest, BrokenGeometryAndQueriesAreRefusedWithoutHarm)
+{
+    FLogCapture Capture;
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    std::vector<FVector> Broken = BoxTriangles(FVector(0, 0, 100), FVector(50, 50, 100));
+    Broken[0].X = NaN;
+    Broken[4].Y = 1e12;
+    Server.SetGeometry(WallId, Broken);
+    EXPECT_TRUE(Capture.Contains(FName("LogNavMesh"), ELogVerbosity::Warning, "2 triangles with invalid or out-of-range corners were left out"));
+    EXPECT_GT(Server.Build(), 0);
+    FVector P;
+    FNavPathResult Path;
+    EXPECT_FALSE(Server.ProjectPoint(FVector(NaN, 0, 0), P));
+    EXPECT_FALSE(Server.FindPath(FVector(0, 0, NaN), FVector(100, 0, 0), Path));
+    EXPECT_FALSE(Server.FindPath(FVector(0, 0, 0), FVector(1e13, 0, 0), Path));
+    EXPECT_FALSE(Server.GetRandomReachablePoint(FVector(NaN, 0, 0), 100.f, P));
+    EXPECT_TRUE(Server.FindPath(FVector(-500, 0, 0), FVector(500, 500, 0), Path));
+}
+
+// The agent's slope limit (45°) and height (200 cm) decide what is walkable.
+TEST(NavMeshAgentTest, SlopesAndHeadroomFollowTheAgentSize)
+{
+    struct FSlopeCase
+    {
+        double Degrees;
+        bool bWalkable;
+    };
+    for (const FSlopeCase& Case : {FSlopeCase{0, true}, FSlopeCase{20, true}, FSlopeCase{40, true}, FSlopeCase{50, false}, FSlopeCase{70, false}})
+    {
+        SCOPED_TRACE(Case.Degrees);
+        // A floating ramp, far above anything else.
+        FNavMeshServer Server;
+        std::vector<FVector> Tris;
+        FNavShapeTriangulator::AppendBox(FTransform(FRotator(Case.Degrees, 0, 0), FVector(0, 0, 500)), FVector::ZeroVector, FVector(300, 300, 20), Tris);
+        Server.SetGeometry(1, Tris);
+        Server.Build();
+        FVector OnMesh;
+        EXPECT_EQ(Server.ProjectPoint(FVector(0, 0, 540), OnMesh), Case.bWalkable);
+    }
+    struct FCeilingCase
+    {
+        double Clearance;  // cm between the floor and a slab hanging over it
+        bool bFloorWalkable;
+    };
+    for (const FCeilingCase& Case : {FCeilingCase{150, false}, FCeilingCase{190, false}, FCeilingCase{220, true}, FCeilingCase{260, true}})
+    {
+        SCOPED_TRACE(Case.Clearance);
+        FNavMeshServer Server;
+        std::vector<FVector> Tris;
+        FNavShapeTriangulator::AppendBox(FTransform::Identity, FVector(0, 0, -25), FVector(1000, 1000, 25), Tris);
+        Server.SetGeometry(1, Tris);
+        Tris.clear();
+        FNavShapeTriangulator::AppendBox(FTransform::Identity, FVector(0, 0, Case.Clearance + 25), FVector(400, 400, 25), Tris);
+        Server.SetGeometry(2, Tris);
+        Server.Build();
+        FVector OnMesh;
+        // Straight under the slab's middle, within a small box: only the floor itself can answer.
+        EXPECT_EQ(Server.ProjectPoint(FVector(0, 0, 10), OnMesh, FVector(50, 50, 40)), Case.bFloorWalkable);
+    }
+}
+
+// A full build (tiles built on several threads) and tile-by-tile rebuilds give the same mesh.
+TEST(NavMeshBuildTest, FullAndTileByTileBuildsAgree)
+{
+    auto Fill = [](FNavMeshServer& Server) {
+        std::vector<FVector> Tris;
+        FNavShapeTriangulator::AppendBox(FTransform::Identity, FVector(0, 0, -25), FVector(2000, 2000, 25), Tris);
+        Server.SetGeometry(1, Tris);
+        for (int32 I = 0; I < 12; ++I)
+        {
+            Tris.clear();
+            FNavShapeTriangulator::AppendBox(FTransform(FRotator(0, 15.0 * I, 0), FVector(-1500.0 + 270.0 * I, 300.0 * (I % 3) - 300.0, 100)),
+                                             FVector::ZeroVector, FVector(120, 60, 100), Tris);
+            Server.SetGeometry(uint64(I + 2), Tris);
+        }
+    };
+    FNavMeshServer Full, Incremental;
+    Fill(Full);
+    const int32 Tiles = Full.Build();
+    EXPECT_GE(Tiles, 8);
+    Incremental.Build();  // empty
+    Fill(Incremental);
+    Incremental.RebuildDirtyTiles();
+    EXPECT_EQ(Incremental.GetTileCount(), Tiles);
+    for (const auto& [From, To] : {std::pair{FVector(-1900, -1900, 0), FVector(1900, 1900, 0)}, std::pair{FVector(-1800, 0, 0), FVector(1800, 0, 0)}})
+    {
+        FNavPathResult A, B;
+        ASSERT_TRUE(Full.FindPath(From, To, A));
+        ASSERT_TRUE(Incremental.FindPath(From, To, B));
+        EXPECT_EQ(A.Points, B.Points);
+        EXPECT_EQ(A.bPartial, B.bPartial);
+    }
 }

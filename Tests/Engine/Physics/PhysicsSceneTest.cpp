@@ -1,6 +1,11 @@
 #include "Physics/PhysicsScene.h"
 
+#include "Core/LogCapture.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -280,5 +285,101 @@ TEST(PhysicsScene, ASweepOntoAnEdgeReportsTheFaceLandedOn)
         // The capsule's own normal points from the edge to its lower sphere's centre.
         EXPECT_NEAR(Hits[0].Normal.X, 0.5, 0.01) << int(Body.Type);
         EXPECT_GT(Hits[0].Normal.Z, 0.8) << int(Body.Type);
+    }
+}
+
+TEST(PhysicsScene, BadShapesAndPosesAreRefusedWithAWarningNotACrash)
+{
+    FLogCapture Log;
+    FPhysicsScene Scene;
+    FPhysicsShapeDesc NoPoints;
+    NoPoints.Type = EPhysicsShape::ConvexHull;
+    const FPhysicsBodyId Body = Scene.AddBody(NoPoints, FVector::ZeroVector, FQuat::Identity, 1, BlockAll());
+    EXPECT_TRUE(Scene.IsValid(Body));
+    EXPECT_TRUE(Log.Contains(FName("LogPhysics"), ELogVerbosity::Warning, "could not be built"));
+
+    const double NaN = std::nan("");
+    Scene.AddBody(FPhysicsShapeDesc::MakeBox(FVector(10)), FVector(NaN, 0, 0), FQuat::Identity, 2, BlockAll());
+    Scene.SetBodyTransform(Body, FVector(0, NaN, 0), FQuat::Identity);
+    EXPECT_EQ(Log.Count(FName("LogPhysics"), ELogVerbosity::Warning, "non-finite"), 2);
+    std::vector<FPhysicsHit> Hits;
+    Scene.RayCast(FVector(NaN, 0, 0), FVector(100, 0, 0), ChannelQuery(0), Hits);
+    EXPECT_TRUE(Hits.empty());
+    // The box placed at the origin instead is still found.
+    Scene.RayCast(FVector(100, 0, 0), FVector(-100, 0, 0), ChannelQuery(0), Hits);
+    ASSERT_FALSE(Hits.empty());
+    EXPECT_EQ(Hits[0].UserHandle, 2u);
+}
+
+TEST(PhysicsScene, SimulatedBodiesFallRestOnBlockingBodiesAndTakeImpulses)
+{
+    FPhysicsScene Scene;
+    FPhysicsFilter Solid = BlockAll();
+    Solid.bPhysicsEnabled = true;
+    Scene.AddBody(FPhysicsShapeDesc::MakeBox(FVector(1000, 1000, 50)), FVector(0, 0, -50), FQuat::Identity, 1, Solid);  // floor top at Z = 0
+    const FPhysicsBodyId Crate = Scene.AddBody(FPhysicsShapeDesc::MakeBox(FVector(50)), FVector(0, 0, 200), FQuat::Identity, 2, Solid);
+    FPhysicsFilter Ghost = Solid;
+    Ghost.Responses.fill(EPhysicsResponse::Overlap);
+    const FPhysicsBodyId Falling = Scene.AddBody(FPhysicsShapeDesc::MakeSphere(20), FVector(500, 0, 200), FQuat::Identity, 3, Ghost);
+    std::vector<FPhysicsBodyId> Moved;
+    Scene.Step(1.f / 60.f, FVector(0, 0, -980), Moved);
+    EXPECT_TRUE(Moved.empty()) << "nothing simulates yet";
+
+    Scene.SetBodySimulated(Crate, true);
+    Scene.SetBodySimulated(Falling, true);
+    EXPECT_NEAR(Scene.GetBodyMass(Crate), 177.8, 0.5);
+    for (int32 I = 0; I < 180; ++I)
+        Scene.Step(1.f / 60.f, FVector(0, 0, -980), Moved);
+    FVector Location;
+    FQuat Rotation;
+    ASSERT_TRUE(Scene.GetBodyPose(Crate, Location, Rotation));
+    EXPECT_NEAR(Location.Z, 50.0, 1.0) << "resting on the floor";
+    ASSERT_TRUE(Scene.GetBodyPose(Falling, Location, Rotation));
+    EXPECT_LT(Location.Z, -100.0) << "a body that only overlaps the floor falls through it";
+
+    // An impulse of mass x 300 cm/s and a velocity change of 300 cm/s both start it at 300 cm/s.
+    Scene.AddImpulse(Crate, FVector(Scene.GetBodyMass(Crate) * 300.0, 0, 0), false);
+    EXPECT_NEAR(Scene.GetLinearVelocity(Crate).X, 300.0, 1.0);
+    Scene.SetLinearVelocity(Crate, FVector::ZeroVector);
+    Scene.AddImpulse(Crate, FVector(0, 300, 0), true);
+    EXPECT_NEAR(Scene.GetLinearVelocity(Crate).Y, 300.0, 1e-3);
+    Scene.Step(1.f / 60.f, FVector(0, 0, -980), Moved);
+    EXPECT_NE(std::find(Moved.begin(), Moved.end(), Crate), Moved.end());
+
+    // Queries still see a simulated body; a body that stops simulating stays where it is.
+    Scene.SetBodySimulated(Crate, false);
+    ASSERT_TRUE(Scene.GetBodyPose(Crate, Location, Rotation));
+    std::vector<FPhysicsHit> Hits;
+    Scene.RayCast(Location + FVector(0, 0, 300), Location, ChannelQuery(0), Hits);
+    ASSERT_FALSE(Hits.empty());
+    EXPECT_EQ(Hits[0].UserHandle, 2u);
+}
+
+// Bodies and swept shapes turn as the engine's quaternions turn vectors.
+TEST(PhysicsScene, RotationsMatchTheEngineQuaternions)
+{
+    const FQuat Rotations[] = {FQuat(FVector(0, 0, 1), 0.7), FQuat(FVector(0, 1, 0), -0.9), FQuat(FVector(1, 2, 3).GetSafeNormal(), 2.1)};
+    for (const FQuat& Q : Rotations)
+    {
+        FPhysicsScene Scene;
+        Scene.AddBody(FPhysicsShapeDesc::MakeBox(FVector(100, 5, 5)), FVector(1000, 0, 0), Q, 1, BlockAll());
+        const FVector Tip = FVector(1000, 0, 0) + Q.RotateVector(FVector(100, 0, 0));
+        const FVector Out = Q.RotateVector(FVector(1, 0, 0));
+        std::vector<FPhysicsHit> Hits;
+        Scene.RayCast(Tip + Out * 50.0, Tip - Out * 50.0, ChannelQuery(0), Hits);
+        ASSERT_EQ(Hits.size(), 1u);
+        EXPECT_NEAR(FVector::Dist(Hits[0].Location, Tip), 0.0, 0.1);
+        EXPECT_NEAR(FVector::DotProduct(Hits[0].ImpactNormal, Out), 1.0, 1e-3);
+
+        // A long thin box swept sideways, turned by Q, touches a sphere placed at its turned tip.
+        FPhysicsScene Other;
+        Other.AddBody(FPhysicsShapeDesc::MakeSphere(1), Q.RotateVector(FVector(100, 0, 0)), FQuat::Identity, 2, BlockAll());
+        FPhysicsQueryShape Stick;
+        Stick.Type = FPhysicsQueryShape::EType::Box;
+        Stick.HalfExtent = FVector(101, 0.5, 0.5);
+        const FVector Side = Q.RotateVector(FVector(0, 1, 0));
+        Other.Sweep(Stick, Q, Side * -50.0, Side * 50.0, ChannelQuery(0), Hits);
+        ASSERT_EQ(Hits.size(), 1u);
+        EXPECT_NEAR(Hits[0].Time, 0.5 - 1.5 / 100.0, 0.01);
     }
 }

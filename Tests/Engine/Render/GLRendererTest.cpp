@@ -322,3 +322,58 @@ TEST_F(GLRendererTest, PresentShowsTheFrameWithTheSameColours)
     glReadPixels(32, 63, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, Shown);
     EXPECT_NEAR(Shown[2], At(32, 0).B, 2) << "the sky keeps its colour on screen";
 }
+
+TEST_F(GLRendererTest, OverlayImagesShowTheirTextureTimesTheTint)
+{
+    const std::vector<uint8> Red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    const FRenderTextureId Texture = Renderer->CreateTexture(2, 2, Red);
+    ASSERT_NE(Texture, 0u);
+    EXPECT_EQ(Renderer->CreateTexture(2, 2, std::vector<uint8>(3)), 0u);
+    FOverlayDrawList Overlay;
+    Overlay.AddImage(0, 0, 40, 40, Texture, {1, 1, 1, 1});
+    Overlay.AddImage(50, 0, 40, 40, Texture, {0, 0, 0, 1});  // tinted black
+    Render(MakeScene(), Overlay);
+    EXPECT_GT(At(20, 20).R, 250);
+    EXPECT_LT(At(20, 20).G, 5);
+    EXPECT_LT(At(70, 20).R, 5);
+}
+
+TEST_F(GLRendererTest, TranslucentMeshesDrawBackToFrontUnlessTheirPriorityOrdersThem)
+{
+    // Listed near first: drawing in list order would put the far blue over the near red.
+    FRenderScene Scene = MakeScene();
+    Scene.Environment.SunIntensity = 0.f;
+    Scene.Meshes.push_back(Instance(Cube, 300, 0, 0, 1, {0.9f, 0.02f, 0.02f, 0.6f}));
+    Scene.Meshes.push_back(Instance(Cube, 600, 0, 0, 3, {0.02f, 0.02f, 0.9f, 0.6f}));
+    Render(Scene);
+    EXPECT_GT(Centre().R, Centre().B) << "the near red is blended last, on top";
+
+    Scene.Meshes[1].SortPriority = 1;  // the far one asks to be drawn later
+    Render(Scene);
+    EXPECT_GT(Centre().B, Centre().R);
+}
+
+TEST_F(GLRendererTest, WorldTextReadsLeftToRightForAViewerInFrontOfItsFace)
+{
+    ASSERT_TRUE(Renderer->GetFont().IsValid());
+    // The text 3 m ahead, turned half round so its face (+X) looks back at the eye; left aligned
+    // at its origin, which sits on the view axis.
+    FRenderScene Scene = MakeScene();
+    FRenderText& Text = Scene.Texts.emplace_back();
+    Text.Text = FString("MMMM");
+    Text.Rows[0][0] = -1.f;
+    Text.Rows[1][1] = -1.f;
+    Text.Rows[0][3] = 300.f;
+    Text.WorldSize = 60.f;
+    Text.Color = {0, 0, 0, 1};
+    Text.HAlign = ERenderTextHAlign::Left;
+    Text.VAlign = ERenderTextVAlign::TextCenter;
+    Render(Scene);
+    int32 LeftDark = 0, RightDark = 0;
+    for (int32 Y = 0; Y < Height; ++Y)
+        for (int32 X = 0; X < Width; ++X)
+            if (At(X, Y).R < 40)
+                (X < Width / 2 ? LeftDark : RightDark) += 1;
+    EXPECT_GT(RightDark, 100) << "the line runs to the viewer's right from its origin";
+    EXPECT_EQ(LeftDark, 0);
+}

@@ -1,0 +1,56 @@
+// The play level as a player first sees it: the hero on the start beach of the shore, under the sky.
+#include "Launch/EngineLoop.h"
+#include "Shared/EngineFixture.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+class PlayLevelScreenshotTest : public FEngineFixture
+{
+};
+
+TEST_F(PlayLevelScreenshotTest, TheHeroStandsOnTheShoreUnderTheSky)
+{
+    FLaunchOptions Options;
+    Options.UserDir = FString(UserDir.string());
+    Options.MapPath = FString("L_Play");
+    Options.Frames = 30;
+    Options.ResolutionX = 320;
+    Options.ResolutionY = 180;
+    const std::string Path = (UserDir / "shore.png").string();
+    Options.ScreenshotPath = FString(Path);
+    FLogCapture Log;
+    const int32 Code = FEngineLoop().Run(Options);
+    if (Code != 0 && Log.ContainsMessage("Cannot open the window"))
+        GTEST_SKIP() << "no OpenGL 3.3 context on this machine (SDL offscreen driver with Mesa needed)";
+    ASSERT_EQ(Code, 0);
+    int W = 0, H = 0, Channels = 0;
+    stbi_uc* Image = stbi_load(Path.c_str(), &W, &H, &Channels, 4);
+    ASSERT_NE(Image, nullptr);
+    ASSERT_EQ(W, 320);
+    ASSERT_EQ(H, 180);
+    auto At = [&](int X, int Y) { return Image + (size_t(Y) * size_t(W) + size_t(X)) * 4; };
+
+    const stbi_uc* Sky = At(W / 2, 2);
+    EXPECT_GT(int(Sky[2]), int(Sky[0]) + 40) << "sky blue at the top";
+    const stbi_uc* Sand = At(W / 2, H - 3);
+    EXPECT_GT(int(Sand[0]), 150) << "pale sand under the hero";
+    EXPECT_GT(int(Sand[0]), int(Sand[2]) + 20) << "warm, not blue";
+
+    // The hero's teal tunic shows near the middle of the screen.
+    int Teal = 0;
+    for (int Y = H * 3 / 10; Y < H * 8 / 10; ++Y)
+        for (int X = W * 4 / 10; X < W * 6 / 10; ++X)
+        {
+            const stbi_uc* P = At(X, Y);
+            Teal += (int(P[1]) > int(P[0]) + 40 && int(P[2]) > int(P[0]) + 30) ? 1 : 0;
+        }
+    EXPECT_GT(Teal, 20);
+    stbi_image_free(Image);
+}
