@@ -47,7 +47,7 @@ struct FBenchEngine
     UWorld* World() const { return Engine->GetCurrentWorld(); }
 };
 
-// Ten brutes in a row ahead of the hero, set on it, and ten patrolling farther along the course,
+// Ten brutes in two rows ahead of the hero, set on it, and ten patrolling farther along the course,
 // out of its sight (beyond 2000 cm) and too far apart to alert each other.
 void SpawnEnemies(UWorld* World)
 {
@@ -55,7 +55,7 @@ void SpawnEnemies(UWorld* World)
     const FVector Origin = Hero ? Hero->GetActorLocation() : FVector(0, 0, 200);
     for (int32 I = 0; I < NumEnemies / 2; ++I)
     {
-        auto* Chaser = World->SpawnActor<AGlimmerfenMeleeEnemy>(Origin + FVector(700.0, -450.0 + 100.0 * I, 40.0), FRotator(0, 180, 0));
+        auto* Chaser = World->SpawnActor<AGlimmerfenMeleeEnemy>(Origin + FVector(700.0 + 250.0 * (I % 5), -300.0 + 600.0 * (I / 5), 40.0), FRotator(0, 180, 0));
         if (Chaser && Hero)
             Chaser->AlertTo(Hero, false);
         auto* Patroller = World->SpawnActor<AGlimmerfenMeleeEnemy>(Origin + FVector(2600.0 + 300.0 * (I % 5), -600.0 + 1300.0 * (I / 5), 40.0),

@@ -311,20 +311,26 @@ void AGlimmerfenEnemyBase::RefreshPartMaterials()
 void AGlimmerfenEnemyBase::UpdatePartColors()
 {
     const float Flash = HitFlash * 0.85f;
-    for (const FEnemyModelPart& Part : ModelParts)
+    const float Tint = AlertGaugeShown * 0.65f;
+    for (FEnemyModelPart& Part : ModelParts)
     {
         if (!Part.Material)
             continue;
         FLinearColor C = GetSlotColor(Part.Slot);
         if (uint8(Part.Slot) < uint8(EEnemyColorSlot::HealthBack))
         {
-            C = FLinearColor::LerpUsingHSV(C, AlertGaugeColor, AlertGaugeShown * 0.65f);
+            if (Tint != 0.f)
+                C = FLinearColor::LerpUsingHSV(C, AlertGaugeColor, Tint);
             C.R += (1.f - C.R) * Flash;
             C.G += (1.f - C.G) * Flash;
             C.B += (1.f - C.B) * Flash;
             C.A += (1.f - C.A) * Flash;
         }
+        // Most frames nothing changes colour; the material is only told when it does.
+        if (C == Part.AppliedColor)
+            continue;
         Part.Material->SetVectorParameterValue(ColorParam, C);
+        Part.AppliedColor = C;
     }
 }
 

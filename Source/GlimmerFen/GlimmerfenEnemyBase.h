@@ -42,6 +42,7 @@ struct FEnemyModelPart
     UStaticMeshComponent* Mesh = nullptr;
     EEnemyColorSlot Slot = EEnemyColorSlot::Skin;
     UMaterialInstanceDynamic* Material = nullptr;  // made by RefreshPartMaterials; empty until then
+    FLinearColor AppliedColor = FLinearColor(-1.f, -1.f, -1.f, -1.f);  // last colour given to Material (none yet)
 };
 
 enum class EGlimmerfenEnemyState : uint8
