@@ -125,6 +125,25 @@ TEST_F(EnemyStateTest, PathRequestsAreSpacedAndFollowTheLatestGoal)
     EXPECT_EQ(AI->GetMoveStatus(), EPathFollowingStatus::Idle);
 }
 
+TEST_F(EnemyStateTest, ThePathMoveStopsAtThreeQuartersOfTheAcceptanceRadius)
+{
+    auto* Brute = SpawnEnemy(FVector(0, 0, BruteZ));
+    ASSERT_NE(Brute, nullptr);
+    Step();
+    auto* AI = Brute->GetController<AAIController>();
+    ASSERT_NE(AI, nullptr);
+    const FVector Goal = Brute->GetActorLocation() + FVector(0, 700, 0);
+    Brute->SetActorTickEnabled(false);  // no patrol of its own replaces the move
+    ASSERT_FALSE(Brute->MoveToward(Goal, 200.f));
+    // Left to the controller alone, the move ends 150 cm short of the goal, not 200.
+    ASSERT_TRUE(StepUntil([&] { return AI->GetMoveStatus() == EPathFollowingStatus::Idle; }, 6.0));
+    EXPECT_EQ(AI->GetPathFollowingComponent()->GetLastResult(), EPathFollowingResult::Success);
+    Step(60);  // braking
+    const double Left = FVector::Dist2D(Brute->GetActorLocation(), Goal);
+    EXPECT_LE(Left, 150.0 + 1.0);
+    EXPECT_GT(Left, 110.0);
+}
+
 TEST_F(EnemyStateTest, MoveTowardArrivesOnlyWithinTheAcceptanceRadius)
 {
     auto* Brute = SpawnEnemy(FVector(0, 0, BruteZ));
