@@ -1,6 +1,6 @@
 // Enemies on the play level's navigation mesh: 20 brutes near the beach start, ten patrolling around
 // their homes and ten chasing and slamming the hero. BM_EnemiesTick is one whole game-thread frame
-// with them; BM_PlayFrameWithoutEnemies the same frame without them, so the difference is what the
+// with them (BM_EnemiesTickPatrolOnly with all 20 patrolling); BM_PlayFrameWithoutEnemies the same frame without them, so the difference is what the
 // enemies cost (perception, state machine, path following, movement, animation, colours). Target:
 // at most 0.5 ms per frame for all 20. BM_PlayLevelNavigationBuild times the first build of the
 // play level's navigation mesh from the course's collision.
@@ -49,15 +49,19 @@ struct FBenchEngine
 
 // Ten brutes in two rows ahead of the hero, set on it, and ten patrolling farther along the course,
 // out of its sight (beyond 2000 cm) and too far apart to alert each other.
-void SpawnEnemies(UWorld* World)
+void SpawnEnemies(UWorld* World, bool bChasers)
 {
     APawn* Hero = UGameplayStatics::GetPlayerPawn(World, 0);
     const FVector Origin = Hero ? Hero->GetActorLocation() : FVector(0, 0, 200);
     for (int32 I = 0; I < NumEnemies / 2; ++I)
     {
-        auto* Chaser = World->SpawnActor<AGlimmerfenMeleeEnemy>(Origin + FVector(700.0 + 250.0 * (I % 5), -300.0 + 600.0 * (I / 5), 40.0), FRotator(0, 180, 0));
-        if (Chaser && Hero)
+        const FVector Near = Origin + FVector(700.0 + 250.0 * (I % 5), -300.0 + 600.0 * (I / 5), 40.0);
+        const FVector Far = Origin + FVector(2600.0 + 300.0 * (I % 5), -1300.0 + 2600.0 * (I / 5), 40.0);
+        auto* Chaser = World->SpawnActor<AGlimmerfenMeleeEnemy>(bChasers ? Near : Far, FRotator(0, bChasers ? 180.0 : 0.0, 0));
+        if (Chaser && Hero && bChasers)
             Chaser->AlertTo(Hero, false);
+        else if (Chaser)
+            Chaser->AllyAlertRadius = 0.f;
         auto* Patroller = World->SpawnActor<AGlimmerfenMeleeEnemy>(Origin + FVector(2600.0 + 300.0 * (I % 5), -600.0 + 1300.0 * (I / 5), 40.0),
                                                                     FRotator(0, 0, 0));
         if (Patroller)
@@ -65,7 +69,7 @@ void SpawnEnemies(UWorld* World)
     }
 }
 
-void RunFrames(benchmark::State& State, bool bWithEnemies)
+void RunFrames(benchmark::State& State, bool bWithEnemies, bool bChasers = true)
 {
     FBenchEngine Bench;
     if (!Bench.Start())
@@ -78,7 +82,7 @@ void RunFrames(benchmark::State& State, bool bWithEnemies)
     if (UNavigationSystemV1* Nav = UNavigationSystemV1::GetCurrent(Bench.World()))
         Nav->EnsureBuilt();  // both runs measure frames on a built mesh
     if (bWithEnemies)
-        SpawnEnemies(Bench.World());
+        SpawnEnemies(Bench.World(), bChasers);
     for (int32 I = 0; I < 120; ++I)  // everyone settles into patrols and fights
         Bench.Engine->Tick(FrameDelta);
 
@@ -118,6 +122,13 @@ static void BM_EnemiesTick(benchmark::State& State)
     RunFrames(State, true);
 }
 BENCHMARK(BM_EnemiesTick)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// All 20 patrolling out of the hero's sight: the cost of enemies that are not fighting.
+static void BM_EnemiesTickPatrolOnly(benchmark::State& State)
+{
+    RunFrames(State, true, false);
+}
+BENCHMARK(BM_EnemiesTickPatrolOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 static void BM_PlayLevelNavigationBuild(benchmark::State& State)
 {

@@ -218,7 +218,7 @@ void AGlimmerfenEnemyBase::StaticReflect(UClass& C)
     C.AddProperty("PatrolRadius", &ThisClass::PatrolRadius, Tuning);
     C.AddProperty("PatrolWaitMin", &ThisClass::PatrolWaitMin, Tuning);
     C.AddProperty("PatrolWaitMax", &ThisClass::PatrolWaitMax, Tuning);
-    C.AddProperty("State", &ThisClass::State, CPF_VisibleAnywhere | CPF_BlueprintVisible | CPF_BlueprintReadOnly | CPF_Transient);
+    C.AddProperty("State", &ThisClass::State, CPF_VisibleAnywhere | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
 
     C.AddFunction("AlertTo", &ThisClass::AlertTo);
     C.AddFunction("GetEnemyState", &ThisClass::GetEnemyState);

@@ -315,7 +315,7 @@ void AGlimmerfenMeleeEnemy::PerformSlam()
     {
         std::vector<FOverlapResult> Overlaps;
         const FCollisionQueryParams Params(FName("MeleeEnemySlam"), false, this);
-        World->OverlapMultiByObjectType(Overlaps, Centre, FQuat::Identity, FCollisionObjectQueryParams(ECC_Pawn), FCollisionShape::MakeSphere(AttackRadius),
+        World->OverlapMultiByObjectType(Overlaps, Centre, FQuat::Identity, FCollisionObjectQueryParams(ECC_Pawn), FCollisionShape::MakeSphere(FMath::Max(AttackRadius, 0.f)),
                                         Params);
         std::unordered_set<const AActor*> Handled;
         for (const FOverlapResult& Overlap : Overlaps)
