@@ -103,7 +103,9 @@ AGlimmerfenEnemyBase::AGlimmerfenEnemyBase()
     Move->RotationRate = FRotator(0, 540, 0);
     Move->bCanWalkOffLedges = false;
     Move->MaxWalkSpeed = WalkSpeed;
-    // The engine's movement has no agent avoidance: enemies keep apart only by their capsules.
+    // Asked for, though the engine's movement simulates no avoidance: enemies keep apart by their capsules.
+    Move->bUseRVOAvoidance = true;
+    Move->AvoidanceConsiderationRadius = 250.f;
 
     AIControllerClass = AAIController::StaticClass();
     AutoPossessAI = EAutoPossessAI::PlacedInWorldOrSpawned;

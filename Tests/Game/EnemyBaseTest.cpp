@@ -55,6 +55,8 @@ TEST_F(EnemyBaseTest, BruteBodyIsConfiguredAndPossessedByAPlainAIController)
     EXPECT_FALSE(Move->bCanWalkOffLedges);
     EXPECT_FLOAT_EQ(Move->RotationRate.Yaw, 540.f);
     EXPECT_FLOAT_EQ(Move->MaxWalkSpeed, 200.f);
+    EXPECT_TRUE(Move->bUseRVOAvoidance);
+    EXPECT_FLOAT_EQ(Move->AvoidanceConsiderationRadius, 250.f);
     EXPECT_FALSE(Brute->bUseControllerRotationYaw);
     EXPECT_NE(Brute->GetController<AAIController>(), nullptr) << "every enemy gets a plain AI controller when spawned";
 
