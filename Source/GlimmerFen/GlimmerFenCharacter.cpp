@@ -257,6 +257,17 @@ void AGlimmerFenCharacter::StaticReflect(UClass& C)
     C.AddFunction("DoJumpEnd", &ThisClass::DoJumpEnd);
     C.AddFunction("Dash", &ThisClass::Dash);
     C.AddFunction("GetCurrentAction", &ThisClass::GetCurrentAction);
+    C.AddFunction("LightAttack", &ThisClass::LightAttack);
+    C.AddFunction("StartChargeAttack", &ThisClass::StartChargeAttack);
+    C.AddFunction("ReleaseChargeAttack", &ThisClass::ReleaseChargeAttack);
+    C.AddFunction("GetChargePercent", &ThisClass::GetChargePercent);
+    C.AddFunction("FireProjectile", &ThisClass::FireProjectile);
+    C.AddFunction("Heal", &ThisClass::Heal);
+    C.AddFunction("IsInvulnerable", &ThisClass::IsInvulnerable);
+    C.AddFunction("GetHealthPercent", &ThisClass::GetHealthPercent);
+    C.AddFunction("GetDashCooldownRemaining", &ThisClass::GetDashCooldownRemaining);
+    C.AddFunction("GetHealCooldownRemaining", &ThisClass::GetHealCooldownRemaining);
+    C.AddFunction("GetProjectileCooldownRemaining", &ThisClass::GetProjectileCooldownRemaining);
 }
 
 UStaticMeshComponent* AGlimmerFenCharacter::AddPart(FName Name, UStaticMesh* Mesh, USceneComponent* Parent, const FVector& Location, const FVector& Scale,
@@ -549,14 +560,6 @@ void AGlimmerFenCharacter::UpdateDash(float DeltaSeconds)
     }
 }
 
-// ----- combat entry points -----
-
-void AGlimmerFenCharacter::LightAttack() {}
-void AGlimmerFenCharacter::StartChargeAttack() {}
-void AGlimmerFenCharacter::ReleaseChargeAttack() {}
-void AGlimmerFenCharacter::FireProjectile() {}
-void AGlimmerFenCharacter::Heal() {}
-
 // ----- action state -----
 
 void AGlimmerFenCharacter::SetAction(EHeroAction Action, float Duration)
@@ -607,7 +610,7 @@ float AGlimmerFenCharacter::GetChargePercent() const
 {
     if (CurrentAction != EHeroAction::Charging)
         return 0.f;
-    return FMath::Clamp(float((GetNow() - ChargeStartTime) / double(FMath::Max(ChargeTime, 0.01f))), 0.f, 1.f);
+    return FMath::Clamp(float((GetNow() - ChargeStartTime) / double(FMath::Max(ChargeTime, 0.05f))), 0.f, 1.f);
 }
 
 void AGlimmerFenCharacter::FaceControlRotation(bool bInstant, float DeltaSeconds)
@@ -622,19 +625,6 @@ void AGlimmerFenCharacter::FaceControlRotation(bool bInstant, float DeltaSeconds
         SetActorRotation(FMath::RInterpTo(GetActorRotation(), Target, DeltaSeconds, 14.f));
 }
 
-void AGlimmerFenCharacter::UpdateAction(float DeltaSeconds)
-{
-    const float Progress = GetActionProgress();
-    switch (CurrentAction)
-    {
-    case EHeroAction::Heal:
-        if (Progress >= 1.f)
-            EndAction();
-        break;
-    default: break;
-    }
-}
-
 void AGlimmerFenCharacter::UpdateHitStopAndShake(float DeltaSeconds)
 {
     UWorld* World = GetWorld();
@@ -643,11 +633,9 @@ void AGlimmerFenCharacter::UpdateHitStopAndShake(float DeltaSeconds)
         bHitStopActive = false;
         UGameplayStatics::SetGlobalTimeDilation(this, 1.f);
     }
-    float RealDelta = DeltaSeconds;
-    if (World)
-    {
-        RealDelta = World->GetDeltaSeconds() / FMath::Max(World->GetGlobalTimeDilation(), 0.01f);
-    }
+    // The frame's real length. Dividing the dilated delta by the dilation now in force would be
+    // wrong on the frame a hit-stop starts (that frame ran undilated) and wipe out the hit's shake.
+    const float RealDelta = World ? World->GetRealDeltaSeconds() : DeltaSeconds;
     if (CameraShake * CameraShake >= 1e-8f)
         CameraShake -= CameraShake * FMath::Clamp(7.f * RealDelta, 0.f, 1.f);
     else

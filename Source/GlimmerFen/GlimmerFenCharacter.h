@@ -3,13 +3,17 @@
 // idle or moving, dashing, and the combat actions. Movement input is camera-relative; the hero
 // jumps, jumps once more in the air and dashes horizontally in flying mode with a cooldown and a
 // grace window against damage. Fixed keys (E, Q, C, mouse and face buttons) are bound directly on
-// the input component, the jump, move and look actions through enhanced input.
+// the input component, the jump, move and look actions through enhanced input. Combat runs on an
+// action timeline in world time: each action fires its events at fixed fractions of its length, a
+// swing strikes each actor once, and a landed hit slows the whole world for a few hundredths of a
+// real second. Damage is refused while dashing, just hurt or dead; death reloads after 1.6 s.
 #pragma once
 
 #include "Core/Math/LinearColor.h"
 #include "Framework/Character.h"
 #include "Framework/TimerManager.h"
 
+#include "Object/WeakObjectPtr.h"
 #include <vector>
 
 class UCameraComponent;
@@ -137,12 +141,60 @@ public:
     void EndDash();
     bool IsDashing() const { return bIsDashing; }
 
-    // Bound to the fixed keys; the attacks, the bolt and the heal.
+    // ----- melee -----
+    // The combo entry: from rest it starts Slash1, or the next step within 0.45 s of the last one;
+    // during a slash, cast or heal it is buffered; during charging or a dash it is dropped.
     void LightAttack();
+    // Begins Slash1 (Step <= 0), Slash2 (1) or Slash3 (>= 2), turned toward the best target and
+    // lunging on the ground when no target is within 140 cm.
+    void StartSlash(int32 Step);
+    // The enemy in front with the lowest (2 - cos angle) x horizontal distance, within Range (cm)
+    // horizontally, 200 cm vertically and HalfAngle (degrees) of Direction; ties keep the first met.
+    APawn* FindTarget(const FVector& Direction, float Range, float HalfAngle) const;
+    // Marks the charge input held (so a charge starts when the current action ends) and starts
+    // charging at once from rest.
     void StartChargeAttack();
+    // Releases the charge input; strikes the charged slash when charging.
     void ReleaseChargeAttack();
+    // Freezes the charge level and enters the 0.6 s spin slash.
+    void PerformChargedSlash();
+    // Strikes every actor around the hero within Radius (cm) and HalfAngle (degrees) of its facing;
+    // within 70 cm horizontally the angle is not tested; 170 cm is the height limit.
+    void SectorSlash(float Radius, float HalfAngle, float Damage, float Knockback);
+    // The blade's three sample points in world space (25, 62 and 100 cm along the sword pivot).
+    void GetBladePoints(std::vector<FVector>& OutPoints) const;
+    // Sweeps each blade point from the previous tick's position; the first tick only records.
+    void SweepSword();
+    // Applies one sword hit; each actor at most once per swing. True when the hit was applied.
+    bool HitActor(AActor* Actor, float Damage, const FVector& HitPoint, float Knockback);
+    // Dilates world time to 0.06 until Duration real seconds from now; overlapping calls extend it.
+    void HitStop(float Duration);
+    // Adds to the camera shake, keeping it within 0..1.5.
+    void AddCameraShake(float Amount);
+
+    // ----- arcane bolt -----
+    // Starts a 0.38 s cast (the bolt leaves at 0.1216 s); refused while dashing, dead, striking the
+    // charged slash, already casting or before the cooldown is over.
     void FireProjectile();
+    // Aims along the camera's view and spawns the bolt from the left hand.
+    void SpawnBolt();
+
+    // ----- health -----
+    // Restores HealAmount at once and holds the hero for 0.65 s; refused at full health, dead,
+    // dashing, striking the charged slash or before the cooldown is over (spending nothing).
     void Heal();
+    // Ignored (0) while dashing, invulnerable or dead; otherwise returns the damage taken, at most
+    // the remaining health, starts HurtInvulnerability and cancels a charge.
+    float TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent, AController* EventInstigator, AActor* DamageCauser) override;
+    bool IsInvulnerable() const;
+    // Kills the hero (once); the actor itself stays.
+    void FellOutOfWorld(const UDamageType& DamageType) override;
+    // Health 0..1; 0 when MaxHealth <= 0.
+    float GetHealthPercent() const;
+    // Seconds until each is ready; 0 when ready.
+    float GetDashCooldownRemaining() const;
+    float GetHealCooldownRemaining() const;
+    float GetProjectileCooldownRemaining() const;
 
     // ----- action state -----
     void SetAction(EHeroAction Action, float Duration);
@@ -154,7 +206,7 @@ public:
     bool CanAct() const { return CurrentAction == EHeroAction::None && CurrentHealth > 0.f; }
     bool IsAttacking() const { return CurrentAction == EHeroAction::Slash1 || CurrentAction == EHeroAction::Slash2 || CurrentAction == EHeroAction::Slash3; }
     EHeroAction GetCurrentAction() const { return CurrentAction; }
-    // 0..1 of the current charge.
+    // 0..1 of the current charge (0 unless charging); full after max(ChargeTime, 0.05) s.
     float GetChargePercent() const;
     // Turns toward the controller's yaw, at once or smoothly.
     void FaceControlRotation(bool bInstant, float DeltaSeconds);
@@ -224,9 +276,20 @@ public:
     double ChargeStartTime = 0;
     float ChargedSlashPower = 0.f;
     double NextSparkTime = 0;
-    float CameraShake = 0.f;
+    float CameraShake = 0.f;  // 0..1.5
     double HitStopEndRealTime = 0;
     bool bHitStopActive = false;
+    bool bFinisherSlamFired = false;
+    bool bFullChargeReached = false;
+    double ComboContinueUntil = 0;
+    int32 NextComboStep = 0;
+    // Actors struck by the current swing; weak, since a struck enemy may destroy itself.
+    std::vector<TWeakObjectPtr<AActor>> HitActorsThisSwing;
+    std::vector<FVector> PrevSwordPoints;
+    bool bHasPrevSwordPoints = false;
+    double NextProjectileTime = 0;
+    double NextHealTime = 0;
+    FTimerHandle DeathTimerHandle;
 
 protected:
     UInputAction* JumpAction = nullptr;
@@ -271,6 +334,19 @@ protected:
     void UpdateAction(float DeltaSeconds);
     // Hit-stop recovery and camera shake, every tick.
     void UpdateHitStopAndShake(float DeltaSeconds);
+    // Whether an actor is an enemy the sword may aim at: a live, damageable pawn that is not the
+    // hero and not player controlled.
+    virtual bool IsTargetableEnemy(const AActor& Actor) const;
+    // Death: stops everything, plays the death cue and starts the 1.6 s reload timer.
+    void Die();
+    // The death timer's end: the saved progress of this run, or the current level anew.
+    void FinishDeath();
+    // The timeline's one-shot effects.
+    void PlayFinisherSlam();
+    void PlayChargeSparks(float Charge);
+    void PlayFullChargeCue();
+    void StrikeChargedSlash();
+    void PlayHealEffects(float Healed);
 
 private:
     USpringArmComponent* CameraBoom = nullptr;

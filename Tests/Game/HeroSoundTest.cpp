@@ -4,6 +4,8 @@
 #include "GlimmerFenCharacter.h"
 #include "Framework/Audio/AudioComponent.h"
 #include "Framework/CharacterMovementComponent.h"
+#include "Framework/DamageType.h"
+#include "Framework/GameplayStatics.h"
 
 class HeroSoundTest : public FAudioFixture
 {
@@ -77,5 +79,38 @@ TEST_F(HeroSoundTest, LandingsJumpsAndTheDashPlayTheirSounds)
         ASSERT_EQ(Sounds.size(), 1u);
         EXPECT_EQ(Sounds[0].first, Case.Id);
         EXPECT_NEAR(Sounds[0].second, Case.Volume, 1e-4f);
+    }
+}
+
+TEST_F(HeroSoundTest, CombatHurtDeathAndHealPlayTheirSounds)
+{
+    auto Hurt = [](float Amount) {
+        return [Amount](AGlimmerFenCharacter& H) {
+            H.InvulnerableUntil = 0;
+            UGameplayStatics::ApplyDamage(&H, Amount, nullptr, nullptr, UDamageType::StaticClass());
+        };
+    };
+    struct FCase
+    {
+        const char* Name;
+        std::function<void(AGlimmerFenCharacter&)> Run;
+        std::vector<int32> Ids;  // in any order
+    };
+    const FCase Cases[] = {
+        {"charge press", [](AGlimmerFenCharacter& H) { H.StartChargeAttack(); }, {9}},
+        {"charged slash release", [](AGlimmerFenCharacter& H) { H.ReleaseChargeAttack(); }, {}},
+        {"heal", [](AGlimmerFenCharacter& H) { H.CurrentAction = EHeroAction::None; H.CurrentHealth = 50.f; H.Heal(); }, {13}},
+        {"hurt", Hurt(10.f), {18}},
+        {"killing blow: the death cue only, no hurt sound", Hurt(500.f), {18, 19}},
+        {"after death", Hurt(10.f), {}},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        std::vector<int32> Ids;
+        for (const auto& [Id, Volume] : SoundsOf([&] { Case.Run(*Hero); }))
+            Ids.push_back(Id);
+        std::sort(Ids.begin(), Ids.end());
+        EXPECT_EQ(Ids, Case.Ids);
     }
 }

@@ -61,10 +61,9 @@ TEST_F(ProgressTest, SaveLoadAndApplyFollowTheRecordsStates)
     EXPECT_NE(GI->LoadedProgress, nullptr) << "still pending in another level";
 
     ASSERT_TRUE(GI->LoadProgress());
-    Tick(1);  // the level opens after the call returns
+    Tick(1);  // the level opens after the call returns; its begin-play call applies the record
     EXPECT_EQ(UGameplayStatics::GetCurrentLevelName(World()), "L_Play");
     ASSERT_NE(Hero(), nullptr);
-    ASSERT_TRUE(GI->ApplyLoadedProgress());
     EXPECT_EQ(Hero()->GetActorLocation(), Saved.GetLocation());
     EXPECT_NEAR(Hero()->GetActorRotation().Yaw, 90.0, 1e-6);
     EXPECT_EQ(GI->LoadedProgress, nullptr);

@@ -1,0 +1,4 @@
+#include "HeroCombatFixture.h"
+
+GF_IMPLEMENT_CLASS(AHeroTestEnemy, "/Script/Tests")
+GF_IMPLEMENT_CLASS(AHeroTestBlock, "/Script/Tests")
