@@ -1,5 +1,6 @@
 // A brute in the play level: it spots the hero standing on the beach, walks around a low wall along
-// its navigation path and slams the hero, whose damage arrives through the engine's ApplyDamage.
+// its navigation path and slams the hero, whose health drops by the slam's damage through the
+// engine's ApplyDamage.
 #include "Shared/EngineFixture.h"
 
 #include "Framework/Assets/BasicShapes.h"
@@ -48,18 +49,18 @@ TEST_F(EnemyBruteChase, SpotsTheHeroChasesItAroundAWallAndSlamsIt)
     EXPECT_EQ(Brute->Target.Get(), Hero);
 
     // It walks around the wall (off the straight line) and reaches slam range.
+    const float StartHealth = Hero->CurrentHealth;
     double MaxSideways = 0.0;
     bool bSlammed = false;
     for (int32 I = 0; I < 60 * 15 && !bSlammed; ++I)
     {
         Tick(1);
         MaxSideways = std::max(MaxSideways, std::abs(Brute->GetActorLocation().Y - HeroStart.Y));
-        // The slam launches a pawn only when ApplyDamage reported damage taken.
-        bSlammed = Brute->AttackPhase == AGlimmerfenMeleeEnemy::PhaseStrike && Hero->GetCharacterMovement()->PendingLaunchVelocity.Z > 300.0;
-        if (!bSlammed && Brute->AttackPhase == AGlimmerfenMeleeEnemy::PhaseStrike && Hero->GetVelocity().Z > 200.0)
-            bSlammed = true;
+        bSlammed = Hero->CurrentHealth < StartHealth;
     }
     EXPECT_EQ(Brute->State, EGlimmerfenEnemyState::Combat);
     EXPECT_GT(MaxSideways, 250.0) << "the path leads around the 500 cm wide wall";
-    EXPECT_TRUE(bSlammed) << "the hero is hit and knocked back by the slam";
+    ASSERT_TRUE(bSlammed) << "the hero is hit";
+    EXPECT_FLOAT_EQ(Hero->CurrentHealth, StartHealth - Brute->AttackDamage) << "one slam's damage";
+    EXPECT_TRUE(Brute->AttackPhase == AGlimmerfenMeleeEnemy::PhaseStrike) << "by the slam, not the charge";
 }
