@@ -9,6 +9,7 @@
 #include "Framework/GameEngine.h"
 #include "Framework/GameplayStatics.h"
 #include "Framework/World.h"
+#include "GlimmerFenCharacter.h"
 #include "GlimmerfenMeleeEnemy.h"
 
 #include <benchmark/benchmark.h>
@@ -53,6 +54,9 @@ void SpawnEnemies(UWorld* World, bool bChasers)
 {
     APawn* Hero = UGameplayStatics::GetPlayerPawn(World, 0);
     const FVector Origin = Hero ? Hero->GetActorLocation() : FVector(0, 0, 200);
+    // The hero takes every hit but never dies, so the level is not reloaded under the benchmark.
+    if (auto* GlimmerHero = Cast<AGlimmerFenCharacter>(Hero))
+        GlimmerHero->MaxHealth = GlimmerHero->CurrentHealth = 1e9f;
     for (int32 I = 0; I < NumEnemies / 2; ++I)
     {
         const FVector Near = Origin + FVector(700.0 + 250.0 * (I % 5), -300.0 + 600.0 * (I / 5), 40.0);

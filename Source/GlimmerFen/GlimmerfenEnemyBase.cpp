@@ -862,8 +862,8 @@ void AGlimmerfenEnemyBase::AnimateWalk(float DeltaSeconds)
     RightShoulder->SetRelativeRotation(FRotator(0.9f * 32.f * S * M, 0.f, -8.f - 6.f * M - 2.f * B));
 
     const float Lean = -7.f * M + (bStaggered ? 15.f : 0.f);
-    BodyPivot->SetRelativeLocation(BaseBodyLocation + FVector(0, 0, FMath::Abs(S) * 5.f * M + 1.2f * B));
-    BodyPivot->SetRelativeRotation(FRotator(Lean, 0.f, 5.f * S * M));
+    // One move for both, so the body's parts are updated once a frame.
+    BodyPivot->SetRelativeLocationAndRotation(BaseBodyLocation + FVector(0, 0, FMath::Abs(S) * 5.f * M + 1.2f * B), FRotator(Lean, 0.f, 5.f * S * M));
 
     const double HeadRoll = -3.0 * S * M + (bStaggered ? 14.0 * std::sin(25.0 * Now) : 0.0);
     HeadPivot->SetRelativeRotation(FRotator(2.0 * std::sin(1.3 * Now), 4.0 * std::sin(0.7 * Now), HeadRoll));

@@ -556,6 +556,5 @@ void AGlimmerfenMeleeEnemy::AnimateExtra(float DeltaSeconds)
     RightShoulder->SetRelativeRotation(BlendRotator(RightShoulder->GetRelativeRotation(), RightArmPose, ArmPoseBlend));
     FRotator BodyRotation = BodyPivot->GetRelativeRotation();
     BodyRotation.Pitch += (BodyPitchPose - BodyRotation.Pitch) * ArmPoseBlend;
-    BodyPivot->SetRelativeRotation(BodyRotation);
-    BodyPivot->SetRelativeLocation(BodyPivot->GetRelativeLocation() + FVector(0, 0, BodyDropPose * ArmPoseBlend));
+    BodyPivot->SetRelativeLocationAndRotation(BodyPivot->GetRelativeLocation() + FVector(0, 0, BodyDropPose * ArmPoseBlend), BodyRotation);
 }
