@@ -107,6 +107,8 @@ public:
     bool bUseControllerDesiredRotation = false;  // turn toward the controller's rotation at RotationRate
     FRotator RotationRate = FRotator(0, 360, 0);  // degrees per second per axis; negative = instant
     bool bNotifyApex = false;                 // (no effect here)
+    bool bUseRVOAvoidance = false;            // (no avoidance between agents here: no effect)
+    float AvoidanceConsiderationRadius = 500.f;  // cm (no effect here)
     bool bApplyGravityWhileJumping = true;    // (gravity always applies)
     bool bRequestedMoveUseAcceleration = true;   // (requested moves always accelerate)
     bool bMaintainHorizontalGroundVelocity = true;  // (always: walking velocity is horizontal)
