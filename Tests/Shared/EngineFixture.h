@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 class FEngineFixture : public ::testing::Test
 {
@@ -20,8 +21,14 @@ protected:
     void SetUp() override
     {
         SavedContentDir = FPaths::ContentDir();
-        UserDir = std::filesystem::temp_directory_path() / ("gf_test_user_" + std::to_string(::getpid()) + "_" + std::to_string(Counter()++));
-        std::filesystem::create_directories(UserDir);
+        // A fresh folder of this test's own: process ids are reused, and a process that ended without
+        // its tear-down (a death test's child, a killed run) leaves its folder behind.
+        std::random_device Random;
+        do
+        {
+            UserDir = std::filesystem::temp_directory_path() /
+                      ("gf_test_user_" + std::to_string(::getpid()) + "_" + std::to_string(Counter()++) + "_" + std::to_string(Random()));
+        } while (!std::filesystem::create_directories(UserDir));
         FPaths::SetUserDir(UserDir.string());
     }
 
