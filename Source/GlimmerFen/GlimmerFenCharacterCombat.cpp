@@ -2,6 +2,8 @@
 // the sector and blade queries, the hit-stop, and the cast that releases the arcane bolt.
 #include "GlimmerFenCharacter.h"
 
+#include "GlimmerfenEnemyBase.h"
+
 #include "Audio/GlimmerfenAudio.h"
 #include "GlimmerfenFX.h"
 #include "GlimmerfenProjectile.h"
@@ -301,6 +303,8 @@ void AGlimmerFenCharacter::StartSlash(int32 Step)
 bool AGlimmerFenCharacter::IsTargetableEnemy(const AActor& Actor) const
 {
     const APawn* Pawn = Cast<const APawn>(&Actor);
+    if (const auto* Enemy = Cast<const AGlimmerfenEnemyBase>(&Actor); Enemy && Enemy->IsDead())
+        return false;
     return Pawn && Pawn != this && !Pawn->IsActorBeingDestroyed() && Pawn->CanBeDamaged() && !Pawn->IsPlayerControlled();
 }
 
@@ -446,6 +450,8 @@ bool AGlimmerFenCharacter::HitActor(AActor* Actor, float Damage, const FVector& 
     if (!bIsPawn && !(RootPrimitive && RootPrimitive->GetCollisionObjectType() == ECC_PhysicsBody))
         return false;
     if (!Actor->CanBeDamaged())
+        return false;
+    if (const auto* Enemy = Cast<AGlimmerfenEnemyBase>(Actor); Enemy && Enemy->IsDead())
         return false;
     HitActorsThisSwing.emplace_back(Actor);
 

@@ -1,5 +1,7 @@
 #include "HeroCombatFixture.h"
 
+#include "GlimmerfenMeleeEnemy.h"
+
 #include "Framework/World.h"
 
 namespace
@@ -323,3 +325,15 @@ TEST_F(HeroMeleeTest, ALandedHitStartsAHitStopAndShakesTheCamera)
     EXPECT_NEAR(World()->GetRealTimeSeconds() - RealStart, 0.05, 0.006);
 }
 }  // namespace
+
+TEST_F(HeroMeleeTest, ADeadBruteIsNeitherTargetedNorStruck)
+{
+    auto* Brute = World()->SpawnActor<AGlimmerfenMeleeEnemy>(FVector(150, 0, Hero->GetActorLocation().Z), FRotator(0, 180, 0));
+    ASSERT_NE(Brute, nullptr);
+    Tick(2);
+    EXPECT_EQ(Hero->FindTarget(FVector(1, 0, 0), 520.f, 75.f), Brute) << "a live brute in front is the target";
+    Brute->State = EGlimmerfenEnemyState::Dead;
+    EXPECT_EQ(Hero->FindTarget(FVector(1, 0, 0), 520.f, 75.f), nullptr);
+    Hero->HitActorsThisSwing.clear();
+    EXPECT_FALSE(Hero->HitActor(Brute, 18.f, Brute->GetActorLocation(), 0.f));
+}
