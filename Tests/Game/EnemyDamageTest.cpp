@@ -204,8 +204,10 @@ TEST_F(EnemyDamageTest, FallingOutOfTheWorldMarksDeadWithoutTheDeathEvent)
 {
     AEnemyEventRecorder* Enemy = SpawnRecorder();
     TWeakObjectPtr<AGlimmerfenEnemyBase> Weak(Enemy);
+    std::vector<std::string> Events;
+    Enemy->EventSink = &Events;
     Enemy->SetActorLocation(FVector(0, 0, -6000));
     Step();
     EXPECT_FALSE(Weak.IsValid() && !Weak->IsActorBeingDestroyed()) << "the engine removes it";
-    EXPECT_TRUE(std::find(Enemy->Events.begin(), Enemy->Events.end(), "Died") == Enemy->Events.end());
+    EXPECT_TRUE(std::find(Events.begin(), Events.end(), "Died") == Events.end());
 }

@@ -28,13 +28,21 @@ class AEnemyEventRecorder : public AGlimmerfenMeleeEnemy
 public:
     std::vector<std::string> Events;
     std::vector<float> DamagedAmounts;
-    void OnEnemyAlerted(APawn*) override { Events.push_back("Alerted"); }
+    // Also receives the events, for a test that reads them after the enemy has been freed.
+    std::vector<std::string>* EventSink = nullptr;
+    void Record(const char* Event)
+    {
+        Events.push_back(Event);
+        if (EventSink)
+            EventSink->push_back(Event);
+    }
+    void OnEnemyAlerted(APawn*) override { Record("Alerted"); }
     void OnEnemyDamaged(float Damage, AActor*) override
     {
-        Events.push_back("Damaged");
+        Record("Damaged");
         DamagedAmounts.push_back(Damage);
     }
-    void OnEnemyDied() override { Events.push_back("Died"); }
+    void OnEnemyDied() override { Record("Died"); }
     void Configure(float Radius, float HalfHeight, const FVector& ModelScale) { ConfigureBody(Radius, HalfHeight, ModelScale); }
 };
 
