@@ -8,16 +8,8 @@
 namespace
 {
 constexpr double TwoPi = 6.283185307179586;
-constexpr double Pi = 3.141592653589793;
 
 int64 RoundToSample(double Seconds, int32 Rate) { return int64(std::floor(Seconds * Rate + 0.5)); }
-
-// sin(x) for |x| <= pi/2 (odd polynomial, error below 1e-7).
-inline double SinHalfPi(double X)
-{
-    const double X2 = X * X;
-    return X * (1.0 + X2 * (-1.0 / 6 + X2 * (1.0 / 120 + X2 * (-1.0 / 5040 + X2 * (1.0 / 362880 + X2 * (-1.0 / 39916800))))));
-}
 
 // A table of one turn of sine (and one of tanh over [0, 1.25]) with linear interpolation: the
 // blocks evaluate these per sample, and the tables keep that cheap (error below 1e-6).
@@ -50,7 +42,12 @@ struct FTurnPhase
     uint32 Bits = 0;
 
     explicit FTurnPhase(double Turns = 0.0) { Advance(Turns); }
-    inline void Advance(double Turns) { Bits += uint32(uint64(int64(Turns * 4294967296.0))); }
+    inline void Advance(double Turns)
+    {
+        if (!(std::abs(Turns) < 1e9))  // absurd or NaN frequencies hold the phase
+            return;
+        Bits += uint32(uint64(int64(Turns * 4294967296.0)));
+    }
     inline double Fraction() const { return double(Bits) * (1.0 / 4294967296.0); }
     // sin(2 pi phase) from the sine table.
     inline float Sin(const float* Sine) const
@@ -267,7 +264,7 @@ void SynthNoise(FGlimmerfenSynthContext& Ctx, float Start, float Duration, float
         const double T = double(I) * InvRate;
         const float W = 2.f * Ctx.Random() - 1.f;
         const double Fc = std::clamp(Sweep, 20.0, 7000.0);
-        const float F = float(2.0 * SinHalfPi(Pi * Fc * InvRate));
+        const float F = 2.f * FTurnPhase(0.5 * Fc * InvRate).Sin(Sine);  // 2 sin(pi fc / rate)
         Low += F * Band;
         Band += F * (W - Low - Damping * Band);
         float Value = bBandPass ? Band : Low;
@@ -347,7 +344,7 @@ void SynthGrowl(FGlimmerfenSynthContext& Ctx, float Start, float Duration, float
         Phase2.Advance(1.013 * F * InvRate);
         const float U = Ctx.Random();
         const double C = std::clamp((1.0 + 0.35 * M) * Cutoff, 20.0, 7000.0);
-        const float Fq = float(2.0 * SinHalfPi(Pi * C * InvRate));
+        const float Fq = 2.f * FTurnPhase(0.5 * C * InvRate).Sin(Sine);  // 2 sin(pi c / rate)
         Low += Fq * Band;
         const float X = float((Phase1.Fraction() - 0.5) + (Phase2.Fraction() - 0.5)) + (0.5f * U - 0.25f);
         Band += Fq * (X - Low - 0.5f * Band);
