@@ -18,9 +18,9 @@
 #include "Framework/GameplayStatics.h"
 #include "Audio/GlimmerfenAudio.h"
 #include "GlimmerFen.h"
+#include "GlimmerfenBasicShapes.h"
 #include "GlimmerfenFX.h"
 #include "Input/EnhancedInputComponent.h"
-#include "Object/ConstructorHelpers.h"
 
 GF_IMPLEMENT_CLASS(AGlimmerFenCharacter, "/Script/GlimmerFen")
 GF_ENUM_NAMES(EHeroColorSlot, "Skin", "Tunic", "Pants", "Hat", "Scarf", "Leather", "Gold", "Steel", "Dark", "EyeWhite", "Cheek", "Bedroll")
@@ -29,30 +29,6 @@ GF_ENUM_NAMES(EHeroAction, "None", "Slash1", "Slash2", "Slash3", "Charging", "Ch
 namespace
 {
 const FName ColorParam("Color");
-
-// The basic shapes and their material, found once per process and shared by every hero.
-struct FHeroAssets
-{
-    UStaticMesh* Sphere = nullptr;
-    UStaticMesh* Cube = nullptr;
-    UStaticMesh* Cylinder = nullptr;
-    UStaticMesh* Cone = nullptr;
-    UMaterialInterface* Material = nullptr;
-
-    static const FHeroAssets& Get()
-    {
-        static const FHeroAssets Assets = [] {
-            FHeroAssets A;
-            A.Sphere = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeSpherePath).Object;
-            A.Cube = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeCubePath).Object;
-            A.Cylinder = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeCylinderPath).Object;
-            A.Cone = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeConePath).Object;
-            A.Material = ConstructorHelpers::FObjectFinder<UMaterialInterface>(BasicShapeMaterialPath).Object;
-            return A;
-        }();
-        return Assets;
-    }
-};
 
 // Speed factor and orient-to-movement flag of each action.
 struct FActionMovement
@@ -119,7 +95,7 @@ AGlimmerFenCharacter::AGlimmerFenCharacter()
     Skeletal->SetCollisionEnabled(ECollisionEnabled::NoCollision);
     Skeletal->VisibilityBasedAnimTickOption = EVisibilityBasedAnimTickOption::OnlyTickPoseWhenRendered;
 
-    const FHeroAssets& Assets = FHeroAssets::Get();
+    const FGlimmerfenBasicShapes& Assets = FGlimmerfenBasicShapes::Get();
     SphereMesh = Assets.Sphere;
     CubeMesh = Assets.Cube;
     CylinderMesh = Assets.Cylinder;
@@ -274,16 +250,7 @@ UStaticMeshComponent* AGlimmerFenCharacter::AddPart(FName Name, UStaticMesh* Mes
                                                     EHeroColorSlot Slot, const FRotator& Rotation)
 {
     UStaticMeshComponent* Part = CreateDefaultSubobject<UStaticMeshComponent>(Name);
-    Part->SetupAttachment(Parent);
-    Part->SetStaticMesh(Mesh);
-    Part->SetRelativeLocation(Location);
-    Part->SetRelativeRotation(Rotation);
-    Part->SetRelativeScale3D(Scale);
-    Part->SetCollisionEnabled(ECollisionEnabled::NoCollision);
-    Part->SetGenerateOverlapEvents(false);
-    Part->SetCanEverAffectNavigation(false);
-    if (PartMaterial)
-        Part->SetMaterial(0, PartMaterial);
+    SetUpModelPart(*Part, Mesh, Parent, Location, Rotation, Scale, PartMaterial);
     ModelParts.push_back({Part, Slot, nullptr});
     return Part;
 }

@@ -2,6 +2,8 @@
 // and record adders. The builders live in the GlimmerfenCourse_*.cpp files.
 #include "GlimmerfenCourse.h"
 
+#include "GlimmerfenBasicShapes.h"
+
 #include "Core/Log.h"
 #include "Framework/Assets/BasicShapes.h"
 #include "Framework/Assets/MaterialInstanceDynamic.h"
@@ -9,7 +11,6 @@
 #include "Framework/Assets/StaticMesh.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/World.h"
-#include "Object/ConstructorHelpers.h"
 
 #include <algorithm>
 
@@ -24,37 +25,6 @@ uint32 GetCourseColorKey(const FLinearColor& Color)
     return Quantise(Color.B) | (Quantise(Color.G) << 8) | (Quantise(Color.R) << 16) | (Quantise(Color.A) << 24);
 }
 
-namespace
-{
-// The shape meshes and the base material, resolved once per process.
-struct FCourseAssets
-{
-    UStaticMesh* Cube = nullptr;
-    UStaticMesh* Rounded = nullptr;
-    UStaticMesh* Sphere = nullptr;
-    UStaticMesh* Cylinder = nullptr;
-    UStaticMesh* Cone = nullptr;
-    UMaterialInterface* Material = nullptr;
-};
-
-const FCourseAssets& GetCourseAssets()
-{
-    static const FCourseAssets Assets = [] {
-        FCourseAssets A;
-        A.Cube = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeCubePath).Object;
-        A.Rounded = ConstructorHelpers::FObjectFinder<UStaticMesh>(ChamferCubePath).Object;
-        A.Sphere = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeSpherePath).Object;
-        A.Cylinder = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeCylinderPath).Object;
-        A.Cone = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeConePath).Object;
-        A.Material = ConstructorHelpers::FObjectFinder<UMaterialInterface>(BasicShapeMaterialPath).Object;
-        // Without the chamfered cube, rounded parts fall back to the plain cube.
-        if (!A.Rounded)
-            A.Rounded = A.Cube;
-        return A;
-    }();
-    return Assets;
-}
-}  // namespace
 
 AGlimmerfenCourse::AGlimmerfenCourse()
 {
@@ -65,9 +35,10 @@ AGlimmerfenCourse::AGlimmerfenCourse()
 
     if (IsTemplate())
         return;
-    const FCourseAssets& Assets = GetCourseAssets();
+    const FGlimmerfenBasicShapes& Assets = FGlimmerfenBasicShapes::Get();
     CubeMesh = Assets.Cube;
-    RoundedMesh = Assets.Rounded;
+    // Without the chamfered cube, rounded parts fall back to the plain cube.
+    RoundedMesh = Assets.ChamferCube ? Assets.ChamferCube : Assets.Cube;
     SphereMesh = Assets.Sphere;
     CylinderMesh = Assets.Cylinder;
     ConeMesh = Assets.Cone;

@@ -1,5 +1,7 @@
 #include "GlimmerfenEnemyBase.h"
 
+#include "GlimmerfenBasicShapes.h"
+
 #include "AI/AIController.h"
 #include "AI/AITypes.h"
 #include "AI/NavigationSystemV1.h"
@@ -23,7 +25,6 @@
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/World.h"
 #include "GlimmerFenCharacter.h"
-#include "Object/ConstructorHelpers.h"
 
 #include <cmath>
 #include <limits>
@@ -41,30 +42,6 @@ constexpr double RepathInterval = 0.3;       // s between two path requests
 constexpr double StaggerWindow = 2.0;        // s within which hit damage sums toward a stagger
 constexpr double DeathDuration = 2.05;       // s from death to removal
 constexpr float TwoPi = 6.2831855f;
-
-// The basic shapes and their material, looked up at the first construction of any enemy and kept.
-struct FEnemyAssets
-{
-    UStaticMesh* Sphere = nullptr;
-    UStaticMesh* Cube = nullptr;
-    UStaticMesh* Cylinder = nullptr;
-    UStaticMesh* Cone = nullptr;
-    UMaterialInterface* Material = nullptr;
-
-    static const FEnemyAssets& Get()
-    {
-        static const FEnemyAssets Assets = [] {
-            FEnemyAssets A;
-            A.Sphere = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeSpherePath).Object;
-            A.Cube = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeCubePath).Object;
-            A.Cylinder = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeCylinderPath).Object;
-            A.Cone = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeConePath).Object;
-            A.Material = ConstructorHelpers::FObjectFinder<UMaterialInterface>(BasicShapeMaterialPath).Object;
-            return A;
-        }();
-        return Assets;
-    }
-};
 
 // X and Y of V normalised; zero when too short to have a direction.
 FVector Horizontal(const FVector& V)
@@ -110,7 +87,7 @@ AGlimmerfenEnemyBase::AGlimmerfenEnemyBase()
     AIControllerClass = AAIController::StaticClass();
     AutoPossessAI = EAutoPossessAI::PlacedInWorldOrSpawned;
 
-    const FEnemyAssets& Assets = FEnemyAssets::Get();
+    const FGlimmerfenBasicShapes& Assets = FGlimmerfenBasicShapes::Get();
     SphereMesh = Assets.Sphere;
     CubeMesh = Assets.Cube;
     CylinderMesh = Assets.Cylinder;
@@ -232,16 +209,7 @@ UStaticMeshComponent* AGlimmerfenEnemyBase::AddPart(FName Name, UStaticMesh* Mes
                                                     EEnemyColorSlot Slot, const FRotator& Rotation)
 {
     UStaticMeshComponent* Part = CreateDefaultSubobject<UStaticMeshComponent>(Name);
-    Part->SetupAttachment(Parent);
-    Part->SetStaticMesh(Mesh);
-    Part->SetRelativeLocation(Location);
-    Part->SetRelativeRotation(Rotation);
-    Part->SetRelativeScale3D(Scale);
-    Part->SetCollisionEnabled(ECollisionEnabled::NoCollision);
-    Part->SetGenerateOverlapEvents(false);
-    Part->SetCanEverAffectNavigation(false);
-    if (PartMaterial)
-        Part->SetMaterial(0, PartMaterial);
+    SetUpModelPart(*Part, Mesh, Parent, Location, Rotation, Scale, PartMaterial);
     ModelParts.push_back({Part, Slot, nullptr});
     return Part;
 }

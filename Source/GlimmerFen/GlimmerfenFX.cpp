@@ -1,5 +1,7 @@
 #include "GlimmerfenFX.h"
 
+#include "GlimmerfenBasicShapes.h"
+
 #include "Core/Math/MathUtility.h"
 #include "Core/Text.h"
 #include "Framework/Assets/BasicShapes.h"
@@ -12,7 +14,6 @@
 #include "Framework/PointLightComponent.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/TextRenderComponent.h"
-#include "Object/ObjectLoading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,30 +22,6 @@ GF_IMPLEMENT_CLASS(AGlimmerfenFX, "/Script/GlimmerFen")
 
 namespace
 {
-// The basic meshes and their material, looked up once per process and shared by every effect.
-struct FGlimmerfenFXAssets
-{
-    UStaticMesh* Sphere = nullptr;
-    UStaticMesh* Cube = nullptr;
-    UStaticMesh* Cylinder = nullptr;
-    UStaticMesh* Cone = nullptr;
-    UMaterialInterface* Material = nullptr;
-};
-
-const FGlimmerfenFXAssets& GetFXAssets()
-{
-    static const FGlimmerfenFXAssets Assets = [] {
-        FGlimmerfenFXAssets A;
-        A.Sphere = LoadObject<UStaticMesh>(nullptr, BasicShapeSpherePath);
-        A.Cube = LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath);
-        A.Cylinder = LoadObject<UStaticMesh>(nullptr, BasicShapeCylinderPath);
-        A.Cone = LoadObject<UStaticMesh>(nullptr, BasicShapeConePath);
-        A.Material = LoadObject<UMaterialInterface>(nullptr, BasicShapeMaterialPath);
-        return A;
-    }();
-    return Assets;
-}
-
 // Value, or Min when Value is below it or not a number.
 float AtLeast(float Value, float Min) { return Value >= Min ? Value : Min; }
 
@@ -61,7 +38,7 @@ AGlimmerfenFX::AGlimmerfenFX()
     Root = CreateDefaultSubobject<USceneComponent>("Root");
     SetRootComponent(Root);
 
-    const FGlimmerfenFXAssets& Assets = GetFXAssets();
+    const FGlimmerfenBasicShapes& Assets = FGlimmerfenBasicShapes::Get();
     SphereMesh = Assets.Sphere;
     CubeMesh = Assets.Cube;
     CylinderMesh = Assets.Cylinder;

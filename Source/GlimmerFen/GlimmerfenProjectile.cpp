@@ -1,5 +1,7 @@
 #include "GlimmerfenProjectile.h"
 
+#include "GlimmerfenBasicShapes.h"
+
 #include "Audio/GlimmerfenAudio.h"
 #include "GlimmerfenFX.h"
 #include "Core/Math/MathUtility.h"
@@ -16,33 +18,12 @@
 #include "Framework/SphereComponent.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/World.h"
-#include "Object/ConstructorHelpers.h"
 
 GF_IMPLEMENT_CLASS(AGlimmerfenProjectile, "/Script/GlimmerFen")
 
 namespace
 {
 const FName ColorParam("Color");
-
-// The bolt's shapes and material, looked up once per process at the first construction.
-struct FBoltAssets
-{
-    UStaticMesh* Sphere = nullptr;
-    UStaticMesh* Cube = nullptr;
-    UMaterialInterface* Material = nullptr;
-
-    static const FBoltAssets& Get()
-    {
-        static const FBoltAssets Assets = [] {
-            FBoltAssets A;
-            A.Sphere = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeSpherePath).Object;
-            A.Cube = ConstructorHelpers::FObjectFinder<UStaticMesh>(BasicShapeCubePath).Object;
-            A.Material = ConstructorHelpers::FObjectFinder<UMaterialInterface>(BasicShapeMaterialPath).Object;
-            return A;
-        }();
-        return Assets;
-    }
-};
 
 FLinearColor Lighten(const FLinearColor& C, float Amount) { return C + (FLinearColor::White - C) * Amount; }
 
@@ -144,7 +125,7 @@ void AGlimmerfenProjectile::StaticReflect(UClass& C)
 
 UStaticMeshComponent* AGlimmerfenProjectile::MakeMesh(FName Name, bool bSphere, USceneComponent* Parent)
 {
-    const FBoltAssets& Assets = FBoltAssets::Get();
+    const FGlimmerfenBasicShapes& Assets = FGlimmerfenBasicShapes::Get();
     UStaticMeshComponent* Mesh = CreateDefaultSubobject<UStaticMeshComponent>(Name);
     Mesh->SetupAttachment(Parent);
     Mesh->SetStaticMesh(bSphere ? Assets.Sphere : Assets.Cube);
