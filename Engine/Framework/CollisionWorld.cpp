@@ -99,6 +99,26 @@ void CollectAttachedPrimitives(USceneComponent& Root, std::vector<TWeakObjectPtr
 }
 
 constexpr double MovePullBack = 0.1;  // cm a blocked move stops short of the contact
+// The physics query of a world trace, sweep or overlap: by object types when they are given, else by
+// channel with the query's own responses; the query's ignored actors and components are skipped.
+FPhysicsQuery MakeWorldQuery(ECollisionChannel Channel, const FCollisionObjectQueryParams* ObjectParams, const FCollisionQueryParams& Params,
+                             const FCollisionResponseParams& ResponseParams)
+{
+    FPhysicsQuery Query;
+    if (ObjectParams)
+    {
+        Query.Mode = FPhysicsQuery::EMode::ObjectTypes;
+        Query.ObjectTypeMask = ObjectParams->ObjectTypesToQuery;
+    }
+    else
+    {
+        Query.Mode = FPhysicsQuery::EMode::Channel;
+        Query.Channel = uint8(Channel);
+        Query.QueryResponses = ToPhysics(ResponseParams.CollisionResponse);
+    }
+    Query.IgnoreBody = [&Params](uint64 Handle) { return Params.IsIgnored(PrimitiveOf(Handle)); };
+    return Query;
+}
 }  // namespace
 
 FCollisionWorld::FCollisionWorld() = default;
@@ -291,19 +311,7 @@ bool FCollisionWorld::Trace(std::vector<FHitResult>& OutHits, EQueryKind Kind, c
                             const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams) const
 {
     OutHits.clear();
-    FPhysicsQuery Query;
-    if (ObjectParams)
-    {
-        Query.Mode = FPhysicsQuery::EMode::ObjectTypes;
-        Query.ObjectTypeMask = ObjectParams->ObjectTypesToQuery;
-    }
-    else
-    {
-        Query.Mode = FPhysicsQuery::EMode::Channel;
-        Query.Channel = uint8(Channel);
-        Query.QueryResponses = ToPhysics(ResponseParams.CollisionResponse);
-    }
-    Query.IgnoreBody = [&Params](uint64 Handle) { return Params.IsIgnored(PrimitiveOf(Handle)); };
+    const FPhysicsQuery Query = MakeWorldQuery(Channel, ObjectParams, Params, ResponseParams);
 
     std::vector<FPhysicsHit> Hits;
     FPhysicsQueryShape QueryShape;
@@ -339,19 +347,7 @@ bool FCollisionWorld::Overlap(std::vector<FOverlapResult>& OutOverlaps, const FV
     FPhysicsQueryShape QueryShape;
     if (!ToQueryShape(Shape, QueryShape))
         return false;
-    FPhysicsQuery Query;
-    if (ObjectParams)
-    {
-        Query.Mode = FPhysicsQuery::EMode::ObjectTypes;
-        Query.ObjectTypeMask = ObjectParams->ObjectTypesToQuery;
-    }
-    else
-    {
-        Query.Mode = FPhysicsQuery::EMode::Channel;
-        Query.Channel = uint8(Channel);
-        Query.QueryResponses = ToPhysics(ResponseParams.CollisionResponse);
-    }
-    Query.IgnoreBody = [&Params](uint64 Handle) { return Params.IsIgnored(PrimitiveOf(Handle)); };
+    const FPhysicsQuery Query = MakeWorldQuery(Channel, ObjectParams, Params, ResponseParams);
     std::vector<FPhysicsOverlap> Found;
     Scene.Overlap(QueryShape, Pos, Rot, Query, Found);
     bool bAnyBlock = false;

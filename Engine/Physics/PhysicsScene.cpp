@@ -454,6 +454,18 @@ struct FContactCollector : btCollisionWorld::ContactResultCallback
     }
 };
 
+// Whether a ray or sweep tests a body: one the query accepts, and not one it already reported as
+// started inside.
+bool AcceptsAlongTrace(const FPhysicsScene::FImpl& Scene, const FPhysicsQuery& Query, const std::unordered_map<int, FContactCollector::FFound>& StartInside,
+                       btBroadphaseProxy* Proxy)
+{
+    EPhysicsResponse Response;
+    const auto* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
+    if (Object && StartInside.count(Object->getUserIndex()))
+        return false;
+    return Scene.Accept(Proxy, Query, Response) != nullptr;
+}
+
 struct FRayCollector : btCollisionWorld::RayResultCallback
 {
     const FPhysicsScene::FImpl* Scene = nullptr;
@@ -461,14 +473,7 @@ struct FRayCollector : btCollisionWorld::RayResultCallback
     const std::unordered_map<int, FContactCollector::FFound>* StartInside = nullptr;
     std::unordered_map<int, FPhysicsHit> Found;
 
-    bool needsCollision(btBroadphaseProxy* Proxy) const override
-    {
-        EPhysicsResponse Response;
-        const auto* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
-        if (Object && StartInside->count(Object->getUserIndex()))
-            return false;
-        return Scene->Accept(Proxy, *Query, Response) != nullptr;
-    }
+    bool needsCollision(btBroadphaseProxy* Proxy) const override { return AcceptsAlongTrace(*Scene, *Query, *StartInside, Proxy); }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& Result, bool bNormalInWorldSpace) override
     {
@@ -491,14 +496,7 @@ struct FSweepCollector : btCollisionWorld::ConvexResultCallback
     const std::unordered_map<int, FContactCollector::FFound>* StartInside = nullptr;
     std::unordered_map<int, FPhysicsHit> Found;
 
-    bool needsCollision(btBroadphaseProxy* Proxy) const override
-    {
-        EPhysicsResponse Response;
-        const auto* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
-        if (Object && StartInside->count(Object->getUserIndex()))
-            return false;
-        return Scene->Accept(Proxy, *Query, Response) != nullptr;
-    }
+    bool needsCollision(btBroadphaseProxy* Proxy) const override { return AcceptsAlongTrace(*Scene, *Query, *StartInside, Proxy); }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& Result, bool bNormalInWorldSpace) override
     {
