@@ -7,7 +7,9 @@
 //     200 actors), gathered from the world every frame;
 //   BM_PlayLevelFrame: a whole frame of the play level from the player's start (game tick, gather,
 //     render, present).
-// Each iteration renders, presents and waits for the GPU to finish.
+// Each iteration renders, presents and waits for the GPU to finish. The counter "cpu_ms_all_threads"
+// is the process's CPU time per frame over every thread, the software rasteriser's included: on a
+// shared machine it moves less with the other load than the wall-clock time does.
 #include "Framework/Assets/AssetManager.h"
 #include "Framework/Assets/BasicShapes.h"
 #include "Core/Paths.h"
@@ -26,6 +28,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -35,6 +39,22 @@ namespace
 {
 constexpr int32 Width = 1280;
 constexpr int32 Height = 720;
+
+// CPU time of the whole process so far, every thread (ms).
+double ProcessCpuMs()
+{
+    rusage Usage{};
+    getrusage(RUSAGE_SELF, &Usage);
+    const auto Ms = [](const timeval& T) { return double(T.tv_sec) * 1e3 + double(T.tv_usec) * 1e-3; };
+    return Ms(Usage.ru_utime) + Ms(Usage.ru_stime);
+}
+
+// Sets the per-frame CPU counter from the process CPU time at the start of the timed loop.
+void SetCpuCounter(benchmark::State& State, double CpuMsAtStart)
+{
+    if (State.iterations() > 0)
+        State.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - CpuMsAtStart) / double(State.iterations());
+}
 
 struct FBenchRenderer
 {
@@ -133,6 +153,7 @@ void RunFrames(benchmark::State& State, const FRenderScene& Scene)
         return;
     }
     const FOverlayDrawList Overlay;
+    const double CpuStart = ProcessCpuMs();
     for (auto _ : State)
     {
         B->Renderer->RenderFrame(Width, Height, Scene, Overlay);
@@ -140,6 +161,7 @@ void RunFrames(benchmark::State& State, const FRenderScene& Scene)
         B->Window.SwapBuffers();
         glFinish();
     }
+    SetCpuCounter(State, CpuStart);
     State.counters["fps"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
     State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);
     State.counters["instances_drawn"] = double(B->Renderer->GetStats().InstancesDrawn);
@@ -224,6 +246,7 @@ void BM_RenderWorldFrame(benchmark::State& State)
     }
     FRenderScene Scene;
     const FOverlayDrawList Overlay;
+    const double CpuStart = ProcessCpuMs();
     for (auto _ : State)
     {
         B->Gatherer->Gather(*World, Scene);
@@ -233,6 +256,7 @@ void BM_RenderWorldFrame(benchmark::State& State)
         B->Window.SwapBuffers();
         glFinish();
     }
+    SetCpuCounter(State, CpuStart);
     State.counters["fps"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
     State.counters["mesh_components"] = double(Scene.Meshes.size());
     State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);
@@ -281,6 +305,7 @@ void BM_PlayLevelFrame(benchmark::State& State)
     Engine->Tick(FrameDelta);  // the camera has a view after the first frame
     const FOverlayDrawList Overlay;
     FRenderScene Scene;
+    const double CpuStart = ProcessCpuMs();
     for (auto _ : State)
     {
         Engine->Tick(FrameDelta);
@@ -291,6 +316,7 @@ void BM_PlayLevelFrame(benchmark::State& State)
         B->Window.SwapBuffers();
         glFinish();
     }
+    SetCpuCounter(State, CpuStart);
     State.counters["fps"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
     State.counters["meshes_gathered"] = double(Scene.Meshes.size());
     State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);

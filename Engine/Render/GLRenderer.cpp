@@ -22,14 +22,12 @@ layout(location = 2) in vec4 iRow0;
 layout(location = 3) in vec4 iRow1;
 layout(location = 4) in vec4 iRow2;
 layout(location = 5) in vec4 iColor;
-layout(location = 6) in vec4 iLights0;
-layout(location = 7) in vec4 iLights1;
+layout(location = 6) in uvec4 iLights;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 flat out vec4 vColor;
-flat out vec4 vLights0;
-flat out vec4 vLights1;
+flat out uvec4 vLights;
 void main()
 {
     vec4 P = vec4(aPos, 1.0);
@@ -42,8 +40,7 @@ void main()
     vec3 N = aNormal / S2;
     vNormal = vec3(dot(iRow0.xyz, N), dot(iRow1.xyz, N), dot(iRow2.xyz, N));
     vColor = iColor;
-    vLights0 = iLights0;
-    vLights1 = iLights1;
+    vLights = iLights;
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
@@ -64,14 +61,14 @@ const char* MeshFSBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 flat in vec4 vColor;
-flat in vec4 vLights0;
-flat in vec4 vLights1;
+// x: how many lights reach this instance; y, z: their indices, one byte each from the low end.
+flat in uvec4 vLights;
 out vec4 oColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform vec4 uLightPosRadius[32];
+uniform vec4 uLightPosInvRadiusSq[32];  // xyz: position (cm); w: 1 / radius^2 (1/cm^2)
 uniform vec3 uLightColor[32];
 void main()
 {
@@ -80,20 +77,24 @@ void main()
         N = -N;
     vec3 Light = mix(uGroundAmbient, uSkyAmbient, N.z * 0.5 + 0.5);
     Light += uSunColor * max(dot(N, -uSunDir), 0.0);
-    // Only the lights whose reach touches this instance, as listed per instance (-1 ends the list).
-    for (int K = 0; K < 8; ++K)
+    // Only the lights whose reach touches this instance. The count is a varying, not a constant, so
+    // the loop is not unrolled: a software rasteriser predicates unrolled branches and would pay
+    // for every possible light on every fragment, while a real loop stops after the listed ones. It
+    // tests at its end (a rasteriser that predicates runs a body once more to find a top test false).
+    int Count = int(vLights.x);
+    int K = 0;
+    if (Count > 0) do
     {
-        int I = int(K < 4 ? vLights0[K] : vLights1[K - 4]);
-        if (I < 0)
-            break;
-        vec3 L = uLightPosRadius[I].xyz - vWorld;
-        float Dist = length(L);
-        float Ratio = Dist / uLightPosRadius[I].w;
-        float Window = clamp(1.0 - Ratio * Ratio * Ratio * Ratio, 0.0, 1.0);
-        float Meters = Dist * 0.01;
-        float Falloff = Window * Window / max(Meters * Meters, 0.25);
-        Light += uLightColor[I] * (Falloff * max(dot(N, L / max(Dist, 1e-3)), 0.0));
-    }
+        uint Word = K < 4 ? vLights.y : vLights.z;
+        int I = int((Word >> uint(8 * (K & 3))) & 255u);
+        vec3 L = uLightPosInvRadiusSq[I].xyz - vWorld;
+        float DistSq = dot(L, L);
+        // Window (1 - (d/r)^4)^2 over the inverse square law in metres (no nearer than 0.5 m).
+        float RatioSq = DistSq * uLightPosInvRadiusSq[I].w;
+        float Window = clamp(1.0 - RatioSq * RatioSq, 0.0, 1.0);
+        float Falloff = Window * Window / max(DistSq * 1e-4, 0.25);
+        Light += uLightColor[I] * (Falloff * max(dot(N, L) * inversesqrt(max(DistSq, 1e-6)), 0.0));
+    } while (++K < Count);
     oColor = vec4(ApplyFog(vColor.rgb * Light, vWorld), vColor.a);
 }
 )";
@@ -345,6 +346,9 @@ struct FGPUMesh
     float SwitchPixels = 0.f;
 };
 
+// Depth slices of the opaque instances, drawn nearest first (each costs up to one draw per mesh).
+constexpr uint32 OpaqueDepthSlices = 4;
+
 // Longest chain of distant meshes followed (guards against loops).
 constexpr int32 MaxDistantSteps = 4;
 
@@ -356,8 +360,11 @@ struct FInstanceGPU
 {
     float Rows[3][4];
     float Color[4];
-    float Lights[MaxLightsPerInstance];  // indices into the frame's light arrays; -1 ends the list
+    // [0]: the number of lights that reach the instance; [1], [2]: their indices into the frame's
+    // light arrays, one byte each from the low byte up; [3] unused.
+    uint32 Lights[4];
 };
+static_assert(MaxLightsPerInstance <= 8 && FGLRenderer::MaxPointLights <= 256, "light indices are packed as bytes, four to a word");
 
 struct FTextVertex
 {
@@ -407,7 +414,7 @@ struct FGLRenderer::FImpl
     std::vector<std::pair<FRenderMeshId, uint32>> Visible;  // (mesh drawn, instance index)
     std::vector<std::pair<FRenderMeshId, uint32>> Sorted;
     std::vector<float> OpaqueDistance;  // squared, per Visible entry
-    std::vector<uint32> OpaqueOrder;
+    std::vector<std::pair<uint64, uint32>> OpaqueKeys;  // (sort key, Visible entry)
     std::vector<std::pair<float, std::pair<FRenderMeshId, uint32>>> Translucent;
     std::vector<FInstanceGPU> InstanceData;
     std::vector<FTextVertex> TextVerts;
@@ -418,6 +425,12 @@ struct FGLRenderer::FImpl
     int32 NumFrameLights = 0;
 
     void EnsureTarget(int32 W, int32 H);
+    // Orders Visible roughly front to back, so that hidden pixels fail the depth test before they
+    // are shaded, in few draw calls: the instances are cut by distance into OpaqueDepthSlices
+    // slices of equal count and drawn slice after slice, grouped by mesh within a slice and front
+    // to back within a group. The mesh order alternates between slices so that a mesh ending one
+    // slice begins the next and the two groups share a draw call.
+    void SortOpaqueFrontToBack();
     void UploadLights(const FRenderScene& Scene, const FRenderFrustum& Frustum);
     void DrawInstances(const FRenderScene& Scene, const std::vector<std::pair<FRenderMeshId, uint32>>& Order, bool bTranslucent);
     // The mesh an instance draws with when its bounds cover ScreenPixels of screen height.
@@ -542,7 +555,7 @@ FRenderMeshId FGLRenderer::RegisterMesh(const FRenderMeshData& Data)
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(FRenderMeshData::FVertex), reinterpret_cast<void*>(offsetof(FRenderMeshData::FVertex, Normal)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Mesh.Ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(Data.Indices.size() * sizeof(uint32)), Data.Indices.data(), GL_STATIC_DRAW);
-    for (GLuint A = 2; A <= 7; ++A)
+    for (GLuint A = 2; A <= 6; ++A)
     {
         glEnableVertexAttribArray(A);
         glVertexAttribDivisor(A, 1);
@@ -625,21 +638,53 @@ void FGLRenderer::FImpl::UploadLights(const FRenderScene& Scene, const FRenderFr
     std::partial_sort(Lights.begin(), Lights.begin() + std::ptrdiff_t(Count), Lights.end(),
                       [](const auto& A, const auto& B) { return A.first < B.first; });
     float (&PosRadius)[MaxPointLights][4] = FrameLights;
+    float PosInvRadiusSq[MaxPointLights][4];
     float Colors[MaxPointLights][3];
     for (size_t I = 0; I < Count; ++I)
     {
         const FRenderPointLight& L = *Lights[I].second;
         const float K = L.IntensityCandelas * Scene.Environment.PointLightScale;
         PosRadius[I][0] = L.Position.X, PosRadius[I][1] = L.Position.Y, PosRadius[I][2] = L.Position.Z, PosRadius[I][3] = L.AttenuationRadius;
+        PosInvRadiusSq[I][0] = L.Position.X, PosInvRadiusSq[I][1] = L.Position.Y, PosInvRadiusSq[I][2] = L.Position.Z;
+        PosInvRadiusSq[I][3] = 1.f / (L.AttenuationRadius * L.AttenuationRadius);
         Colors[I][0] = L.Color.R * K, Colors[I][1] = L.Color.G * K, Colors[I][2] = L.Color.B * K;
     }
     NumFrameLights = int32(Count);
     if (Count > 0)
     {
-        glUniform4fv(glGetUniformLocation(MeshProgram, "uLightPosRadius"), GLsizei(Count), &PosRadius[0][0]);
+        glUniform4fv(glGetUniformLocation(MeshProgram, "uLightPosInvRadiusSq"), GLsizei(Count), &PosInvRadiusSq[0][0]);
         glUniform3fv(glGetUniformLocation(MeshProgram, "uLightColor"), GLsizei(Count), &Colors[0][0]);
     }
     Stats.PointLightsUsed = int32(Count);
+}
+
+void FGLRenderer::FImpl::SortOpaqueFrontToBack()
+{
+    const size_t Count = Visible.size();
+    // A non-negative float's bits order as the float does.
+    auto DistanceBits = [this](uint32 Entry) {
+        uint32 Bits = 0;
+        std::memcpy(&Bits, &OpaqueDistance[Entry], sizeof(Bits));
+        return uint64(Bits);
+    };
+    OpaqueKeys.resize(Count);
+    for (uint32 K = 0; K < Count; ++K)
+        OpaqueKeys[K] = {DistanceBits(K), K};
+    std::sort(OpaqueKeys.begin(), OpaqueKeys.end());
+    // Key: slice (top byte), mesh (ascending in even slices, descending in odd ones), distance.
+    for (size_t Rank = 0; Rank < Count; ++Rank)
+    {
+        const uint32 Entry = OpaqueKeys[Rank].second;
+        const uint64 Slice = uint64(Rank * OpaqueDepthSlices / Count);
+        const uint64 Mesh = uint64(Visible[Entry].first) & 0xFFFFFFu;
+        const uint64 MeshKey = (Slice & 1) ? 0xFFFFFFu - Mesh : Mesh;
+        OpaqueKeys[Rank].first = (Slice << 56) | (MeshKey << 32) | DistanceBits(Entry);
+    }
+    std::sort(OpaqueKeys.begin(), OpaqueKeys.end());
+    Sorted.clear();
+    for (const auto& Key : OpaqueKeys)
+        Sorted.push_back(Visible[Key.second]);
+    Visible.swap(Sorted);
 }
 
 FRenderMeshId FGLRenderer::FImpl::ChooseMesh(FRenderMeshId Mesh, float ScreenPixels) const
@@ -667,17 +712,23 @@ void FGLRenderer::FImpl::DrawInstances(const FRenderScene& Scene, const std::vec
         InstanceData[I].Color[1] = Src.Color.G;
         InstanceData[I].Color[2] = Src.Color.B;
         InstanceData[I].Color[3] = bTranslucent ? std::clamp(Src.Color.A, 0.f, 1.f) : 1.f;
-        int32 Used = 0;
-        for (int32 L = 0; L < NumFrameLights && Used < MaxLightsPerInstance; ++L)
+        uint32 Used = 0;
+        uint32 Packed[2] = {0, 0};
+        for (int32 L = 0; L < NumFrameLights && Used < uint32(MaxLightsPerInstance); ++L)
         {
             const float* P = FrameLights[L];
             const float DX = P[0] - Src.BoundsCenter.X, DY = P[1] - Src.BoundsCenter.Y, DZ = P[2] - Src.BoundsCenter.Z;
             const float Reach = P[3] + (Src.BoundsRadius > 0.f ? Src.BoundsRadius : 1e9f);
             if (DX * DX + DY * DY + DZ * DZ < Reach * Reach)
-                InstanceData[I].Lights[Used++] = float(L);
+            {
+                Packed[Used / 4] |= uint32(L) << (8 * (Used % 4));
+                ++Used;
+            }
         }
-        for (int32 L = Used; L < MaxLightsPerInstance; ++L)
-            InstanceData[I].Lights[L] = -1.f;
+        InstanceData[I].Lights[0] = Used;
+        InstanceData[I].Lights[1] = Packed[0];
+        InstanceData[I].Lights[2] = Packed[1];
+        InstanceData[I].Lights[3] = 0;
     }
     glBindBuffer(GL_ARRAY_BUFFER, InstanceVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(InstanceData.size() * sizeof(FInstanceGPU)), nullptr, GL_STREAM_DRAW);
@@ -693,8 +744,10 @@ void FGLRenderer::FImpl::DrawInstances(const FRenderScene& Scene, const std::vec
         if (It != Meshes.end())
         {
             glBindVertexArray(It->second.Vao);
-            for (GLuint A = 0; A < 6; ++A)
-                glVertexAttribPointer(2 + A, 4, GL_FLOAT, GL_FALSE, sizeof(FInstanceGPU), reinterpret_cast<void*>(Start * sizeof(FInstanceGPU) + A * 16));
+            const size_t First = Start * sizeof(FInstanceGPU);
+            for (GLuint A = 0; A < 4; ++A)
+                glVertexAttribPointer(2 + A, 4, GL_FLOAT, GL_FALSE, sizeof(FInstanceGPU), reinterpret_cast<void*>(First + A * 16));
+            glVertexAttribIPointer(6, 4, GL_UNSIGNED_INT, sizeof(FInstanceGPU), reinterpret_cast<void*>(First + offsetof(FInstanceGPU, Lights)));
             glDrawElementsInstanced(GL_TRIANGLES, It->second.IndexCount, GL_UNSIGNED_INT, nullptr, GLsizei(End - Start));
             ++Stats.DrawCalls;
             Stats.InstancesDrawn += int32(End - Start);
@@ -918,19 +971,7 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
             I.OpaqueDistance.push_back(DistSq);
         }
     }
-    // Grouped by mesh, and front to back within a mesh so hidden pixels fail the depth test early.
-    I.OpaqueOrder.resize(I.Visible.size());
-    for (uint32 K = 0; K < I.OpaqueOrder.size(); ++K)
-        I.OpaqueOrder[K] = K;
-    std::sort(I.OpaqueOrder.begin(), I.OpaqueOrder.end(), [&](uint32 A, uint32 B) {
-        if (I.Visible[A].first != I.Visible[B].first)
-            return I.Visible[A].first < I.Visible[B].first;
-        return I.OpaqueDistance[A] < I.OpaqueDistance[B];
-    });
-    I.Sorted.clear();
-    for (uint32 K : I.OpaqueOrder)
-        I.Sorted.push_back(I.Visible[K]);
-    I.Visible.swap(I.Sorted);
+    I.SortOpaqueFrontToBack();
 
     glUseProgram(I.MeshProgram);
     glUniformMatrix4fv(glGetUniformLocation(I.MeshProgram, "uViewProj"), 1, GL_TRUE, &ViewProj.M[0][0]);

@@ -189,6 +189,37 @@ TEST_F(GLRendererTest, PointLightBrightensTheSurfaceUnderIt)
     EXPECT_EQ(Centre().R, Unlit.R);
 }
 
+// An instance keeps a short list of the lights that reach it; the one that lights the wall may sit
+// anywhere in it. Black lights nearer the eye come first in the list and add nothing.
+TEST_F(GLRendererTest, ALightLightsItsSurfaceWhereverItSitsInTheInstancesLightList)
+{
+    FRenderScene Scene = MakeScene();
+    Scene.Environment.SunIntensity = 0.f;
+    Scene.Meshes.push_back(Instance(Cube, 600, 0, 0, 3, {0.5f, 0.5f, 0.5f, 1}));
+    Render(Scene);
+    const FPixel Unlit = Centre();
+    for (const int32 BlackLightsBefore : {0, 3, 4, 7})
+    {
+        SCOPED_TRACE(BlackLightsBefore);
+        Scene.PointLights.clear();
+        for (int32 K = 0; K < BlackLightsBefore; ++K)
+        {
+            FRenderPointLight& Black = Scene.PointLights.emplace_back();
+            Black.Position = {100.f + 20.f * float(K), 0, 0};
+            Black.Color = {0, 0, 0, 1};
+            Black.IntensityCandelas = 60.f;
+            Black.AttenuationRadius = 800.f;
+        }
+        FRenderPointLight& Light = Scene.PointLights.emplace_back();
+        Light.Position = {300, 0, 0};
+        Light.IntensityCandelas = 60.f;
+        Light.AttenuationRadius = 800.f;
+        Render(Scene);
+        EXPECT_GT(Centre().R, Unlit.R + 30);
+        EXPECT_EQ(Renderer->GetStats().PointLightsUsed, BlackLightsBefore + 1);
+    }
+}
+
 TEST_F(GLRendererTest, TranslucentMeshBlendsWithWhatIsBehindIt)
 {
     FRenderScene Scene = MakeScene();
