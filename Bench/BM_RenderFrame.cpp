@@ -165,6 +165,7 @@ void RunFrames(benchmark::State& State, const FRenderScene& Scene)
     State.counters["fps"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
     State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);
     State.counters["instances_drawn"] = double(B->Renderer->GetStats().InstancesDrawn);
+    State.counters["triangles"] = double(B->Renderer->GetStats().TrianglesDrawn);
 }
 
 // The bench scene's layout, built as actors and components in a headless game world.
@@ -260,6 +261,7 @@ void BM_RenderWorldFrame(benchmark::State& State)
     State.counters["fps"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
     State.counters["mesh_components"] = double(Scene.Meshes.size());
     State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);
+    State.counters["triangles"] = double(B->Renderer->GetStats().TrianglesDrawn);
 }
 
 // The framework side alone: walking the same world into plain structs when nothing moved.
@@ -321,6 +323,7 @@ void BM_PlayLevelFrame(benchmark::State& State)
     State.counters["meshes_gathered"] = double(Scene.Meshes.size());
     State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);
     State.counters["instances_drawn"] = double(B->Renderer->GetStats().InstancesDrawn);
+    State.counters["triangles"] = double(B->Renderer->GetStats().TrianglesDrawn);
     Engine->Shutdown();
     Engine->ConditionalDestroy();
     std::error_code Ec;

@@ -350,7 +350,7 @@ struct FGPUMesh
 constexpr uint32 OpaqueDepthSlices = 4;
 
 // Longest chain of distant meshes followed (guards against loops).
-constexpr int32 MaxDistantSteps = 4;
+constexpr int32 MaxDistantSteps = 8;
 
 // Per-instance data as the mesh shader reads it.
 // Most point lights one instance is lit by; the nearest to the eye of those that reach it.
@@ -751,6 +751,7 @@ void FGLRenderer::FImpl::DrawInstances(const FRenderScene& Scene, const std::vec
             glDrawElementsInstanced(GL_TRIANGLES, It->second.IndexCount, GL_UNSIGNED_INT, nullptr, GLsizei(End - Start));
             ++Stats.DrawCalls;
             Stats.InstancesDrawn += int32(End - Start);
+            Stats.TrianglesDrawn += It->second.IndexCount / 3 * GLsizei(End - Start);
             if (bTranslucent)
                 Stats.TranslucentDrawn += int32(End - Start);
         }

@@ -333,6 +333,39 @@ TEST_F(GLRendererTest, WorldComponentsAreDrawnUnlessHidden)
     EXPECT_TRUE(Scene.Meshes.empty()) << "nor one whose actor is hidden";
 }
 
+// The gatherer registers cheaper versions of the round shapes and the chamfered cube: near, the full
+// mesh is drawn; farther away, never more triangles, and the shape still shows in its colour.
+TEST_F(GLRendererTest, FartherShapesDrawWithFewerTrianglesInTheirColour)
+{
+    ASSERT_TRUE(StartEngineOnBareMap());
+    FWorldRenderGatherer Gatherer(*Renderer);
+    for (const char* Path : {BasicShapeSpherePath, BasicShapeCylinderPath, BasicShapeConePath, ChamferCubePath})
+    {
+        SCOPED_TRACE(Path);
+        const UStaticMesh* Asset = LoadObject<UStaticMesh>(nullptr, Path);
+        ASSERT_NE(Asset, nullptr);
+        const FRenderMeshId Mesh = Gatherer.GetMeshId(Asset);
+        ASSERT_NE(Mesh, 0u);
+        const int32 FullTriangles = int32(Asset->GetGeometry().Indices.size() / 3);
+        int32 Previous = FullTriangles;
+        for (const float Distance : {250.f, 400.f, 700.f, 1400.f, 2000.f, 4000.f, 8000.f})
+        {
+            FRenderScene Scene = MakeScene();
+            Scene.Meshes.push_back(Instance(Mesh, Distance, 0, 0, 4, {0.8f, 0.05f, 0.05f, 1}));
+            Render(Scene);
+            const int32 Triangles = Renderer->GetStats().TrianglesDrawn;
+            if (Distance == 250.f)
+            {
+                EXPECT_EQ(Triangles, FullTriangles) << "near, the full mesh";
+            }
+            EXPECT_LE(Triangles, Previous) << Distance;
+            EXPECT_GT(Centre().R, Centre().B + 40) << "drawn in its colour at " << Distance;
+            Previous = Triangles;
+        }
+        EXPECT_LT(Previous, FullTriangles) << "far, a cheaper mesh";
+    }
+}
+
 TEST_F(GLRendererTest, PresentShowsTheFrameWithTheSameColours)
 {
     FRenderScene Scene = MakeScene();
