@@ -99,31 +99,36 @@ void main()
 }
 )";
 
+// The view ray through each corner of the screen; across the screen it changes linearly, so the
+// interpolated ray is exact and the fragment shader only normalises it.
 const char* SkyVS = R"(#version 330 core
-out vec2 vNdc;
-void main()
-{
-    vec2 P = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = P;
-    gl_Position = vec4(P, 1.0, 1.0);
-}
-)";
-
-const char* SkyFS = R"(#version 330 core
-in vec2 vNdc;
-out vec4 oColor;
 uniform vec3 uForward;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec2 uTanHalf;
+out vec3 vRay;
+void main()
+{
+    vec2 P = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vRay = uForward + uRight * (P.x * uTanHalf.x) + uUp * (P.y * uTanHalf.y);
+    gl_Position = vec4(P, 1.0, 1.0);
+}
+)";
+
+// Horizon to zenith above the horizon, horizon to ground below it. Both blends are written as one
+// sum (each weight is 0 on the other side) because a software rasteriser runs both sides of a branch.
+const char* SkyFS = R"(#version 330 core
+in vec3 vRay;
+out vec4 oColor;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 void main()
 {
-    vec3 D = normalize(uForward + uRight * (vNdc.x * uTanHalf.x) + uUp * (vNdc.y * uTanHalf.y));
-    vec3 C = D.z >= 0.0 ? mix(uHorizon, uZenith, pow(D.z, 0.55)) : mix(uHorizon, uGround, min(-D.z * 6.0, 1.0));
-    oColor = vec4(C, 1.0);
+    float Z = vRay.z * inversesqrt(dot(vRay, vRay));
+    float Up = pow(max(Z, 0.0), 0.55);
+    float Down = min(max(-Z, 0.0) * 6.0, 1.0);
+    oColor = vec4(uHorizon + (uZenith - uHorizon) * Up + (uGround - uHorizon) * Down, 1.0);
 }
 )";
 
