@@ -354,6 +354,9 @@ struct FGPUMesh
 // Depth slices of the opaque instances, drawn nearest first (each costs up to one draw per mesh).
 constexpr uint32 OpaqueDepthSlices = 4;
 
+// Parts the opaque pass is submitted in (a flush between parts).
+constexpr size_t OpaqueSubmitParts = 4;
+
 // Longest chain of distant meshes followed (guards against loops).
 constexpr int32 MaxDistantSteps = 8;
 
@@ -760,6 +763,10 @@ void FGLRenderer::FImpl::DrawInstances(const FRenderScene& Scene, const std::vec
             if (bTranslucent)
                 Stats.TranslucentDrawn += int32(End - Start);
         }
+        // Hand the opaque pass over in parts: the GPU (or a software rasteriser's threads) starts
+        // on the nearest instances while the farther ones are still being recorded.
+        if (!bTranslucent && End < Order.size() && Start * OpaqueSubmitParts / Order.size() != End * OpaqueSubmitParts / Order.size())
+            glFlush();
         Start = End;
     }
 }
