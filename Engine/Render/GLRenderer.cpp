@@ -77,6 +77,7 @@ void main()
         N = -N;
     vec3 Light = mix(uGroundAmbient, uSkyAmbient, N.z * 0.5 + 0.5);
     Light += uSunColor * max(dot(N, -uSunDir), 0.0);
+#if POINT_LIGHTS
     // Only the lights whose reach touches this instance. The count is a varying, not a constant, so
     // the loop is not unrolled: a software rasteriser predicates unrolled branches and would pay
     // for every possible light on every fragment, while a real loop stops after the listed ones. It
@@ -95,6 +96,7 @@ void main()
         float Falloff = Window * Window / max(DistSq * 1e-4, 0.25);
         Light += uLightColor[I] * (Falloff * max(dot(N, L) * inversesqrt(max(DistSq, 1e-6)), 0.0));
     } while (++K < Count);
+#endif
     oColor = vec4(ApplyFog(vColor.rgb * Light, vWorld), vColor.a);
 }
 )";
@@ -403,6 +405,9 @@ void SetColor3(GLuint Program, const char* Name, const FRenderColor& C, float Sc
 struct FGLRenderer::FImpl
 {
     GLuint MeshProgram = 0, SkyProgram = 0, TextProgram = 0, OverlayProgram = 0;
+    // The mesh shader without the point light loop, for instances no light reaches: even a loop
+    // that runs no time costs a software rasteriser one pass through its body on every fragment.
+    GLuint MeshUnlitProgram = 0;
     GLuint EmptyVao = 0;
     GLuint InstanceVbo = 0;
     GLuint TextVao = 0, TextVbo = 0;
@@ -430,7 +435,10 @@ struct FGLRenderer::FImpl
     std::vector<FGlyphQuad> Quads;
     std::vector<std::pair<float, const FRenderPointLight*>> Lights;
     float FrameLights[MaxPointLights][4] = {};  // this frame's lights: position (cm) and radius (cm)
+    float FrameLightPosInvRadiusSq[MaxPointLights][4] = {};  // as the shader reads them
+    float FrameLightColors[MaxPointLights][3] = {};          // linear, times the intensity
     int32 NumFrameLights = 0;
+    std::vector<uint8> OpaqueLit;  // per Visible entry: 1 when a frame light reaches it
 
     void EnsureTarget(int32 W, int32 H);
     // Orders Visible roughly front to back, so that hidden pixels fail the depth test before they
@@ -438,8 +446,15 @@ struct FGLRenderer::FImpl
     // slices of equal count and drawn slice after slice, grouped by mesh within a slice and front
     // to back within a group. The mesh order alternates between slices so that a mesh ending one
     // slice begins the next and the two groups share a draw call.
+    // Opaque instances that a light reaches and those none reaches form separate groups (they draw
+    // with different programs).
     void SortOpaqueFrontToBack();
-    void UploadLights(const FRenderScene& Scene, const FRenderFrustum& Frustum);
+    // Picks this frame's lights: the MaxPointLights nearest the eye whose reach is in view.
+    void SelectLights(const FRenderScene& Scene, const FRenderFrustum& Frustum);
+    // True when frame light L reaches the instance's bounds (always, for unbounded instances).
+    bool LightReaches(int32 L, const FMeshInstance& Instance) const;
+    // Sets the frame's view, sun, ambient, fog and (on the lit program) light uniforms of a mesh program.
+    void SetMeshUniforms(GLuint Program, const FRenderScene& Scene, const FMat4& ViewProj) const;
     void DrawInstances(const FRenderScene& Scene, const std::vector<std::pair<FRenderMeshId, uint32>>& Order, bool bTranslucent);
     // The mesh an instance draws with when its bounds cover ScreenPixels of screen height.
     FRenderMeshId ChooseMesh(FRenderMeshId Mesh, float ScreenPixels) const;
@@ -461,7 +476,7 @@ FGLRenderer::~FGLRenderer()
     }
     for (auto& [Id, Texture] : Impl->Textures)
         glDeleteTextures(1, &Texture);
-    for (GLuint P : {Impl->MeshProgram, Impl->SkyProgram, Impl->TextProgram, Impl->OverlayProgram})
+    for (GLuint P : {Impl->MeshProgram, Impl->MeshUnlitProgram, Impl->SkyProgram, Impl->TextProgram, Impl->OverlayProgram})
         glDeleteProgram(P);
     GLuint Buffers[] = {Impl->InstanceVbo, Impl->TextVbo, Impl->OverlayVbo};
     glDeleteBuffers(3, Buffers);
@@ -477,11 +492,12 @@ bool FGLRenderer::Initialize(const FString& FontPath)
 {
     FImpl& I = *Impl;
     const std::string Fog = FogGLSL, Sdf = SdfGLSL;
-    I.MeshProgram = LinkProgram(MeshVS, FSHeader + Fog + MeshFSBody);
+    I.MeshProgram = LinkProgram(MeshVS, FSHeader + "#define POINT_LIGHTS 1\n" + Fog + MeshFSBody);
+    I.MeshUnlitProgram = LinkProgram(MeshVS, FSHeader + "#define POINT_LIGHTS 0\n" + Fog + MeshFSBody);
     I.SkyProgram = LinkProgram(SkyVS, SkyFS);
     I.TextProgram = LinkProgram(TextVS, FSHeader + Fog + Sdf + TextFSBody);
     I.OverlayProgram = LinkProgram(OverlayVS, FSHeader + Sdf + OverlayFSBody);
-    if (!I.MeshProgram || !I.SkyProgram || !I.TextProgram || !I.OverlayProgram)
+    if (!I.MeshProgram || !I.MeshUnlitProgram || !I.SkyProgram || !I.TextProgram || !I.OverlayProgram)
     {
         GF_LOG(LogGLRender, Error, "The OpenGL renderer cannot start: its shaders did not build (GL %s).", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         return false;
@@ -631,7 +647,7 @@ void FGLRenderer::FImpl::EnsureTarget(int32 W, int32 H)
         GF_LOG(LogGLRender, Error, "The %dx%d render target is incomplete; frames will be blank.", W, H);
 }
 
-void FGLRenderer::FImpl::UploadLights(const FRenderScene& Scene, const FRenderFrustum& Frustum)
+void FGLRenderer::FImpl::SelectLights(const FRenderScene& Scene, const FRenderFrustum& Frustum)
 {
     Lights.clear();
     const FRenderVec3& E = Scene.View.Location;
@@ -646,8 +662,8 @@ void FGLRenderer::FImpl::UploadLights(const FRenderScene& Scene, const FRenderFr
     std::partial_sort(Lights.begin(), Lights.begin() + std::ptrdiff_t(Count), Lights.end(),
                       [](const auto& A, const auto& B) { return A.first < B.first; });
     float (&PosRadius)[MaxPointLights][4] = FrameLights;
-    float PosInvRadiusSq[MaxPointLights][4];
-    float Colors[MaxPointLights][3];
+    float (&PosInvRadiusSq)[MaxPointLights][4] = FrameLightPosInvRadiusSq;
+    float (&Colors)[MaxPointLights][3] = FrameLightColors;
     for (size_t I = 0; I < Count; ++I)
     {
         const FRenderPointLight& L = *Lights[I].second;
@@ -658,12 +674,39 @@ void FGLRenderer::FImpl::UploadLights(const FRenderScene& Scene, const FRenderFr
         Colors[I][0] = L.Color.R * K, Colors[I][1] = L.Color.G * K, Colors[I][2] = L.Color.B * K;
     }
     NumFrameLights = int32(Count);
-    if (Count > 0)
-    {
-        glUniform4fv(glGetUniformLocation(MeshProgram, "uLightPosInvRadiusSq"), GLsizei(Count), &PosInvRadiusSq[0][0]);
-        glUniform3fv(glGetUniformLocation(MeshProgram, "uLightColor"), GLsizei(Count), &Colors[0][0]);
-    }
     Stats.PointLightsUsed = int32(Count);
+}
+
+bool FGLRenderer::FImpl::LightReaches(int32 L, const FMeshInstance& Instance) const
+{
+    const float* P = FrameLights[L];
+    const float DX = P[0] - Instance.BoundsCenter.X, DY = P[1] - Instance.BoundsCenter.Y, DZ = P[2] - Instance.BoundsCenter.Z;
+    const float Reach = P[3] + (Instance.BoundsRadius > 0.f ? Instance.BoundsRadius : 1e9f);
+    return DX * DX + DY * DY + DZ * DZ < Reach * Reach;
+}
+
+void FGLRenderer::FImpl::SetMeshUniforms(GLuint Program, const FRenderScene& Scene, const FMat4& ViewProj) const
+{
+    const FRenderEnvironment& Env = Scene.Environment;
+    glUseProgram(Program);
+    glUniformMatrix4fv(glGetUniformLocation(Program, "uViewProj"), 1, GL_TRUE, &ViewProj.M[0][0]);
+    FRenderVec3 Sun = Env.SunDirection;
+    const float SunLen = std::sqrt(Sun.X * Sun.X + Sun.Y * Sun.Y + Sun.Z * Sun.Z);
+    if (SunLen > 0.f)
+        Sun = {Sun.X / SunLen, Sun.Y / SunLen, Sun.Z / SunLen};
+    SetVec3(Program, "uSunDir", Sun);
+    SetColor3(Program, "uSunColor", Env.SunColor, Env.SunIntensity);
+    SetColor3(Program, "uSkyAmbient", Env.SkyAmbient);
+    SetColor3(Program, "uGroundAmbient", Env.GroundAmbient);
+    SetVec3(Program, "uEye", Scene.View.Location);
+    SetColor3(Program, "uFogColor", Env.SkyHorizon);
+    glUniform1f(glGetUniformLocation(Program, "uFogStart"), Env.FogStart);
+    glUniform1f(glGetUniformLocation(Program, "uFogDensity"), Env.FogDensity);
+    if (Program == MeshProgram && NumFrameLights > 0)
+    {
+        glUniform4fv(glGetUniformLocation(Program, "uLightPosInvRadiusSq"), GLsizei(NumFrameLights), &FrameLightPosInvRadiusSq[0][0]);
+        glUniform3fv(glGetUniformLocation(Program, "uLightColor"), GLsizei(NumFrameLights), &FrameLightColors[0][0]);
+    }
 }
 
 void FGLRenderer::FImpl::SortOpaqueFrontToBack()
@@ -679,13 +722,13 @@ void FGLRenderer::FImpl::SortOpaqueFrontToBack()
     for (uint32 K = 0; K < Count; ++K)
         OpaqueKeys[K] = {DistanceBits(K), K};
     std::sort(OpaqueKeys.begin(), OpaqueKeys.end());
-    // Key: slice (top byte), mesh (ascending in even slices, descending in odd ones), distance.
+    // Key: slice (top byte), lit and mesh (ascending in even slices, descending in odd ones), distance.
     for (size_t Rank = 0; Rank < Count; ++Rank)
     {
         const uint32 Entry = OpaqueKeys[Rank].second;
         const uint64 Slice = uint64(Rank * OpaqueDepthSlices / Count);
-        const uint64 Mesh = uint64(Visible[Entry].first) & 0xFFFFFFu;
-        const uint64 MeshKey = (Slice & 1) ? 0xFFFFFFu - Mesh : Mesh;
+        const uint64 Group = (uint64(OpaqueLit[Entry]) << 23) | (uint64(Visible[Entry].first) & 0x7FFFFFu);
+        const uint64 MeshKey = (Slice & 1) ? 0xFFFFFFu - Group : Group;
         OpaqueKeys[Rank].first = (Slice << 56) | (MeshKey << 32) | DistanceBits(Entry);
     }
     std::sort(OpaqueKeys.begin(), OpaqueKeys.end());
@@ -724,10 +767,7 @@ void FGLRenderer::FImpl::DrawInstances(const FRenderScene& Scene, const std::vec
         uint32 Packed[2] = {0, 0};
         for (int32 L = 0; L < NumFrameLights && Used < uint32(MaxLightsPerInstance); ++L)
         {
-            const float* P = FrameLights[L];
-            const float DX = P[0] - Src.BoundsCenter.X, DY = P[1] - Src.BoundsCenter.Y, DZ = P[2] - Src.BoundsCenter.Z;
-            const float Reach = P[3] + (Src.BoundsRadius > 0.f ? Src.BoundsRadius : 1e9f);
-            if (DX * DX + DY * DY + DZ * DZ < Reach * Reach)
+            if (LightReaches(L, Src))
             {
                 Packed[Used / 4] |= uint32(L) << (8 * (Used % 4));
                 ++Used;
@@ -741,16 +781,21 @@ void FGLRenderer::FImpl::DrawInstances(const FRenderScene& Scene, const std::vec
     glBindBuffer(GL_ARRAY_BUFFER, InstanceVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(InstanceData.size() * sizeof(FInstanceGPU)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(InstanceData.size() * sizeof(FInstanceGPU)), InstanceData.data());
-    // Consecutive instances of one mesh make one draw call.
+    // Consecutive instances of one mesh make one draw call, with the lit or the unlit program.
+    GLuint Bound = 0;
     for (size_t Start = 0; Start < Order.size();)
     {
         const FRenderMeshId MeshId = Order[Start].first;
+        const bool bLit = InstanceData[Start].Lights[0] > 0;
         size_t End = Start + 1;
-        while (End < Order.size() && Order[End].first == MeshId)
+        while (End < Order.size() && Order[End].first == MeshId && (InstanceData[End].Lights[0] > 0) == bLit)
             ++End;
         const auto It = Meshes.find(MeshId);
         if (It != Meshes.end())
         {
+            const GLuint Program = bLit ? MeshProgram : MeshUnlitProgram;
+            if (Program != Bound)
+                glUseProgram(Bound = Program);
             glBindVertexArray(It->second.Vao);
             const size_t First = Start * sizeof(FInstanceGPU);
             for (GLuint A = 0; A < 4; ++A)
@@ -956,9 +1001,11 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
     const FRenderFrustum Frustum = FRenderFrustum::FromView(Scene.View, Aspect);
     const FRenderEnvironment& Env = Scene.Environment;
 
+    I.SelectLights(Scene, Frustum);
     // Cull, then split opaque (grouped by mesh) from translucent (back to front).
     I.Visible.clear();
     I.OpaqueDistance.clear();
+    I.OpaqueLit.clear();
     I.Translucent.clear();
     const FRenderVec3& Eye = Scene.View.Location;
     const float PixelsPerRadius = float(Height) / TanV;  // screen height covered by a radius-1 sphere at distance 1
@@ -982,25 +1029,16 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
         {
             I.Visible.emplace_back(Drawn, Index);
             I.OpaqueDistance.push_back(DistSq);
+            bool bLit = false;
+            for (int32 L = 0; L < I.NumFrameLights && !bLit; ++L)
+                bLit = I.LightReaches(L, M);
+            I.OpaqueLit.push_back(bLit ? 1 : 0);
         }
     }
     I.SortOpaqueFrontToBack();
 
-    glUseProgram(I.MeshProgram);
-    glUniformMatrix4fv(glGetUniformLocation(I.MeshProgram, "uViewProj"), 1, GL_TRUE, &ViewProj.M[0][0]);
-    FRenderVec3 Sun = Env.SunDirection;
-    const float SunLen = std::sqrt(Sun.X * Sun.X + Sun.Y * Sun.Y + Sun.Z * Sun.Z);
-    if (SunLen > 0.f)
-        Sun = {Sun.X / SunLen, Sun.Y / SunLen, Sun.Z / SunLen};
-    SetVec3(I.MeshProgram, "uSunDir", Sun);
-    SetColor3(I.MeshProgram, "uSunColor", Env.SunColor, Env.SunIntensity);
-    SetColor3(I.MeshProgram, "uSkyAmbient", Env.SkyAmbient);
-    SetColor3(I.MeshProgram, "uGroundAmbient", Env.GroundAmbient);
-    SetVec3(I.MeshProgram, "uEye", Eye);
-    SetColor3(I.MeshProgram, "uFogColor", Env.SkyHorizon);
-    glUniform1f(glGetUniformLocation(I.MeshProgram, "uFogStart"), Env.FogStart);
-    glUniform1f(glGetUniformLocation(I.MeshProgram, "uFogDensity"), Env.FogDensity);
-    I.UploadLights(Scene, Frustum);
+    I.SetMeshUniforms(I.MeshUnlitProgram, Scene, ViewProj);
+    I.SetMeshUniforms(I.MeshProgram, Scene, ViewProj);
 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);

@@ -220,6 +220,39 @@ TEST_F(GLRendererTest, ALightLightsItsSurfaceWhereverItSitsInTheInstancesLightLi
     }
 }
 
+// Instances a light reaches and instances none reaches draw in one frame, in both passes: one that
+// no light reaches looks exactly as it does when a light that adds nothing reaches it (fog included).
+TEST_F(GLRendererTest, AnInstanceNoLightReachesShadesLikeOneALightAddsNothingTo)
+{
+    for (const float Alpha : {1.f, 0.6f})
+    {
+        SCOPED_TRACE(Alpha);
+        FRenderScene Scene = MakeScene();
+        Scene.Environment.FogStart = 100.f;
+        Scene.Environment.FogDensity = 0.0005f;
+        Scene.Meshes.push_back(Instance(Cube, 600, -200, 0, 1, {0.5f, 0.5f, 0.5f, Alpha}));  // left
+        Scene.Meshes.push_back(Instance(Cube, 600, 200, 0, 1, {0.5f, 0.5f, 0.5f, Alpha}));   // right
+        FRenderPointLight& Black = Scene.PointLights.emplace_back();
+        Black.Position = {600, 0, 300};
+        Black.Color = {0, 0, 0, 1};
+        Black.IntensityCandelas = 60.f;
+        Black.AttenuationRadius = 1000.f;  // reaches both
+        Render(Scene);
+        const FPixel LeftBefore = At(Width / 2 - 27, Height / 2), RightBefore = At(Width / 2 + 27, Height / 2);
+
+        FRenderPointLight& Light = Scene.PointLights[0];
+        Light.Position = {450, -200, 0};
+        Light.Color = {1, 1, 1, 1};
+        Light.AttenuationRadius = 250.f;  // reaches the left one only
+        Render(Scene);
+        const FPixel Left = At(Width / 2 - 27, Height / 2), Right = At(Width / 2 + 27, Height / 2);
+        EXPECT_GT(Left.R, LeftBefore.R + 20) << "the lit one brightens";
+        EXPECT_EQ(Right.R, RightBefore.R) << "the one no light reaches is unchanged";
+        EXPECT_EQ(Right.G, RightBefore.G);
+        EXPECT_EQ(Right.B, RightBefore.B);
+    }
+}
+
 TEST_F(GLRendererTest, TranslucentMeshBlendsWithWhatIsBehindIt)
 {
     FRenderScene Scene = MakeScene();
