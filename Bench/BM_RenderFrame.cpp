@@ -7,7 +7,9 @@
 //     200 actors), gathered from the world every frame;
 //   BM_PlayLevelFrame: a whole frame of the play level from the player's start (game tick, gather,
 //     render, present).
-// Each iteration renders, presents and waits for the GPU to finish.
+// Each iteration renders, presents and waits for the GPU to finish. The counter "cpu_ms_all_threads"
+// is the process's CPU time per frame over every thread, the software rasteriser's included: on a
+// shared machine it moves less with the other load than the wall-clock time does.
 #include "Framework/Assets/AssetManager.h"
 #include "Framework/Assets/BasicShapes.h"
 #include "Core/Paths.h"
@@ -26,6 +28,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -35,6 +39,22 @@ namespace
 {
 constexpr int32 Width = 1280;
 constexpr int32 Height = 720;
+
+// CPU time of the whole process so far, every thread (ms).
+double ProcessCpuMs()
+{
+    rusage Usage{};
+    getrusage(RUSAGE_SELF, &Usage);
+    const auto Ms = [](const timeval& T) { return double(T.tv_sec) * 1e3 + double(T.tv_usec) * 1e-3; };
+    return Ms(Usage.ru_utime) + Ms(Usage.ru_stime);
+}
+
+// Sets the per-frame CPU counter from the process CPU time at the start of the timed loop.
+void SetCpuCounter(benchmark::State& State, double CpuMsAtStart)
+{
+    if (State.iterations() > 0)
+        State.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - CpuMsAtStart) / double(State.iterations());
+}
 
 struct FBenchRenderer
 {
@@ -133,6 +153,7 @@ void RunFrames(benchmark::State& State, const FRenderScene& Scene)
         return;
     }
     const FOverlayDrawList Overlay;
+    const double CpuStart = ProcessCpuMs();
     for (auto _ : State)
     {
         B->Renderer->RenderFrame(Width, Height, Scene, Overlay);
@@ -140,9 +161,11 @@ void RunFrames(benchmark::State& State, const FRenderScene& Scene)
         B->Window.SwapBuffers();
         glFinish();
     }
+    SetCpuCounter(State, CpuStart);
     State.counters["fps"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
     State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);
     State.counters["instances_drawn"] = double(B->Renderer->GetStats().InstancesDrawn);
+    State.counters["triangles"] = double(B->Renderer->GetStats().TrianglesDrawn);
 }
 
 // The bench scene's layout, built as actors and components in a headless game world.
@@ -224,6 +247,7 @@ void BM_RenderWorldFrame(benchmark::State& State)
     }
     FRenderScene Scene;
     const FOverlayDrawList Overlay;
+    const double CpuStart = ProcessCpuMs();
     for (auto _ : State)
     {
         B->Gatherer->Gather(*World, Scene);
@@ -233,9 +257,11 @@ void BM_RenderWorldFrame(benchmark::State& State)
         B->Window.SwapBuffers();
         glFinish();
     }
+    SetCpuCounter(State, CpuStart);
     State.counters["fps"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
     State.counters["mesh_components"] = double(Scene.Meshes.size());
     State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);
+    State.counters["triangles"] = double(B->Renderer->GetStats().TrianglesDrawn);
 }
 
 // The framework side alone: walking the same world into plain structs when nothing moved.
@@ -281,6 +307,7 @@ void BM_PlayLevelFrame(benchmark::State& State)
     Engine->Tick(FrameDelta);  // the camera has a view after the first frame
     const FOverlayDrawList Overlay;
     FRenderScene Scene;
+    const double CpuStart = ProcessCpuMs();
     for (auto _ : State)
     {
         Engine->Tick(FrameDelta);
@@ -291,10 +318,12 @@ void BM_PlayLevelFrame(benchmark::State& State)
         B->Window.SwapBuffers();
         glFinish();
     }
+    SetCpuCounter(State, CpuStart);
     State.counters["fps"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
     State.counters["meshes_gathered"] = double(Scene.Meshes.size());
     State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);
     State.counters["instances_drawn"] = double(B->Renderer->GetStats().InstancesDrawn);
+    State.counters["triangles"] = double(B->Renderer->GetStats().TrianglesDrawn);
     Engine->Shutdown();
     Engine->ConditionalDestroy();
     std::error_code Ec;

@@ -22,9 +22,12 @@ const FName ColorParameter("Color");
 // Unused cache entries are dropped this often (frames).
 constexpr uint64 PruneInterval = 600;
 
-// Cheaper versions of the round basic shapes for instances that cover few pixels. One row per step:
-// the shape's asset path, the sides around (segments), the rings (spheres only) and the screen
-// height in pixels below which the step is drawn. Steps of one shape run from near to far.
+// Cheaper versions of the round basic shapes and the chamfered cube for instances that cover few
+// pixels. One row per step: the shape's asset path, the sides around (segments), the rings (spheres
+// only) and the screen height in pixels of the bounds below which the step is drawn. Steps of one
+// shape run from near to far. Each step switches in where its outline is within about a pixel of
+// the round shape's (the chamfered cube becomes a plain box once its bevels are under a pixel), so
+// the far steps mostly save the rasteriser the many partly covered pixel blocks of tiny triangles.
 struct FDistantShape
 {
     const char* Path;
@@ -34,9 +37,17 @@ struct FDistantShape
 };
 constexpr FDistantShape DistantShapes[] = {
     {BasicShapeSpherePath,   20, 10, 200.f},
+    {BasicShapeSpherePath,   14,  7, 100.f},
     {BasicShapeSpherePath,   10,  5,  50.f},
+    {BasicShapeSpherePath,    8,  4,  34.f},
+    {BasicShapeSpherePath,    6,  3,  19.f},
     {BasicShapeCylinderPath, 12,  0, 120.f},
+    {BasicShapeCylinderPath,  8,  0,  34.f},
+    {BasicShapeCylinderPath,  6,  0,  19.f},
     {BasicShapeConePath,     12,  0, 120.f},
+    {BasicShapeConePath,      8,  0,  34.f},
+    {BasicShapeConePath,      6,  0,  19.f},
+    {ChamferCubePath,         0,  0,  36.f},
 };
 
 FRenderVec3 ToRender(const FVector& V) { return {float(V.X), float(V.Y), float(V.Z)}; }
@@ -80,7 +91,7 @@ FRenderMeshId FWorldRenderGatherer::GetMeshId(const UStaticMesh* Mesh)
     if (Id == 0)
         return Id;
 
-    // The engine's round shapes get cheaper far versions, chained near to far.
+    // The engine's round shapes and the chamfered cube get cheaper far versions, chained near to far.
     const FString Path = FAssetManager::Get().GetAssetPath(Mesh);
     FRenderMeshId Previous = Id;
     for (const FDistantShape& Step : DistantShapes)
@@ -90,7 +101,8 @@ FRenderMeshId FWorldRenderGatherer::GetMeshId(const UStaticMesh* Mesh)
         const double R = FBasicShapes::Radius;
         const FStaticMeshGeometry Far = Path == BasicShapeSpherePath   ? FBasicShapes::MakeSphere(R, Step.Sides, Step.Rings)
                                         : Path == BasicShapeCylinderPath ? FBasicShapes::MakeCylinder(R, R, Step.Sides)
-                                                                         : FBasicShapes::MakeCone(R, R, Step.Sides);
+                                        : Path == BasicShapeConePath     ? FBasicShapes::MakeCone(R, R, Step.Sides)
+                                                                         : FBasicShapes::MakeBox(FVector(R));
         const FRenderMeshId FarId = Renderer.RegisterMesh(ToRenderMesh(Far));
         Renderer.SetDistantMesh(Previous, FarId, Step.SwitchPixels);
         Previous = FarId;

@@ -22,14 +22,12 @@ layout(location = 2) in vec4 iRow0;
 layout(location = 3) in vec4 iRow1;
 layout(location = 4) in vec4 iRow2;
 layout(location = 5) in vec4 iColor;
-layout(location = 6) in vec4 iLights0;
-layout(location = 7) in vec4 iLights1;
+layout(location = 6) in uvec4 iLights;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 flat out vec4 vColor;
-flat out vec4 vLights0;
-flat out vec4 vLights1;
+flat out uvec4 vLights;
 void main()
 {
     vec4 P = vec4(aPos, 1.0);
@@ -42,8 +40,7 @@ void main()
     vec3 N = aNormal / S2;
     vNormal = vec3(dot(iRow0.xyz, N), dot(iRow1.xyz, N), dot(iRow2.xyz, N));
     vColor = iColor;
-    vLights0 = iLights0;
-    vLights1 = iLights1;
+    vLights = iLights;
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
@@ -64,14 +61,14 @@ const char* MeshFSBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 flat in vec4 vColor;
-flat in vec4 vLights0;
-flat in vec4 vLights1;
+// x: how many lights reach this instance; y, z: their indices, one byte each from the low end.
+flat in uvec4 vLights;
 out vec4 oColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform vec4 uLightPosRadius[32];
+uniform vec4 uLightPosInvRadiusSq[32];  // xyz: position (cm); w: 1 / radius^2 (1/cm^2)
 uniform vec3 uLightColor[32];
 void main()
 {
@@ -80,49 +77,60 @@ void main()
         N = -N;
     vec3 Light = mix(uGroundAmbient, uSkyAmbient, N.z * 0.5 + 0.5);
     Light += uSunColor * max(dot(N, -uSunDir), 0.0);
-    // Only the lights whose reach touches this instance, as listed per instance (-1 ends the list).
-    for (int K = 0; K < 8; ++K)
+#if POINT_LIGHTS
+    // Only the lights whose reach touches this instance. The count is a varying, not a constant, so
+    // the loop is not unrolled: a software rasteriser predicates unrolled branches and would pay
+    // for every possible light on every fragment, while a real loop stops after the listed ones. It
+    // tests at its end (a rasteriser that predicates runs a body once more to find a top test false).
+    int Count = int(vLights.x);
+    int K = 0;
+    if (Count > 0) do
     {
-        int I = int(K < 4 ? vLights0[K] : vLights1[K - 4]);
-        if (I < 0)
-            break;
-        vec3 L = uLightPosRadius[I].xyz - vWorld;
-        float Dist = length(L);
-        float Ratio = Dist / uLightPosRadius[I].w;
-        float Window = clamp(1.0 - Ratio * Ratio * Ratio * Ratio, 0.0, 1.0);
-        float Meters = Dist * 0.01;
-        float Falloff = Window * Window / max(Meters * Meters, 0.25);
-        Light += uLightColor[I] * (Falloff * max(dot(N, L / max(Dist, 1e-3)), 0.0));
-    }
+        uint Word = K < 4 ? vLights.y : vLights.z;
+        int I = int((Word >> uint(8 * (K & 3))) & 255u);
+        vec3 L = uLightPosInvRadiusSq[I].xyz - vWorld;
+        float DistSq = dot(L, L);
+        // Window (1 - (d/r)^4)^2 over the inverse square law in metres (no nearer than 0.5 m).
+        float RatioSq = DistSq * uLightPosInvRadiusSq[I].w;
+        float Window = clamp(1.0 - RatioSq * RatioSq, 0.0, 1.0);
+        float Falloff = Window * Window / max(DistSq * 1e-4, 0.25);
+        Light += uLightColor[I] * (Falloff * max(dot(N, L) * inversesqrt(max(DistSq, 1e-6)), 0.0));
+    } while (++K < Count);
+#endif
     oColor = vec4(ApplyFog(vColor.rgb * Light, vWorld), vColor.a);
 }
 )";
 
+// The view ray through each corner of the screen; across the screen it changes linearly, so the
+// interpolated ray is exact and the fragment shader only normalises it.
 const char* SkyVS = R"(#version 330 core
-out vec2 vNdc;
-void main()
-{
-    vec2 P = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = P;
-    gl_Position = vec4(P, 1.0, 1.0);
-}
-)";
-
-const char* SkyFS = R"(#version 330 core
-in vec2 vNdc;
-out vec4 oColor;
 uniform vec3 uForward;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec2 uTanHalf;
+out vec3 vRay;
+void main()
+{
+    vec2 P = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vRay = uForward + uRight * (P.x * uTanHalf.x) + uUp * (P.y * uTanHalf.y);
+    gl_Position = vec4(P, 1.0, 1.0);
+}
+)";
+
+// Horizon to zenith above the horizon, horizon to ground below it. Both blends are written as one
+// sum (each weight is 0 on the other side) because a software rasteriser runs both sides of a branch.
+const char* SkyFS = R"(#version 330 core
+in vec3 vRay;
+out vec4 oColor;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 void main()
 {
-    vec3 D = normalize(uForward + uRight * (vNdc.x * uTanHalf.x) + uUp * (vNdc.y * uTanHalf.y));
-    vec3 C = D.z >= 0.0 ? mix(uHorizon, uZenith, pow(D.z, 0.55)) : mix(uHorizon, uGround, min(-D.z * 6.0, 1.0));
-    oColor = vec4(C, 1.0);
+    float Z = vRay.z * inversesqrt(dot(vRay, vRay));
+    float Up = pow(max(Z, 0.0), 0.55);
+    float Down = min(max(-Z, 0.0) * 6.0, 1.0);
+    oColor = vec4(uHorizon + (uZenith - uHorizon) * Up + (uGround - uHorizon) * Down, 1.0);
 }
 )";
 
@@ -345,8 +353,14 @@ struct FGPUMesh
     float SwitchPixels = 0.f;
 };
 
+// Depth slices of the opaque instances, drawn nearest first (each costs up to one draw per mesh).
+constexpr uint32 OpaqueDepthSlices = 4;
+
+// Parts the opaque pass is submitted in (a flush between parts).
+constexpr size_t OpaqueSubmitParts = 4;
+
 // Longest chain of distant meshes followed (guards against loops).
-constexpr int32 MaxDistantSteps = 4;
+constexpr int32 MaxDistantSteps = 8;
 
 // Per-instance data as the mesh shader reads it.
 // Most point lights one instance is lit by; the nearest to the eye of those that reach it.
@@ -356,8 +370,11 @@ struct FInstanceGPU
 {
     float Rows[3][4];
     float Color[4];
-    float Lights[MaxLightsPerInstance];  // indices into the frame's light arrays; -1 ends the list
+    // [0]: the number of lights that reach the instance; [1], [2]: their indices into the frame's
+    // light arrays, one byte each from the low byte up; [3] unused.
+    uint32 Lights[4];
 };
+static_assert(MaxLightsPerInstance <= 8 && FGLRenderer::MaxPointLights <= 256, "light indices are packed as bytes, four to a word");
 
 struct FTextVertex
 {
@@ -388,6 +405,9 @@ void SetColor3(GLuint Program, const char* Name, const FRenderColor& C, float Sc
 struct FGLRenderer::FImpl
 {
     GLuint MeshProgram = 0, SkyProgram = 0, TextProgram = 0, OverlayProgram = 0;
+    // The mesh shader without the point light loop, for instances no light reaches: even a loop
+    // that runs no time costs a software rasteriser one pass through its body on every fragment.
+    GLuint MeshUnlitProgram = 0;
     GLuint EmptyVao = 0;
     GLuint InstanceVbo = 0;
     GLuint TextVao = 0, TextVbo = 0;
@@ -407,7 +427,7 @@ struct FGLRenderer::FImpl
     std::vector<std::pair<FRenderMeshId, uint32>> Visible;  // (mesh drawn, instance index)
     std::vector<std::pair<FRenderMeshId, uint32>> Sorted;
     std::vector<float> OpaqueDistance;  // squared, per Visible entry
-    std::vector<uint32> OpaqueOrder;
+    std::vector<std::pair<uint64, uint32>> OpaqueKeys;  // (sort key, Visible entry)
     std::vector<std::pair<float, std::pair<FRenderMeshId, uint32>>> Translucent;
     std::vector<FInstanceGPU> InstanceData;
     std::vector<FTextVertex> TextVerts;
@@ -415,10 +435,26 @@ struct FGLRenderer::FImpl
     std::vector<FGlyphQuad> Quads;
     std::vector<std::pair<float, const FRenderPointLight*>> Lights;
     float FrameLights[MaxPointLights][4] = {};  // this frame's lights: position (cm) and radius (cm)
+    float FrameLightPosInvRadiusSq[MaxPointLights][4] = {};  // as the shader reads them
+    float FrameLightColors[MaxPointLights][3] = {};          // linear, times the intensity
     int32 NumFrameLights = 0;
+    std::vector<uint8> OpaqueLit;  // per Visible entry: 1 when a frame light reaches it
 
     void EnsureTarget(int32 W, int32 H);
-    void UploadLights(const FRenderScene& Scene, const FRenderFrustum& Frustum);
+    // Orders Visible roughly front to back, so that hidden pixels fail the depth test before they
+    // are shaded, in few draw calls: the instances are cut by distance into OpaqueDepthSlices
+    // slices of equal count and drawn slice after slice, grouped by mesh within a slice and front
+    // to back within a group. The mesh order alternates between slices so that a mesh ending one
+    // slice begins the next and the two groups share a draw call.
+    // Opaque instances that a light reaches and those none reaches form separate groups (they draw
+    // with different programs).
+    void SortOpaqueFrontToBack();
+    // Picks this frame's lights: the MaxPointLights nearest the eye whose reach is in view.
+    void SelectLights(const FRenderScene& Scene, const FRenderFrustum& Frustum);
+    // True when frame light L reaches the instance's bounds (always, for unbounded instances).
+    bool LightReaches(int32 L, const FMeshInstance& Instance) const;
+    // Sets the frame's view, sun, ambient, fog and (on the lit program) light uniforms of a mesh program.
+    void SetMeshUniforms(GLuint Program, const FRenderScene& Scene, const FMat4& ViewProj) const;
     void DrawInstances(const FRenderScene& Scene, const std::vector<std::pair<FRenderMeshId, uint32>>& Order, bool bTranslucent);
     // The mesh an instance draws with when its bounds cover ScreenPixels of screen height.
     FRenderMeshId ChooseMesh(FRenderMeshId Mesh, float ScreenPixels) const;
@@ -440,7 +476,7 @@ FGLRenderer::~FGLRenderer()
     }
     for (auto& [Id, Texture] : Impl->Textures)
         glDeleteTextures(1, &Texture);
-    for (GLuint P : {Impl->MeshProgram, Impl->SkyProgram, Impl->TextProgram, Impl->OverlayProgram})
+    for (GLuint P : {Impl->MeshProgram, Impl->MeshUnlitProgram, Impl->SkyProgram, Impl->TextProgram, Impl->OverlayProgram})
         glDeleteProgram(P);
     GLuint Buffers[] = {Impl->InstanceVbo, Impl->TextVbo, Impl->OverlayVbo};
     glDeleteBuffers(3, Buffers);
@@ -456,11 +492,12 @@ bool FGLRenderer::Initialize(const FString& FontPath)
 {
     FImpl& I = *Impl;
     const std::string Fog = FogGLSL, Sdf = SdfGLSL;
-    I.MeshProgram = LinkProgram(MeshVS, FSHeader + Fog + MeshFSBody);
+    I.MeshProgram = LinkProgram(MeshVS, FSHeader + "#define POINT_LIGHTS 1\n" + Fog + MeshFSBody);
+    I.MeshUnlitProgram = LinkProgram(MeshVS, FSHeader + "#define POINT_LIGHTS 0\n" + Fog + MeshFSBody);
     I.SkyProgram = LinkProgram(SkyVS, SkyFS);
     I.TextProgram = LinkProgram(TextVS, FSHeader + Fog + Sdf + TextFSBody);
     I.OverlayProgram = LinkProgram(OverlayVS, FSHeader + Sdf + OverlayFSBody);
-    if (!I.MeshProgram || !I.SkyProgram || !I.TextProgram || !I.OverlayProgram)
+    if (!I.MeshProgram || !I.MeshUnlitProgram || !I.SkyProgram || !I.TextProgram || !I.OverlayProgram)
     {
         GF_LOG(LogGLRender, Error, "The OpenGL renderer cannot start: its shaders did not build (GL %s).", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         return false;
@@ -542,7 +579,7 @@ FRenderMeshId FGLRenderer::RegisterMesh(const FRenderMeshData& Data)
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(FRenderMeshData::FVertex), reinterpret_cast<void*>(offsetof(FRenderMeshData::FVertex, Normal)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Mesh.Ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(Data.Indices.size() * sizeof(uint32)), Data.Indices.data(), GL_STATIC_DRAW);
-    for (GLuint A = 2; A <= 7; ++A)
+    for (GLuint A = 2; A <= 6; ++A)
     {
         glEnableVertexAttribArray(A);
         glVertexAttribDivisor(A, 1);
@@ -610,7 +647,7 @@ void FGLRenderer::FImpl::EnsureTarget(int32 W, int32 H)
         GF_LOG(LogGLRender, Error, "The %dx%d render target is incomplete; frames will be blank.", W, H);
 }
 
-void FGLRenderer::FImpl::UploadLights(const FRenderScene& Scene, const FRenderFrustum& Frustum)
+void FGLRenderer::FImpl::SelectLights(const FRenderScene& Scene, const FRenderFrustum& Frustum)
 {
     Lights.clear();
     const FRenderVec3& E = Scene.View.Location;
@@ -625,21 +662,80 @@ void FGLRenderer::FImpl::UploadLights(const FRenderScene& Scene, const FRenderFr
     std::partial_sort(Lights.begin(), Lights.begin() + std::ptrdiff_t(Count), Lights.end(),
                       [](const auto& A, const auto& B) { return A.first < B.first; });
     float (&PosRadius)[MaxPointLights][4] = FrameLights;
-    float Colors[MaxPointLights][3];
+    float (&PosInvRadiusSq)[MaxPointLights][4] = FrameLightPosInvRadiusSq;
+    float (&Colors)[MaxPointLights][3] = FrameLightColors;
     for (size_t I = 0; I < Count; ++I)
     {
         const FRenderPointLight& L = *Lights[I].second;
         const float K = L.IntensityCandelas * Scene.Environment.PointLightScale;
         PosRadius[I][0] = L.Position.X, PosRadius[I][1] = L.Position.Y, PosRadius[I][2] = L.Position.Z, PosRadius[I][3] = L.AttenuationRadius;
+        PosInvRadiusSq[I][0] = L.Position.X, PosInvRadiusSq[I][1] = L.Position.Y, PosInvRadiusSq[I][2] = L.Position.Z;
+        PosInvRadiusSq[I][3] = 1.f / (L.AttenuationRadius * L.AttenuationRadius);
         Colors[I][0] = L.Color.R * K, Colors[I][1] = L.Color.G * K, Colors[I][2] = L.Color.B * K;
     }
     NumFrameLights = int32(Count);
-    if (Count > 0)
-    {
-        glUniform4fv(glGetUniformLocation(MeshProgram, "uLightPosRadius"), GLsizei(Count), &PosRadius[0][0]);
-        glUniform3fv(glGetUniformLocation(MeshProgram, "uLightColor"), GLsizei(Count), &Colors[0][0]);
-    }
     Stats.PointLightsUsed = int32(Count);
+}
+
+bool FGLRenderer::FImpl::LightReaches(int32 L, const FMeshInstance& Instance) const
+{
+    const float* P = FrameLights[L];
+    const float DX = P[0] - Instance.BoundsCenter.X, DY = P[1] - Instance.BoundsCenter.Y, DZ = P[2] - Instance.BoundsCenter.Z;
+    const float Reach = P[3] + (Instance.BoundsRadius > 0.f ? Instance.BoundsRadius : 1e9f);
+    return DX * DX + DY * DY + DZ * DZ < Reach * Reach;
+}
+
+void FGLRenderer::FImpl::SetMeshUniforms(GLuint Program, const FRenderScene& Scene, const FMat4& ViewProj) const
+{
+    const FRenderEnvironment& Env = Scene.Environment;
+    glUseProgram(Program);
+    glUniformMatrix4fv(glGetUniformLocation(Program, "uViewProj"), 1, GL_TRUE, &ViewProj.M[0][0]);
+    FRenderVec3 Sun = Env.SunDirection;
+    const float SunLen = std::sqrt(Sun.X * Sun.X + Sun.Y * Sun.Y + Sun.Z * Sun.Z);
+    if (SunLen > 0.f)
+        Sun = {Sun.X / SunLen, Sun.Y / SunLen, Sun.Z / SunLen};
+    SetVec3(Program, "uSunDir", Sun);
+    SetColor3(Program, "uSunColor", Env.SunColor, Env.SunIntensity);
+    SetColor3(Program, "uSkyAmbient", Env.SkyAmbient);
+    SetColor3(Program, "uGroundAmbient", Env.GroundAmbient);
+    SetVec3(Program, "uEye", Scene.View.Location);
+    SetColor3(Program, "uFogColor", Env.SkyHorizon);
+    glUniform1f(glGetUniformLocation(Program, "uFogStart"), Env.FogStart);
+    glUniform1f(glGetUniformLocation(Program, "uFogDensity"), Env.FogDensity);
+    if (Program == MeshProgram && NumFrameLights > 0)
+    {
+        glUniform4fv(glGetUniformLocation(Program, "uLightPosInvRadiusSq"), GLsizei(NumFrameLights), &FrameLightPosInvRadiusSq[0][0]);
+        glUniform3fv(glGetUniformLocation(Program, "uLightColor"), GLsizei(NumFrameLights), &FrameLightColors[0][0]);
+    }
+}
+
+void FGLRenderer::FImpl::SortOpaqueFrontToBack()
+{
+    const size_t Count = Visible.size();
+    // A non-negative float's bits order as the float does.
+    auto DistanceBits = [this](uint32 Entry) {
+        uint32 Bits = 0;
+        std::memcpy(&Bits, &OpaqueDistance[Entry], sizeof(Bits));
+        return uint64(Bits);
+    };
+    OpaqueKeys.resize(Count);
+    for (uint32 K = 0; K < Count; ++K)
+        OpaqueKeys[K] = {DistanceBits(K), K};
+    std::sort(OpaqueKeys.begin(), OpaqueKeys.end());
+    // Key: slice (top byte), lit and mesh (ascending in even slices, descending in odd ones), distance.
+    for (size_t Rank = 0; Rank < Count; ++Rank)
+    {
+        const uint32 Entry = OpaqueKeys[Rank].second;
+        const uint64 Slice = uint64(Rank * OpaqueDepthSlices / Count);
+        const uint64 Group = (uint64(OpaqueLit[Entry]) << 23) | (uint64(Visible[Entry].first) & 0x7FFFFFu);
+        const uint64 MeshKey = (Slice & 1) ? 0xFFFFFFu - Group : Group;
+        OpaqueKeys[Rank].first = (Slice << 56) | (MeshKey << 32) | DistanceBits(Entry);
+    }
+    std::sort(OpaqueKeys.begin(), OpaqueKeys.end());
+    Sorted.clear();
+    for (const auto& Key : OpaqueKeys)
+        Sorted.push_back(Visible[Key.second]);
+    Visible.swap(Sorted);
 }
 
 FRenderMeshId FGLRenderer::FImpl::ChooseMesh(FRenderMeshId Mesh, float ScreenPixels) const
@@ -667,40 +763,55 @@ void FGLRenderer::FImpl::DrawInstances(const FRenderScene& Scene, const std::vec
         InstanceData[I].Color[1] = Src.Color.G;
         InstanceData[I].Color[2] = Src.Color.B;
         InstanceData[I].Color[3] = bTranslucent ? std::clamp(Src.Color.A, 0.f, 1.f) : 1.f;
-        int32 Used = 0;
-        for (int32 L = 0; L < NumFrameLights && Used < MaxLightsPerInstance; ++L)
+        uint32 Used = 0;
+        uint32 Packed[2] = {0, 0};
+        for (int32 L = 0; L < NumFrameLights && Used < uint32(MaxLightsPerInstance); ++L)
         {
-            const float* P = FrameLights[L];
-            const float DX = P[0] - Src.BoundsCenter.X, DY = P[1] - Src.BoundsCenter.Y, DZ = P[2] - Src.BoundsCenter.Z;
-            const float Reach = P[3] + (Src.BoundsRadius > 0.f ? Src.BoundsRadius : 1e9f);
-            if (DX * DX + DY * DY + DZ * DZ < Reach * Reach)
-                InstanceData[I].Lights[Used++] = float(L);
+            if (LightReaches(L, Src))
+            {
+                Packed[Used / 4] |= uint32(L) << (8 * (Used % 4));
+                ++Used;
+            }
         }
-        for (int32 L = Used; L < MaxLightsPerInstance; ++L)
-            InstanceData[I].Lights[L] = -1.f;
+        InstanceData[I].Lights[0] = Used;
+        InstanceData[I].Lights[1] = Packed[0];
+        InstanceData[I].Lights[2] = Packed[1];
+        InstanceData[I].Lights[3] = 0;
     }
     glBindBuffer(GL_ARRAY_BUFFER, InstanceVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(InstanceData.size() * sizeof(FInstanceGPU)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(InstanceData.size() * sizeof(FInstanceGPU)), InstanceData.data());
-    // Consecutive instances of one mesh make one draw call.
+    // Consecutive instances of one mesh make one draw call, with the lit or the unlit program.
+    GLuint Bound = 0;
     for (size_t Start = 0; Start < Order.size();)
     {
         const FRenderMeshId MeshId = Order[Start].first;
+        const bool bLit = InstanceData[Start].Lights[0] > 0;
         size_t End = Start + 1;
-        while (End < Order.size() && Order[End].first == MeshId)
+        while (End < Order.size() && Order[End].first == MeshId && (InstanceData[End].Lights[0] > 0) == bLit)
             ++End;
         const auto It = Meshes.find(MeshId);
         if (It != Meshes.end())
         {
+            const GLuint Program = bLit ? MeshProgram : MeshUnlitProgram;
+            if (Program != Bound)
+                glUseProgram(Bound = Program);
             glBindVertexArray(It->second.Vao);
-            for (GLuint A = 0; A < 6; ++A)
-                glVertexAttribPointer(2 + A, 4, GL_FLOAT, GL_FALSE, sizeof(FInstanceGPU), reinterpret_cast<void*>(Start * sizeof(FInstanceGPU) + A * 16));
+            const size_t First = Start * sizeof(FInstanceGPU);
+            for (GLuint A = 0; A < 4; ++A)
+                glVertexAttribPointer(2 + A, 4, GL_FLOAT, GL_FALSE, sizeof(FInstanceGPU), reinterpret_cast<void*>(First + A * 16));
+            glVertexAttribIPointer(6, 4, GL_UNSIGNED_INT, sizeof(FInstanceGPU), reinterpret_cast<void*>(First + offsetof(FInstanceGPU, Lights)));
             glDrawElementsInstanced(GL_TRIANGLES, It->second.IndexCount, GL_UNSIGNED_INT, nullptr, GLsizei(End - Start));
             ++Stats.DrawCalls;
             Stats.InstancesDrawn += int32(End - Start);
+            Stats.TrianglesDrawn += It->second.IndexCount / 3 * GLsizei(End - Start);
             if (bTranslucent)
                 Stats.TranslucentDrawn += int32(End - Start);
         }
+        // Hand the opaque pass over in parts: the GPU (or a software rasteriser's threads) starts
+        // on the nearest instances while the farther ones are still being recorded.
+        if (!bTranslucent && End < Order.size() && Start * OpaqueSubmitParts / Order.size() != End * OpaqueSubmitParts / Order.size())
+            glFlush();
         Start = End;
     }
 }
@@ -890,9 +1001,11 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
     const FRenderFrustum Frustum = FRenderFrustum::FromView(Scene.View, Aspect);
     const FRenderEnvironment& Env = Scene.Environment;
 
+    I.SelectLights(Scene, Frustum);
     // Cull, then split opaque (grouped by mesh) from translucent (back to front).
     I.Visible.clear();
     I.OpaqueDistance.clear();
+    I.OpaqueLit.clear();
     I.Translucent.clear();
     const FRenderVec3& Eye = Scene.View.Location;
     const float PixelsPerRadius = float(Height) / TanV;  // screen height covered by a radius-1 sphere at distance 1
@@ -916,37 +1029,16 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
         {
             I.Visible.emplace_back(Drawn, Index);
             I.OpaqueDistance.push_back(DistSq);
+            bool bLit = false;
+            for (int32 L = 0; L < I.NumFrameLights && !bLit; ++L)
+                bLit = I.LightReaches(L, M);
+            I.OpaqueLit.push_back(bLit ? 1 : 0);
         }
     }
-    // Grouped by mesh, and front to back within a mesh so hidden pixels fail the depth test early.
-    I.OpaqueOrder.resize(I.Visible.size());
-    for (uint32 K = 0; K < I.OpaqueOrder.size(); ++K)
-        I.OpaqueOrder[K] = K;
-    std::sort(I.OpaqueOrder.begin(), I.OpaqueOrder.end(), [&](uint32 A, uint32 B) {
-        if (I.Visible[A].first != I.Visible[B].first)
-            return I.Visible[A].first < I.Visible[B].first;
-        return I.OpaqueDistance[A] < I.OpaqueDistance[B];
-    });
-    I.Sorted.clear();
-    for (uint32 K : I.OpaqueOrder)
-        I.Sorted.push_back(I.Visible[K]);
-    I.Visible.swap(I.Sorted);
+    I.SortOpaqueFrontToBack();
 
-    glUseProgram(I.MeshProgram);
-    glUniformMatrix4fv(glGetUniformLocation(I.MeshProgram, "uViewProj"), 1, GL_TRUE, &ViewProj.M[0][0]);
-    FRenderVec3 Sun = Env.SunDirection;
-    const float SunLen = std::sqrt(Sun.X * Sun.X + Sun.Y * Sun.Y + Sun.Z * Sun.Z);
-    if (SunLen > 0.f)
-        Sun = {Sun.X / SunLen, Sun.Y / SunLen, Sun.Z / SunLen};
-    SetVec3(I.MeshProgram, "uSunDir", Sun);
-    SetColor3(I.MeshProgram, "uSunColor", Env.SunColor, Env.SunIntensity);
-    SetColor3(I.MeshProgram, "uSkyAmbient", Env.SkyAmbient);
-    SetColor3(I.MeshProgram, "uGroundAmbient", Env.GroundAmbient);
-    SetVec3(I.MeshProgram, "uEye", Eye);
-    SetColor3(I.MeshProgram, "uFogColor", Env.SkyHorizon);
-    glUniform1f(glGetUniformLocation(I.MeshProgram, "uFogStart"), Env.FogStart);
-    glUniform1f(glGetUniformLocation(I.MeshProgram, "uFogDensity"), Env.FogDensity);
-    I.UploadLights(Scene, Frustum);
+    I.SetMeshUniforms(I.MeshUnlitProgram, Scene, ViewProj);
+    I.SetMeshUniforms(I.MeshProgram, Scene, ViewProj);
 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);

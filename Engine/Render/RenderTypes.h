@@ -137,6 +137,7 @@ struct FRenderStats
 {
     int32 DrawCalls = 0;
     int32 InstancesDrawn = 0;    // after culling
+    int32 TrianglesDrawn = 0;    // of the instances drawn, with the distant meshes they drew with
     int32 InstancesCulled = 0;
     int32 TranslucentDrawn = 0;
     int32 PointLightsUsed = 0;

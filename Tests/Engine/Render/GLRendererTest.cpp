@@ -189,6 +189,70 @@ TEST_F(GLRendererTest, PointLightBrightensTheSurfaceUnderIt)
     EXPECT_EQ(Centre().R, Unlit.R);
 }
 
+// An instance keeps a short list of the lights that reach it; the one that lights the wall may sit
+// anywhere in it. Black lights nearer the eye come first in the list and add nothing.
+TEST_F(GLRendererTest, ALightLightsItsSurfaceWhereverItSitsInTheInstancesLightList)
+{
+    FRenderScene Scene = MakeScene();
+    Scene.Environment.SunIntensity = 0.f;
+    Scene.Meshes.push_back(Instance(Cube, 600, 0, 0, 3, {0.5f, 0.5f, 0.5f, 1}));
+    Render(Scene);
+    const FPixel Unlit = Centre();
+    for (const int32 BlackLightsBefore : {0, 3, 4, 7})
+    {
+        SCOPED_TRACE(BlackLightsBefore);
+        Scene.PointLights.clear();
+        for (int32 K = 0; K < BlackLightsBefore; ++K)
+        {
+            FRenderPointLight& Black = Scene.PointLights.emplace_back();
+            Black.Position = {100.f + 20.f * float(K), 0, 0};
+            Black.Color = {0, 0, 0, 1};
+            Black.IntensityCandelas = 60.f;
+            Black.AttenuationRadius = 800.f;
+        }
+        FRenderPointLight& Light = Scene.PointLights.emplace_back();
+        Light.Position = {300, 0, 0};
+        Light.IntensityCandelas = 60.f;
+        Light.AttenuationRadius = 800.f;
+        Render(Scene);
+        EXPECT_GT(Centre().R, Unlit.R + 30);
+        EXPECT_EQ(Renderer->GetStats().PointLightsUsed, BlackLightsBefore + 1);
+    }
+}
+
+// Instances a light reaches and instances none reaches draw in one frame, in both passes: one that
+// no light reaches looks exactly as it does when a light that adds nothing reaches it (fog included).
+TEST_F(GLRendererTest, AnInstanceNoLightReachesShadesLikeOneALightAddsNothingTo)
+{
+    for (const float Alpha : {1.f, 0.6f})
+    {
+        SCOPED_TRACE(Alpha);
+        FRenderScene Scene = MakeScene();
+        Scene.Environment.FogStart = 100.f;
+        Scene.Environment.FogDensity = 0.0005f;
+        Scene.Meshes.push_back(Instance(Cube, 600, -200, 0, 1, {0.5f, 0.5f, 0.5f, Alpha}));  // left
+        Scene.Meshes.push_back(Instance(Cube, 600, 200, 0, 1, {0.5f, 0.5f, 0.5f, Alpha}));   // right
+        FRenderPointLight& Black = Scene.PointLights.emplace_back();
+        Black.Position = {600, 0, 300};
+        Black.Color = {0, 0, 0, 1};
+        Black.IntensityCandelas = 60.f;
+        Black.AttenuationRadius = 1000.f;  // reaches both
+        Render(Scene);
+        const FPixel LeftBefore = At(Width / 2 - 27, Height / 2), RightBefore = At(Width / 2 + 27, Height / 2);
+
+        FRenderPointLight& Light = Scene.PointLights[0];
+        Light.Position = {450, -200, 0};
+        Light.Color = {1, 1, 1, 1};
+        Light.AttenuationRadius = 250.f;  // reaches the left one only
+        Render(Scene);
+        const FPixel Left = At(Width / 2 - 27, Height / 2), Right = At(Width / 2 + 27, Height / 2);
+        EXPECT_GT(Left.R, LeftBefore.R + 20) << "the lit one brightens";
+        EXPECT_EQ(Right.R, RightBefore.R) << "the one no light reaches is unchanged";
+        EXPECT_EQ(Right.G, RightBefore.G);
+        EXPECT_EQ(Right.B, RightBefore.B);
+    }
+}
+
 TEST_F(GLRendererTest, TranslucentMeshBlendsWithWhatIsBehindIt)
 {
     FRenderScene Scene = MakeScene();
@@ -300,6 +364,39 @@ TEST_F(GLRendererTest, WorldComponentsAreDrawnUnlessHidden)
     Actor->SetActorHiddenInGame(true);
     Gatherer.Gather(*World(), Scene);
     EXPECT_TRUE(Scene.Meshes.empty()) << "nor one whose actor is hidden";
+}
+
+// The gatherer registers cheaper versions of the round shapes and the chamfered cube: near, the full
+// mesh is drawn; farther away, never more triangles, and the shape still shows in its colour.
+TEST_F(GLRendererTest, FartherShapesDrawWithFewerTrianglesInTheirColour)
+{
+    ASSERT_TRUE(StartEngineOnBareMap());
+    FWorldRenderGatherer Gatherer(*Renderer);
+    for (const char* Path : {BasicShapeSpherePath, BasicShapeCylinderPath, BasicShapeConePath, ChamferCubePath})
+    {
+        SCOPED_TRACE(Path);
+        const UStaticMesh* Asset = LoadObject<UStaticMesh>(nullptr, Path);
+        ASSERT_NE(Asset, nullptr);
+        const FRenderMeshId Mesh = Gatherer.GetMeshId(Asset);
+        ASSERT_NE(Mesh, 0u);
+        const int32 FullTriangles = int32(Asset->GetGeometry().Indices.size() / 3);
+        int32 Previous = FullTriangles;
+        for (const float Distance : {250.f, 400.f, 700.f, 1400.f, 2000.f, 4000.f, 8000.f})
+        {
+            FRenderScene Scene = MakeScene();
+            Scene.Meshes.push_back(Instance(Mesh, Distance, 0, 0, 4, {0.8f, 0.05f, 0.05f, 1}));
+            Render(Scene);
+            const int32 Triangles = Renderer->GetStats().TrianglesDrawn;
+            if (Distance == 250.f)
+            {
+                EXPECT_EQ(Triangles, FullTriangles) << "near, the full mesh";
+            }
+            EXPECT_LE(Triangles, Previous) << Distance;
+            EXPECT_GT(Centre().R, Centre().B + 40) << "drawn in its colour at " << Distance;
+            Previous = Triangles;
+        }
+        EXPECT_LT(Previous, FullTriangles) << "far, a cheaper mesh";
+    }
 }
 
 TEST_F(GLRendererTest, PresentShowsTheFrameWithTheSameColours)
