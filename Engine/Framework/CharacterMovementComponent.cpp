@@ -501,6 +501,10 @@ void UCharacterMovementComponent::ResolveStartPenetration()
         if (Adjustment.IsNearlyZero())
             return;
         ResolvePenetration(Adjustment, Hit, UpdatedComponent->GetComponentQuat());
+        // A push that could not move the capsule at all (held between two bodies) would be tried
+        // again, the same way, by every further pass: stop here and try again next update.
+        if (UpdatedComponent->GetComponentLocation() == Location)
+            return;
     }
 }
 

@@ -1,0 +1,27 @@
+// Character movement starting inside level geometry: the push-out at the start of each update.
+#include "CharacterMovementFixture.h"
+
+class CharacterMovementPenetrationTest : public FMovementFixture
+{
+};
+
+TEST_F(CharacterMovementPenetrationTest, ACapsuleHeldBetweenTwoBodiesWaitsInPlaceAndGetsOutOnceOneGoes)
+{
+    // A block (top at 100) with a slab across its top (80 to 120), and a capsule (radius 34, half
+    // height 88) through both: pushed up out of the block it meets the slab, pushed down out of the
+    // slab it meets the block.
+    SpawnBlock(FVector(0, 0, -100), FVector(300, 300, 200));
+    ATestBlock* Slab = SpawnBlock(FVector(0, 0, 100), FVector(320, 320, 20));
+    ATestCharacter* C = SpawnCharacter(FVector(0, 0, 60));
+    const FVector Start = C->GetActorLocation();
+    Tick(10);
+    EXPECT_TRUE(C->GetActorLocation().Equals(Start, 1e-6)) << "no way out: it neither drifts nor jumps";
+
+    // With the slab gone the push up out of the block is free: it then stands on the block.
+    Slab->Destroy();
+    Tick(10);
+    EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
+    EXPECT_NEAR(C->GetActorLocation().Z, 100.0 + 90.15, 0.5);
+    EXPECT_FALSE(World()->OverlapBlockingTestByChannel(C->GetActorLocation(), FQuat::Identity, ECC_Pawn, FCollisionShape::MakeCapsule(33.5f, 87.5f),
+                                                       FCollisionQueryParams(FName("Test"), false, C)));
+}
