@@ -6,6 +6,7 @@
 #include "Framework/Character.h"
 #include "Framework/Controller.h"
 #include "Framework/PrimitiveComponent.h"
+#include "Framework/ScopedMovementUpdate.h"
 #include "Framework/World.h"
 
 #include <cmath>
@@ -404,6 +405,9 @@ void UCharacterMovementComponent::PerformMovement(float DeltaTime)
     ACharacter* Character = GetCharacterOwner();
     if (!Character || !UpdatedComponent || MovementMode == MOVE_None)
         return;
+    // The capsule moves several times per update (base, push-out, floor, steps, slides): what is
+    // attached to it follows once, at the end.
+    const FScopedMovementUpdate ScopedMovement(UpdatedComponent);
 
     UpdateBasedMovement();
     ResolveStartPenetration();

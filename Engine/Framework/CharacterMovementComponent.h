@@ -34,6 +34,8 @@
 // over the edge as it goes; walking steps down onto floors at most MaxStepHeight below the last one
 // and falls down deeper drops. Landed sees the vertical speed at the moment of impact.
 // Swimming and custom modes move like flying.
+// The whole update is one scoped movement update on the capsule: components attached to it follow
+// once, when the update ends, and callbacks made during the update see them where they were.
 #pragma once
 
 #include "Core/Math/Rotator.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 class UPrimitiveComponent;
+class USceneComponent;
 
 class FCollisionWorld : public IWorldExtension
 {
@@ -65,7 +66,11 @@ public:
                    std::vector<FHitResult>& OutPassed) const;
     // After a move: begin overlaps with what the sweep passed through, then recompute the overlaps
     // of the primitive and of every primitive attached below it (ending those it left).
+    // Inside a scoped movement update on the primitive only its own overlaps are recomputed.
     void FinishMove(UPrimitiveComponent& Primitive, const std::vector<FHitResult>& Passed);
+    // Recomputes the overlaps of every primitive attached below Root (not Root's own): the end of a
+    // scoped movement update that brought them up to date.
+    void UpdateAttachedOverlaps(USceneComponent& Root);
     // Recomputes one primitive's overlaps now and raises begin/end events for the changes.
     void UpdatePrimitiveOverlaps(UPrimitiveComponent& Primitive);
     // Ends every overlap of the primitive (both sides get end events).
@@ -97,6 +102,7 @@ private:
     };
 
     void BuildBody(UPrimitiveComponent& Primitive, FEntry& Entry);
+    void UpdateOverlapsAtAndBelow(USceneComponent& Root, bool bWithChildren);
     FPhysicsQuery MoverQuery(const UPrimitiveComponent& Primitive, bool bUseMoveIgnores) const;
     FHitResult ToHitResult(const FPhysicsHit& Hit, const FVector& Start, const FVector& End) const;
     void BeginPair(UPrimitiveComponent& A, UPrimitiveComponent& B, bool bFromSweep, const FHitResult& Hit);

@@ -366,3 +366,10 @@ void UPrimitiveComponent::OnUpdateTransform(ETeleportType Teleport)
     if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
         Collision->OnPrimitiveTransformChanged(*this);
 }
+
+void UPrimitiveComponent::OnDeferredChildrenUpdated()
+{
+    Super::OnDeferredChildrenUpdated();
+    if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
+        Collision->UpdateAttachedOverlaps(*this);
+}

@@ -141,6 +141,8 @@ protected:
     // follow. Never blocked by its own actor's primitives.
     bool MoveComponentTo(const FVector& NewRelativeLocation, const FRotator& NewRelativeRotation, bool bSweep, FHitResult* OutHit, ETeleportType Teleport) override;
     void OnUpdateTransform(ETeleportType Teleport) override;
+    // The attached primitives caught up with a scoped movement update: their overlaps follow now.
+    void OnDeferredChildrenUpdated() override;
     // Bump the revision and bring the body in the collision scene up to date.
     void MarkCollisionShapeDirty();
     void MarkCollisionSettingsDirty();
