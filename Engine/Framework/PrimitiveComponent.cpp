@@ -57,6 +57,7 @@ void UPrimitiveComponent::OnCollisionSettingsChanged()
 void UPrimitiveComponent::MarkCollisionShapeDirty()
 {
     ++CollisionShapeRevision;
+    NotifyChangeObserver();
     if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
         Collision->SyncPrimitive(*this);
 }
@@ -64,12 +65,14 @@ void UPrimitiveComponent::MarkCollisionShapeDirty()
 void UPrimitiveComponent::MarkCollisionSettingsDirty()
 {
     ++CollisionSettingsRevision;
+    NotifyChangeObserver();
     if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
         Collision->SyncPrimitive(*this);
 }
 
 void UPrimitiveComponent::RefreshCollisionState()
 {
+    NotifyChangeObserver();
     if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
     {
         Collision->SyncPrimitive(*this);
@@ -122,7 +125,11 @@ void UPrimitiveComponent::SetGenerateOverlapEvents(bool bInGenerateOverlapEvents
     OnCollisionSettingsChanged();
 }
 
-void UPrimitiveComponent::SetCanEverAffectNavigation(bool bRelevant) { bCanEverAffectNavigation = bRelevant; }
+void UPrimitiveComponent::SetCanEverAffectNavigation(bool bRelevant)
+{
+    bCanEverAffectNavigation = bRelevant;
+    NotifyChangeObserver();
+}
 
 void UPrimitiveComponent::IgnoreActorWhenMoving(AActor* Actor, bool bShouldIgnore)
 {
@@ -209,6 +216,7 @@ void UPrimitiveComponent::SetSimulatePhysics(bool bSimulate)
     if (bSimulatePhysics == bSimulate)
         return;
     bSimulatePhysics = bSimulate;
+    NotifyChangeObserver();
     if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
         Collision->SyncSimulation(*this);
 }
@@ -257,6 +265,7 @@ FBox UPrimitiveComponent::GetBounds() const
 void UPrimitiveComponent::OnRegister()
 {
     Super::OnRegister();
+    NotifyChangeObserver();
     if (FCollisionWorld* Collision = FCollisionWorld::Get(GetWorld()))
         Collision->AddPrimitive(*this);
 }
@@ -268,6 +277,7 @@ void UPrimitiveComponent::OnUnregister()
         Collision->RemovePrimitive(*this);
     OverlappingComponents.clear();
     Super::OnUnregister();
+    NotifyChangeObserver();
 }
 
 void UPrimitiveComponent::DispatchBeginOverlap(UPrimitiveComponent* Other, bool bFromSweep, const FHitResult& SweepHit)
@@ -361,6 +371,7 @@ bool UPrimitiveComponent::MoveComponentTo(const FVector& NewRelativeLocation, co
 void UPrimitiveComponent::OnUpdateTransform(ETeleportType Teleport)
 {
     Super::OnUpdateTransform(Teleport);
+    NotifyChangeObserver();
     if (!bHasCollisionBody && OverlappingComponents.empty() && !IsCollisionEnabled())
         return;
     if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
