@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 DEFINE_LOG_CATEGORY_STATIC(LogPhysics, Log, All);
 
@@ -405,6 +404,27 @@ struct FPhysicsScene::FImpl
 
     FPhysicsBodyId IdOf(const FBody& B) const { return FPhysicsBodyId{uint32(&B - Bodies.data()), B.Generation}; }
 
+    // Query shapes by size, made once: characters sweep and test the same few capsules all the time.
+    // A full cache replaces its entries in turn. A shape is only used during the query that asked.
+    static constexpr size_t MaxQueryShapes = 32;
+    mutable std::vector<std::pair<FPhysicsQueryShape, std::unique_ptr<btConvexShape>>> QueryShapes;
+    mutable size_t NextQueryShapeToReplace = 0;
+    const btConvexShape& QueryShape(const FPhysicsQueryShape& Shape) const
+    {
+        for (const auto& [Key, Built] : QueryShapes)
+            if (Key.Type == Shape.Type && Key.Radius == Shape.Radius && Key.HalfHeight == Shape.HalfHeight && Key.HalfExtent == Shape.HalfExtent)
+                return *Built;
+        if (QueryShapes.size() < MaxQueryShapes)
+        {
+            QueryShapes.emplace_back(Shape, BuildQueryShape(Shape));
+            return *QueryShapes.back().second;
+        }
+        auto& Slot = QueryShapes[NextQueryShapeToReplace];
+        NextQueryShapeToReplace = (NextQueryShapeToReplace + 1) % MaxQueryShapes;
+        Slot = {Shape, BuildQueryShape(Shape)};
+        return *Slot.second;
+    }
+
     // Every body the probe penetrates, sorted by slot (one per body).
     void ContactTest(btCollisionObject& Probe, const FPhysicsQuery& Query, std::vector<FPhysicsOverlap>& Out) const;
     void SweepShape(const btConvexShape& Shape, const FVector& ScaledCenter, const FQuat& Rotation, const FVector& Start, const FVector& End,
@@ -413,6 +433,37 @@ struct FPhysicsScene::FImpl
 
 namespace
 {
+// One record per body slot, for the handful of bodies a query meets: a flat list beats a hash map
+// (no allocation per body, no hashing). Iteration follows first insertion; callers sort.
+template <class T>
+class TBodyRecords
+{
+public:
+    // The record of a slot, made when it has none yet (bNew).
+    std::pair<T*, bool> FindOrAdd(int Index)
+    {
+        for (auto& [I, Record] : Records)
+            if (I == Index)
+                return {&Record, false};
+        Records.emplace_back(Index, T());
+        return {&Records.back().second, true};
+    }
+    bool Contains(int Index) const
+    {
+        for (const auto& Entry : Records)
+            if (Entry.first == Index)
+                return true;
+        return false;
+    }
+    auto begin() { return Records.begin(); }
+    auto end() { return Records.end(); }
+    auto begin() const { return Records.begin(); }
+    auto end() const { return Records.end(); }
+
+private:
+    std::vector<std::pair<int, T>> Records;
+};
+
 // Collects the deepest penetration per body of a contact test.
 struct FContactCollector : btCollisionWorld::ContactResultCallback
 {
@@ -424,7 +475,7 @@ struct FContactCollector : btCollisionWorld::ContactResultCallback
         FPhysicsOverlap Overlap;
         FVector Point;
     };
-    std::unordered_map<int, FFound> Found;
+    TBodyRecords<FFound> Found;
 
     bool needsCollision(btBroadphaseProxy* Proxy) const override
     {
@@ -443,12 +494,12 @@ struct FContactCollector : btCollisionWorld::ContactResultCallback
         const FVector Normal = FromBt(bProbeIsFirst ? Point.m_normalWorldOnB : -Point.m_normalWorldOnB);
         const FVector OnOther = FromBt(bProbeIsFirst ? Point.getPositionWorldOnB() : Point.getPositionWorldOnA());
         const int Index = Other->getUserIndex();
-        auto [It, bNew] = Found.try_emplace(Index);
-        if (bNew || -Distance > It->second.Overlap.PenetrationDepth)
+        auto [Record, bNew] = Found.FindOrAdd(Index);
+        if (bNew || -Distance > Record->Overlap.PenetrationDepth)
         {
-            It->second.Overlap.PenetrationDepth = -Distance;
-            It->second.Overlap.Normal = Normal;
-            It->second.Point = OnOther;
+            Record->Overlap.PenetrationDepth = -Distance;
+            Record->Overlap.Normal = Normal;
+            Record->Point = OnOther;
         }
         return 0;
     }
@@ -456,12 +507,12 @@ struct FContactCollector : btCollisionWorld::ContactResultCallback
 
 // Whether a ray or sweep tests a body: one the query accepts, and not one it already reported as
 // started inside.
-bool AcceptsAlongTrace(const FPhysicsScene::FImpl& Scene, const FPhysicsQuery& Query, const std::unordered_map<int, FContactCollector::FFound>& StartInside,
+bool AcceptsAlongTrace(const FPhysicsScene::FImpl& Scene, const FPhysicsQuery& Query, const TBodyRecords<FContactCollector::FFound>& StartInside,
                        btBroadphaseProxy* Proxy)
 {
     EPhysicsResponse Response;
     const auto* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
-    if (Object && StartInside.count(Object->getUserIndex()))
+    if (Object && StartInside.Contains(Object->getUserIndex()))
         return false;
     return Scene.Accept(Proxy, Query, Response) != nullptr;
 }
@@ -470,8 +521,8 @@ struct FRayCollector : btCollisionWorld::RayResultCallback
 {
     const FPhysicsScene::FImpl* Scene = nullptr;
     const FPhysicsQuery* Query = nullptr;
-    const std::unordered_map<int, FContactCollector::FFound>* StartInside = nullptr;
-    std::unordered_map<int, FPhysicsHit> Found;
+    const TBodyRecords<FContactCollector::FFound>* StartInside = nullptr;
+    TBodyRecords<FPhysicsHit> Found;
 
     bool needsCollision(btBroadphaseProxy* Proxy) const override { return AcceptsAlongTrace(*Scene, *Query, *StartInside, Proxy); }
 
@@ -479,11 +530,11 @@ struct FRayCollector : btCollisionWorld::RayResultCallback
     {
         const int Index = Result.m_collisionObject->getUserIndex();
         btVector3 Normal = bNormalInWorldSpace ? Result.m_hitNormalLocal : Result.m_collisionObject->getWorldTransform().getBasis() * Result.m_hitNormalLocal;
-        auto [It, bNew] = Found.try_emplace(Index);
-        if (bNew || Result.m_hitFraction < It->second.Time)
+        auto [Record, bNew] = Found.FindOrAdd(Index);
+        if (bNew || Result.m_hitFraction < Record->Time)
         {
-            It->second.Time = float(Result.m_hitFraction);
-            It->second.ImpactNormal = FromBt(Normal.safeNormalize());
+            Record->Time = float(Result.m_hitFraction);
+            Record->ImpactNormal = FromBt(Normal.safeNormalize());
         }
         return m_closestHitFraction;  // keep 1: every body along the ray is wanted
     }
@@ -493,8 +544,8 @@ struct FSweepCollector : btCollisionWorld::ConvexResultCallback
 {
     const FPhysicsScene::FImpl* Scene = nullptr;
     const FPhysicsQuery* Query = nullptr;
-    const std::unordered_map<int, FContactCollector::FFound>* StartInside = nullptr;
-    std::unordered_map<int, FPhysicsHit> Found;
+    const TBodyRecords<FContactCollector::FFound>* StartInside = nullptr;
+    TBodyRecords<FPhysicsHit> Found;
 
     bool needsCollision(btBroadphaseProxy* Proxy) const override { return AcceptsAlongTrace(*Scene, *Query, *StartInside, Proxy); }
 
@@ -502,12 +553,12 @@ struct FSweepCollector : btCollisionWorld::ConvexResultCallback
     {
         const int Index = Result.m_hitCollisionObject->getUserIndex();
         btVector3 Normal = bNormalInWorldSpace ? Result.m_hitNormalLocal : Result.m_hitCollisionObject->getWorldTransform().getBasis() * Result.m_hitNormalLocal;
-        auto [It, bNew] = Found.try_emplace(Index);
-        if (bNew || Result.m_hitFraction < It->second.Time)
+        auto [Record, bNew] = Found.FindOrAdd(Index);
+        if (bNew || Result.m_hitFraction < Record->Time)
         {
-            It->second.Time = float(Result.m_hitFraction);
-            It->second.ImpactNormal = FromBt(Normal.safeNormalize());
-            It->second.ImpactPoint = FromBt(Result.m_hitPointLocal);
+            Record->Time = float(Result.m_hitFraction);
+            Record->ImpactNormal = FromBt(Normal.safeNormalize());
+            Record->ImpactPoint = FromBt(Result.m_hitPointLocal);
         }
         return m_closestHitFraction;  // keep 1: every body along the sweep is wanted
     }
@@ -890,8 +941,7 @@ void FPhysicsScene::RayCast(const FVector& Start, const FVector& End, const FPhy
 void FPhysicsScene::Sweep(const FPhysicsQueryShape& Shape, const FQuat& Rotation, const FVector& Start, const FVector& End, const FPhysicsQuery& Query,
                           std::vector<FPhysicsHit>& OutHits) const
 {
-    const std::unique_ptr<btConvexShape> Cast = BuildQueryShape(Shape);
-    Impl->SweepShape(*Cast, FVector::ZeroVector, Rotation, Start, End, Query, OutHits);
+    Impl->SweepShape(Impl->QueryShape(Shape), FVector::ZeroVector, Rotation, Start, End, Query, OutHits);
     // A round shape's own normal at the contact points from the contact to its centre (or axis).
     if (Shape.Type == FPhysicsQueryShape::EType::Box)
         return;
@@ -931,9 +981,8 @@ void FPhysicsScene::Overlap(const FPhysicsQueryShape& Shape, const FVector& Loca
     OutOverlaps.clear();
     if (!IsFinite(Location) || !IsFinite(Rotation))
         return;
-    const std::unique_ptr<btConvexShape> Cast = BuildQueryShape(Shape);
     btCollisionObject Probe;
-    Probe.setCollisionShape(Cast.get());
+    Probe.setCollisionShape(const_cast<btConvexShape*>(&Impl->QueryShape(Shape)));
     Probe.setWorldTransform(ShapeTransform(Location, Rotation, FVector::ZeroVector));
     Probe.setUserIndex(-1);
     Impl->ContactTest(Probe, Query, OutOverlaps);

@@ -383,3 +383,25 @@ TEST(PhysicsScene, RotationsMatchTheEngineQuaternions)
         EXPECT_NEAR(Hits[0].Time, 0.5 - 1.5 / 100.0, 0.01);
     }
 }
+
+TEST_F(PhysicsSceneRow, QueriesWithManyShapeSizesEachUseTheirOwnSize)
+{
+    // Query shapes are made once per size and kept; far more sizes than are kept, asked in an
+    // interleaved order, must each still sweep and test at their own size.
+    std::vector<FPhysicsHit> Hits;
+    std::vector<FPhysicsOverlap> Found;
+    for (int32 Round = 0; Round < 2; ++Round)
+        for (int32 I = 0; I < 80; ++I)
+        {
+            const float Radius = 1.f + float((I * 37) % 80) * 0.1f;  // 1 to 8.9 cm
+            SCOPED_TRACE(testing::Message() << "radius " << Radius);
+            Scene.Sweep(Sphere(Radius), FQuat::Identity, FVector(0, 0, 0), FVector(400, 0, 0), ChannelQuery(0), Hits);
+            ASSERT_FALSE(Hits.empty());
+            EXPECT_NEAR(Hits[0].Location.X, 90.0 - Radius, 0.2);
+            // Its surface 9 cm short of the first box's face (x = 90), then 0.5 cm into it.
+            Scene.Overlap(Sphere(Radius), FVector(81.0 - Radius, 0, 0), FQuat::Identity, ChannelQuery(0), Found);
+            EXPECT_EQ(Found.size(), 0u);
+            Scene.Overlap(Sphere(Radius), FVector(90.0 - Radius + 0.5, 0, 0), FQuat::Identity, ChannelQuery(0), Found);
+            EXPECT_EQ(Found.size(), 1u);
+        }
+}
