@@ -30,8 +30,164 @@ FVector AbsVector(const FVector& V) { return FVector(std::abs(V.X), std::abs(V.Y
 bool IsUniform(const FVector& S) { return std::abs(S.X - S.Y) < 1e-5 && std::abs(S.X - S.Z) < 1e-5; }
 float AtLeast(double Value) { return float(std::max(Value, double(MinShapeSize))); }
 
+// The hull of the 24 corners of a chamfered box, laid out axis by axis: for each axis A the 8
+// points whose A coordinate is +-Face[A] and whose other two are +-Inner, the sign of coordinate K
+// taken from bit K of the point's place in its group (set: +). The same shape as a
+// btConvexHullShape of those points (same margin, scaling, bounding box and support points), but
+// its support point is found from three candidates instead of a scan over all 24: every sweep and
+// contact test against the course's chamfered blocks calls it many times.
+class FChamferBoxShape final : public btConvexInternalShape
+{
+public:
+    static constexpr int NumPoints = 24;
+
+    // The corners when they follow that layout exactly; false otherwise.
+    static bool Matches(const std::vector<FVector>& Points)
+    {
+        if (Points.size() != size_t(NumPoints))
+            return false;
+        // The face size of each axis from its own group, the inner size from another group.
+        double Face[3], Inner[3];
+        for (int K = 0; K < 3; ++K)
+        {
+            Face[K] = std::abs(Points[size_t(K * 8)][K]);
+            Inner[K] = std::abs(Points[size_t((K == 0 ? 1 : 0) * 8)][K]);
+            if (!(Face[K] > 0.0) || !(Inner[K] > 0.0))
+                return false;
+        }
+        for (int Axis = 0; Axis < 3; ++Axis)
+            for (int Signs = 0; Signs < 8; ++Signs)
+                for (int K = 0; K < 3; ++K)
+                {
+                    const double Sign = (Signs & (1 << K)) ? 1.0 : -1.0;
+                    if (Points[size_t(Axis * 8 + Signs)][K] != Sign * (K == Axis ? Face[K] : Inner[K]))
+                        return false;
+                }
+        return true;
+    }
+
+    explicit FChamferBoxShape(const std::vector<FVector>& InPoints)
+    {
+        m_shapeType = CUSTOM_CONVEX_SHAPE_TYPE;
+        for (int I = 0; I < NumPoints; ++I)
+            Points[I] = ToBt(InPoints[size_t(I)]);
+        RecalcLocalAabb();
+    }
+
+    btVector3 localGetSupportingVertexWithoutMargin(const btVector3& Dir) const override
+    {
+        // As the hull: the best unscaled point for the scaled direction, then scaled.
+        const btVector3 V = Dir * m_localScaling;
+        return Points[SupportIndex(V, nullptr)] * m_localScaling;
+    }
+
+    btVector3 localGetSupportingVertex(const btVector3& Dir) const override
+    {
+        btVector3 Support = localGetSupportingVertexWithoutMargin(Dir);
+        if (getMargin() != btScalar(0))
+        {
+            btVector3 Norm = Dir;
+            if (Norm.length2() < SIMD_EPSILON * SIMD_EPSILON)
+                Norm.setValue(-1, -1, -1);
+            Norm.normalize();
+            Support += getMargin() * Norm;
+        }
+        return Support;
+    }
+
+    void batchedUnitVectorGetSupportingVertexWithoutMargin(const btVector3* Dirs, btVector3* Out, int Count) const override
+    {
+        for (int J = 0; J < Count; ++J)
+        {
+            btScalar Dot;
+            const btVector3 V = Dirs[J] * m_localScaling;
+            Out[J] = Points[SupportIndex(V, &Dot)] * m_localScaling;
+            Out[J][3] = Dot;
+        }
+    }
+
+    void setLocalScaling(const btVector3& Scaling) override
+    {
+        btConvexInternalShape::setLocalScaling(Scaling);
+        RecalcLocalAabb();
+    }
+
+    void getAabb(const btTransform& T, btVector3& AabbMin, btVector3& AabbMax) const override
+    {
+        btTransformAabb(LocalAabbMin, LocalAabbMax, getMargin(), T, AabbMin, AabbMax);
+    }
+
+    void calculateLocalInertia(btScalar Mass, btVector3& Inertia) const override
+    {
+        // The box of the bounding box, as for a hull.
+        const btScalar Margin = getMargin();
+        btTransform Identity;
+        Identity.setIdentity();
+        btVector3 Min, Max;
+        getAabb(Identity, Min, Max);
+        const btVector3 Half = (Max - Min) * btScalar(0.5);
+        const btScalar Lx = btScalar(2) * (Half.x() + Margin), Ly = btScalar(2) * (Half.y() + Margin), Lz = btScalar(2) * (Half.z() + Margin);
+        const btScalar X2 = Lx * Lx, Y2 = Ly * Ly, Z2 = Lz * Lz;
+        const btScalar ScaledMass = Mass * btScalar(0.08333333);
+        Inertia = ScaledMass * btVector3(Y2 + Z2, X2 + Z2, X2 + Y2);
+    }
+
+    const char* getName() const override { return "ChamferBox"; }
+
+    // The scaled corners, as a hull shape reports them.
+    btVector3 GetScaledPoint(int Index) const { return Points[Index] * m_localScaling; }
+
+private:
+    // The first corner of the highest dot product with V, as a scan over the 24 in order finds it
+    // (ties go to the earlier one; a direction that is not a number gives corner 0).
+    int SupportIndex(const btVector3& V, btScalar* OutDot) const
+    {
+        int Signs = 0;
+        for (int K = 0; K < 3; ++K)
+            if (V[K] > btScalar(0))
+                Signs |= 1 << K;
+        btScalar Best = -BT_LARGE_FLOAT;
+        int BestIndex = -1;
+        for (int Axis = 0; Axis < 3; ++Axis)
+        {
+            const btVector3& P = Points[Axis * 8 + Signs];
+            const btScalar Dot = P.x() * V.x() + P.y() * V.y() + P.z() * V.z();
+            if (Dot > Best)
+            {
+                Best = Dot;
+                BestIndex = Axis * 8 + Signs;
+            }
+        }
+        if (OutDot)
+            *OutDot = Best;
+        return BestIndex < 0 ? 0 : BestIndex;
+    }
+
+    void RecalcLocalAabb()
+    {
+        for (int I = 0; I < 3; ++I)
+        {
+            btVector3 Dir(0, 0, 0);
+            Dir[I] = 1;
+            LocalAabbMax[I] = localGetSupportingVertexWithoutMargin(Dir)[I] + getMargin();
+            Dir[I] = -1;
+            LocalAabbMin[I] = localGetSupportingVertexWithoutMargin(Dir)[I] - getMargin();
+        }
+    }
+
+    btVector3 Points[NumPoints];
+    btVector3 LocalAabbMin = btVector3(0, 0, 0);
+    btVector3 LocalAabbMax = btVector3(0, 0, 0);
+};
+
 std::unique_ptr<btConvexShape> MakeHull(const std::vector<FVector>& Points, const FVector& Scale)
 {
+    if (FChamferBoxShape::Matches(Points))
+    {
+        auto Box = std::make_unique<FChamferBoxShape>(Points);
+        Box->setLocalScaling(ToBt(Scale));
+        return Box;
+    }
     auto Hull = std::make_unique<btConvexHullShape>();
     for (const FVector& P : Points)
         Hull->addPoint(ToBt(P), false);
@@ -151,12 +307,20 @@ std::vector<btVector4> FacePlanes(const btConvexShape& Shape)
             }
         return Planes;
     }
-    if (Shape.getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE)
+    std::vector<btVector3> Points;
+    if (Shape.getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE)
+    {
+        const auto& Hull = static_cast<const btConvexHullShape&>(Shape);
+        for (int I = 0; I < Hull.getNumPoints(); ++I)
+            Points.push_back(Hull.getScaledPoint(I));
+    }
+    else if (const auto* Box = dynamic_cast<const FChamferBoxShape*>(&Shape))
+    {
+        for (int I = 0; I < FChamferBoxShape::NumPoints; ++I)
+            Points.push_back(Box->GetScaledPoint(I));
+    }
+    else
         return Planes;
-    const auto& Hull = static_cast<const btConvexHullShape&>(Shape);
-    std::vector<btVector3> Points(Hull.getNumPoints());
-    for (int I = 0; I < Hull.getNumPoints(); ++I)
-        Points[I] = Hull.getScaledPoint(I);
     if (Points.size() < 4)
         return Planes;
     btVector3 Centroid(0, 0, 0);
@@ -184,7 +348,7 @@ std::vector<btVector4> FacePlanes(const btConvexShape& Shape)
             N = -N;
             D = -D;
         }
-        Planes.emplace_back(N.x(), N.y(), N.z(), D + Hull.getMargin());
+        Planes.emplace_back(N.x(), N.y(), N.z(), D + Shape.getMargin());
     }
     return Planes;
 }

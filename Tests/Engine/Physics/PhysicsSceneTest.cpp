@@ -405,3 +405,73 @@ TEST_F(PhysicsSceneRow, QueriesWithManyShapeSizesEachUseTheirOwnSize)
             EXPECT_EQ(Found.size(), 1u);
         }
 }
+
+TEST(PhysicsScene, AChamferedBoxHullAnswersAsTheSameHullGivenInAnotherOrder)
+{
+    // The 24 corners of a chamfered box (axis by axis, the sign of coordinate K from bit K) have a
+    // fast path; the same points in reverse order take the general one. Both must answer alike.
+    const FVector Face(50, 50, 50), Inner(45, 45, 45);
+    std::vector<FVector> Corners;
+    for (int32 Axis = 0; Axis < 3; ++Axis)
+        for (int32 Signs = 0; Signs < 8; ++Signs)
+        {
+            FVector P;
+            for (int32 K = 0; K < 3; ++K)
+                P[K] = ((Signs & (1 << K)) ? 1.0 : -1.0) * (K == Axis ? Face[K] : Inner[K]);
+            Corners.push_back(P);
+        }
+    FPhysicsShapeDesc Fast;
+    Fast.Type = EPhysicsShape::ConvexHull;
+    Fast.Points = Corners;
+    Fast.Scale = FVector(2.0, 0.5, 3.0);
+    FPhysicsShapeDesc General = Fast;
+    std::reverse(General.Points.begin(), General.Points.end());
+    const FQuat Pose = FQuat(FRotator(10, 35, -5));
+    FPhysicsScene A, B;
+    A.AddBody(Fast, FVector(0, 0, 100), Pose, 1, BlockAll());
+    B.AddBody(General, FVector(0, 0, 100), Pose, 1, BlockAll());
+
+    FPhysicsQueryShape Capsule;
+    Capsule.Type = FPhysicsQueryShape::EType::Capsule;
+    Capsule.Radius = 30.f;
+    Capsule.HalfHeight = 80.f;
+    int32 Hits = 0;
+    for (int32 X = -1; X <= 1; ++X)
+        for (int32 Y = -1; Y <= 1; ++Y)
+            for (int32 Z = -1; Z <= 1; ++Z)
+            {
+                if (X == 0 && Y == 0 && Z == 0)
+                    continue;
+                SCOPED_TRACE(testing::Message() << X << " " << Y << " " << Z);
+                const FVector From = FVector(0, 0, 100) + FVector(X, Y, Z).GetSafeNormal() * 400.0 + FVector(3, -7, 5);
+                const FVector To = FVector(0, 0, 100) - (From - FVector(0, 0, 100));
+                std::vector<FPhysicsHit> HA, HB;
+                A.Sweep(Capsule, FQuat::Identity, From, To, ChannelQuery(0), HA);
+                B.Sweep(Capsule, FQuat::Identity, From, To, ChannelQuery(0), HB);
+                ASSERT_EQ(HA.size(), HB.size());
+                for (size_t I = 0; I < HA.size(); ++I)
+                {
+                    ++Hits;
+                    EXPECT_NEAR(HA[I].Time, HB[I].Time, 1e-5);
+                    EXPECT_TRUE(HA[I].ImpactNormal.Equals(HB[I].ImpactNormal, 1e-4));
+                    EXPECT_TRUE(HA[I].ImpactPoint.Equals(HB[I].ImpactPoint, 1e-2));
+                }
+                A.RayCast(From, To, ChannelQuery(0), HA);
+                B.RayCast(From, To, ChannelQuery(0), HB);
+                ASSERT_EQ(HA.size(), HB.size());
+                for (size_t I = 0; I < HA.size(); ++I)
+                    EXPECT_NEAR(HA[I].Time, HB[I].Time, 1e-5);
+                // Overlaps part-way in: the same penetration either way.
+                std::vector<FPhysicsOverlap> OA, OB;
+                const FVector Inside = FVector(0, 0, 100) + (From - FVector(0, 0, 100)) * 0.3;
+                A.Overlap(Capsule, Inside, FQuat::Identity, ChannelQuery(0), OA);
+                B.Overlap(Capsule, Inside, FQuat::Identity, ChannelQuery(0), OB);
+                ASSERT_EQ(OA.size(), OB.size());
+                for (size_t I = 0; I < OA.size(); ++I)
+                {
+                    EXPECT_NEAR(OA[I].PenetrationDepth, OB[I].PenetrationDepth, 1e-3);
+                    EXPECT_TRUE(OA[I].Normal.Equals(OB[I].Normal, 1e-4));
+                }
+            }
+    EXPECT_EQ(Hits, 26);
+}
