@@ -1,6 +1,7 @@
 #include "Framework/CharacterMovementComponent.h"
 
 #include "Core/Log.h"
+#include "Framework/CollisionWorld.h"
 #include "Core/Math/MathUtility.h"
 #include "Framework/CapsuleComponent.h"
 #include "Framework/Character.h"
@@ -484,7 +485,29 @@ void UCharacterMovementComponent::ResolveStartPenetration()
 {
     const UWorld* World = GetWorld();
     if (!World || !UpdatedPrimitive || !UpdatedPrimitive->IsQueryCollisionEnabled())
+    {
+        bKnownClear = false;
         return;
+    }
+    // Found clear before and nothing can have moved into it since (it moved only by clear sweeps,
+    // nothing near it appeared, moved or changed, and it ignores the same actors): still clear.
+    const FCollisionWorld* Collision = FCollisionWorld::Get(World);
+    const uint64 Stamp = Collision ? Collision->GetEncroachStamp() : 0;
+    const std::vector<TWeakObjectPtr<AActor>>& Ignores = UpdatedPrimitive->GetMoveIgnoreActors();
+    const auto SameIgnores = [&] {
+        if (Ignores.size() != KnownClearIgnores.size())
+            return false;
+        for (size_t I = 0; I < Ignores.size(); ++I)
+            if (Ignores[I].Get() != KnownClearIgnores[I])
+                return false;
+        return true;
+    };
+    if (bKnownClear && Collision && SameIgnores() && !Collision->HasEncroachmentSince(*UpdatedPrimitive, KnownClearStamp))
+    {
+        KnownClearStamp = Stamp;
+        return;
+    }
+    bKnownClear = false;
     const FCollisionQueryParams Params = MakeQueryParams();
     const FCollisionResponseParams Response = MakeResponseParams();
     const ECollisionChannel Channel = GetCollisionChannel();
@@ -492,7 +515,14 @@ void UCharacterMovementComponent::ResolveStartPenetration()
     {
         const FVector Location = UpdatedComponent->GetComponentLocation();
         if (!World->OverlapBlockingTestByChannel(Location, FQuat(), Channel, GetPawnCapsuleShape(0.1f), Params, Response))
+        {
+            bKnownClear = Collision != nullptr;
+            KnownClearStamp = Stamp;
+            KnownClearIgnores.clear();
+            for (const TWeakObjectPtr<AActor>& Ignored : Ignores)
+                KnownClearIgnores.push_back(Ignored.Get());
             return;
+        }
         // A short sweep reports what we start inside, with the way out.
         FHitResult Hit;
         World->SweepSingleByChannel(Hit, Location, Location + FVector(0, 0, 0.01), FQuat(), Channel, GetPawnCapsuleShape(), Params, Response);

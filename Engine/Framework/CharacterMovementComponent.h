@@ -26,7 +26,9 @@
 // the distance really moved over the step; an unobstructed one keeps the integrated velocity.
 // Flying has no friction: with no input and BrakingDecelerationFlying 0 the velocity is kept.
 // At the start of each update a capsule found inside blocking geometry (a mover that moved into
-// it) is pushed out along the penetration normal. The base's motion is applied at the start of
+// it) is pushed out along the penetration normal. The test for it is skipped while the capsule is
+// known clear: found clear before, moved since only by sweeps that let nothing through, and no body
+// near it has appeared, moved other than by such a sweep, or changed (physics encroachment stamps). The base's motion is applied at the start of
 // the character's own update: a base that moves later in the same frame carries it one frame
 // later. The base's yaw turns the character, not the controller.
 // Floors: the capsule hovers 1.9-2.4 cm above its floor. It stands on an edge with its lower
@@ -225,6 +227,11 @@ protected:
     bool bHasRequestedVelocity = false;
     bool bRequestedMoveWithMaxSpeed = false;
     float AnalogInputModifier = 0.f;
+
+    // Found clear of blocking geometry as of this encroachment stamp, ignoring these actors.
+    bool bKnownClear = false;
+    uint64 KnownClearStamp = 0;
+    std::vector<const AActor*> KnownClearIgnores;
 
     TWeakObjectPtr<UPrimitiveComponent> MovementBase;
     FTransform LastBaseTransform = FTransform::Identity;

@@ -235,7 +235,7 @@ void FCollisionWorld::SyncPrimitive(UPrimitiveComponent& Primitive)
     {
         Entry.TransformRevision = Primitive.GetTransformRevision();
         if (Entry.Body.IsValid() && &Primitive != ApplyingSimulation)
-            Scene.SetBodyTransform(Entry.Body, Primitive.GetComponentLocation(), Primitive.GetComponentQuat());
+            Scene.SetBodyTransform(Entry.Body, Primitive.GetComponentLocation(), Primitive.GetComponentQuat(), &Primitive == ClearSweptMover);
     }
     const bool bQueryEnabled = Primitive.IsQueryCollisionEnabled();
     const bool bCollisionEnabled = Primitive.IsCollisionEnabled();
@@ -261,6 +261,13 @@ void FCollisionWorld::SyncPrimitive(UPrimitiveComponent& Primitive)
             PendingOverlapUpdates.emplace_back(&Primitive);
         }
     }
+}
+
+bool FCollisionWorld::HasEncroachmentSince(const UPrimitiveComponent& Primitive, uint64 Stamp) const
+{
+    constexpr float Margin = 1.f;  // cm around the body's box
+    auto It = Entries.find(&Primitive);
+    return It == Entries.end() || !It->second.Body.IsValid() || Scene.HasEncroachmentSince(It->second.Body, Stamp, Margin);
 }
 
 void FCollisionWorld::OnPrimitiveTransformChanged(UPrimitiveComponent& Primitive)

@@ -39,6 +39,17 @@ public:
     uint64 GetBodyTransformUpdateCount() const { return Scene.GetTransformUpdateCount(); }
     uint64 GetBodyShapeRebuildCount() const { return Scene.GetShapeRebuildCount(); }
 
+    // ----- encroachment -----
+    // The physics scene's encroachment stamp now (see FPhysicsScene::GetEncroachStamp).
+    uint64 GetEncroachStamp() const { return Scene.GetEncroachStamp(); }
+    // Whether anything may have moved into the primitive's body since Stamp (the primitive itself
+    // changed or moved other than by a clear sweep, or a body within 1 cm of it did); true for a
+    // primitive without a body.
+    bool HasEncroachmentSince(const UPrimitiveComponent& Primitive, uint64 Stamp) const;
+    // A swept move of the primitive that no move-ignore list let pass through anything: its body's
+    // new pose fills no space that blocks it. Set by the mover around applying the move.
+    void SetClearSweptMover(const UPrimitiveComponent* Primitive) { ClearSweptMover = Primitive; }
+
     // ----- simulation -----
     // Makes the primitive's body simulate when it asks to and its collision includes physics.
     void SyncSimulation(UPrimitiveComponent& Primitive);
@@ -113,5 +124,6 @@ private:
     std::unordered_map<const UPrimitiveComponent*, FEntry> Entries;
     std::vector<TWeakObjectPtr<UPrimitiveComponent>> PendingOverlapUpdates;
     const UPrimitiveComponent* ApplyingSimulation = nullptr;  // its pose comes from the body: not pushed back
+    const UPrimitiveComponent* ClearSweptMover = nullptr;     // its pose comes from a clear sweep
     bool bTornDown = false;
 };

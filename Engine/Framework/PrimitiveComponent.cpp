@@ -338,8 +338,10 @@ bool UPrimitiveComponent::MoveComponentTo(const FVector& NewRelativeLocation, co
     std::vector<FHitResult> Passed;
     FVector FinalRelative = NewRelativeLocation;
     const FVector Delta = End - Start;
+    bool bSwept = false;
     if (bSweep && !Delta.IsNearlyZero(1e-6))
     {
+        bSwept = IsQueryCollisionEnabled();
         Collision->SweepMove(*this, Start, End, Block, bBlocked, Passed);
         if (bBlocked)
         {
@@ -356,7 +358,13 @@ bool UPrimitiveComponent::MoveComponentTo(const FVector& NewRelativeLocation, co
         }
     }
     TWeakObjectPtr<UPrimitiveComponent> WeakThis(this);
+    // A sweep that nothing was let through stops short of whatever blocks this primitive.
+    const bool bClearSweep = bSwept && MoveIgnoreActors.empty() && MoveIgnoreComponents.empty();
+    if (bClearSweep)
+        Collision->SetClearSweptMover(this);
     const bool bMoved = SetRelativeTransformInternal(FinalRelative, NewRelativeRotation, GetRelativeScale3D(), Teleport);
+    if (bClearSweep)
+        Collision->SetClearSweptMover(nullptr);
     if (WeakThis.Get() && IsRegistered() && (bMoved || !Passed.empty()))
         Collision->FinishMove(*this, Passed);
     if (bBlocked && WeakThis.Get())

@@ -459,6 +459,7 @@ struct FPhysicsScene::FImpl
         bool bAlive = false;
         bool bSimulated = false;
         float Mass = 0.f;  // kg, when simulated
+        uint64 Encroach = 0;  // stamp of its last change that may have filled new space
     };
 
     // Decides which pairs the simulation looks at: a simulated body and a physics-enabled body
@@ -881,6 +882,7 @@ FPhysicsBodyId FPhysicsScene::AddBody(const FPhysicsShapeDesc& Shape, const FVec
     B.Planes = FacePlanes(*B.Shape);
     B.ScaledCenter = Shape.Center * AbsVector(Shape.Scale);
     B.bSimulated = false;
+    B.Encroach = ++EncroachStamp;
     Impl->MakeObject(B, Index);
     ++NumBodies;
     return FPhysicsBodyId{Index, B.Generation};
@@ -907,7 +909,39 @@ void FPhysicsScene::RemoveBody(FPhysicsBodyId Id)
 
 bool FPhysicsScene::IsValid(FPhysicsBodyId Body) const { return Impl->Find(Body) != nullptr; }
 
-void FPhysicsScene::SetBodyTransform(FPhysicsBodyId Id, const FVector& Location, const FQuat& Rotation)
+namespace
+{
+// Whether turning a body from one rotation to the other leaves it filling the same space about its
+// origin: no turn, or a turn about the local Z axis of a shape that is round about it.
+bool SameSpaceAfterTurn(const btConvexShape& Shape, const FVector& ScaledCenter, const FQuat& From, const FQuat& To)
+{
+    if (From == To)
+        return true;
+    if (ScaledCenter.X != 0.0 || ScaledCenter.Y != 0.0)
+        return false;
+    switch (Shape.getShapeType())
+    {
+    case SPHERE_SHAPE_PROXYTYPE: break;
+    case CAPSULE_SHAPE_PROXYTYPE:
+        if (static_cast<const btCapsuleShape&>(Shape).getUpAxis() != 2)
+            return false;
+        break;
+    case CYLINDER_SHAPE_PROXYTYPE:
+    {
+        const auto& Cylinder = static_cast<const btCylinderShape&>(Shape);
+        const btVector3 Half = Cylinder.getHalfExtentsWithoutMargin();
+        if (Cylinder.getUpAxis() != 2 || Half.x() != Half.y())
+            return false;
+        break;
+    }
+    default: return false;
+    }
+    const FVector Up(0, 0, 1);
+    return From.RotateVector(Up).Equals(To.RotateVector(Up), 1e-9);
+}
+}  // namespace
+
+void FPhysicsScene::SetBodyTransform(FPhysicsBodyId Id, const FVector& Location, const FQuat& Rotation, bool bSweptClear)
 {
     FImpl::FBody* B = Impl->Find(Id);
     if (!B || (B->Location == Location && B->Rotation == Rotation))
@@ -917,6 +951,8 @@ void FPhysicsScene::SetBodyTransform(FPhysicsBodyId Id, const FVector& Location,
         GF_LOG(LogPhysics, Warning, "A body was given a non-finite pose; it keeps its last one.");
         return;
     }
+    if (!SameSpaceAfterTurn(*B->Shape, B->ScaledCenter, B->Rotation, Rotation) || (!bSweptClear && !(B->Location == Location)))
+        B->Encroach = ++EncroachStamp;
     B->Location = Location;
     B->Rotation = Rotation;
     B->Object->setWorldTransform(ShapeTransform(Location, Rotation, B->ScaledCenter));
@@ -936,6 +972,7 @@ void FPhysicsScene::SetBodyShape(FPhysicsBodyId Id, const FPhysicsShapeDesc& Sha
     B->Shape = BuildShape(Shape);
     B->Planes = FacePlanes(*B->Shape);
     B->ScaledCenter = Shape.Center * AbsVector(Shape.Scale);
+    B->Encroach = ++EncroachStamp;
     Impl->MakeObject(*B, Id.Index);
     ++ShapeRebuilds;
 }
@@ -943,7 +980,10 @@ void FPhysicsScene::SetBodyShape(FPhysicsBodyId Id, const FPhysicsShapeDesc& Sha
 void FPhysicsScene::SetBodyFilter(FPhysicsBodyId Id, const FPhysicsFilter& Filter)
 {
     if (FImpl::FBody* B = Impl->Find(Id))
+    {
         B->Filter = Filter;
+        B->Encroach = ++EncroachStamp;
+    }
 }
 
 void FPhysicsScene::SetBodySimulated(FPhysicsBodyId Id, bool bSimulate)
@@ -952,6 +992,7 @@ void FPhysicsScene::SetBodySimulated(FPhysicsBodyId Id, bool bSimulate)
     if (!B || B->bSimulated == bSimulate)
         return;
     B->bSimulated = bSimulate;
+    B->Encroach = ++EncroachStamp;
     Impl->MakeObject(*B, Id.Index);
     if (bSimulate)
     {
@@ -1024,8 +1065,43 @@ void FPhysicsScene::Step(float DeltaSeconds, const FVector& Gravity, std::vector
             continue;
         B.Location = Location;
         B.Rotation = Rotation;
+        B.Encroach = ++EncroachStamp;
         OutMoved.push_back(FPhysicsBodyId{Index, B.Generation});
     }
+}
+
+bool FPhysicsScene::HasEncroachmentSince(FPhysicsBodyId Id, uint64 Stamp, float Margin) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    if (!B || B->Encroach > Stamp)
+        return true;
+    // Any other body near it with a later stamp: found through the tree, no narrow phase.
+    struct FStampCallback : btBroadphaseAabbCallback
+    {
+        const FImpl* Scene = nullptr;
+        const btCollisionObject* Self = nullptr;
+        uint64 Stamp = 0;
+        bool bFound = false;
+        bool process(const btBroadphaseProxy* Proxy) override
+        {
+            const auto* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
+            const int Index = Object ? Object->getUserIndex() : -1;
+            if (bFound || Object == Self || Index < 0 || size_t(Index) >= Scene->Bodies.size())
+                return true;
+            const FImpl::FBody& Other = Scene->Bodies[size_t(Index)];
+            bFound = Other.bAlive && Other.Encroach > Stamp;
+            return true;
+        }
+    };
+    btVector3 Min, Max;
+    B->Object->getCollisionShape()->getAabb(B->Object->getWorldTransform(), Min, Max);
+    const btVector3 Pad(Margin, Margin, Margin);
+    FStampCallback Callback;
+    Callback.Scene = Impl.get();
+    Callback.Self = B->Object.get();
+    Callback.Stamp = Stamp;
+    const_cast<btDbvtBroadphase&>(Impl->Broadphase).aabbTest(Min - Pad, Max + Pad, Callback);
+    return Callback.bFound;
 }
 
 bool FPhysicsScene::GetBodyPose(FPhysicsBodyId Id, FVector& OutLocation, FQuat& OutRotation) const

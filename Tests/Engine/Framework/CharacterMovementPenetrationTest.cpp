@@ -25,3 +25,27 @@ TEST_F(CharacterMovementPenetrationTest, ACapsuleHeldBetweenTwoBodiesWaitsInPlac
     EXPECT_FALSE(World()->OverlapBlockingTestByChannel(C->GetActorLocation(), FQuat::Identity, ECC_Pawn, FCollisionShape::MakeCapsule(33.5f, 87.5f),
                                                        FCollisionQueryParams(FName("Test"), false, C)));
 }
+
+TEST_F(CharacterMovementPenetrationTest, AStandingCapsuleIsPushedOutOfWhatAppearsOrStopsBeingIgnoredAroundIt)
+{
+    SpawnFloor(0.0);
+    // Something spawned into a character that has stood clear for a while.
+    ATestCharacter* C = SpawnCharacter(StandingOn(0, 0, 0.0));
+    Tick(5);
+    SpawnBlock(FVector(60, 0, 100), FVector(50, 200, 100));  // its face at x = 10, 24 cm into the capsule
+    Tick(3);
+    EXPECT_LE(C->GetActorLocation().X, 10.0 - 34.0 + 0.5);
+    EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
+
+    // A block the capsule ignored while moving into it: once no longer ignored, it pushes out.
+    ATestCharacter* D = SpawnCharacter(StandingOn(0, 1000, 0.0));
+    ATestBlock* Post = SpawnBlock(FVector(200, 1000, 100), FVector(50, 50, 100));
+    D->GetCapsuleComponent()->IgnoreActorWhenMoving(Post, true);
+    Tick(2);
+    D->SetActorLocation(FVector(200, 1000, D->GetActorLocation().Z), true);  // swept, through the post
+    Tick(3);
+    D->GetCapsuleComponent()->IgnoreActorWhenMoving(Post, false);
+    Tick(3);
+    EXPECT_FALSE(World()->OverlapBlockingTestByChannel(D->GetActorLocation(), FQuat::Identity, ECC_Pawn, FCollisionShape::MakeCapsule(33.5f, 87.5f),
+                                                       FCollisionQueryParams(FName("Test"), false, D)));
+}

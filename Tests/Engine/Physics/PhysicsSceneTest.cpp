@@ -475,3 +475,41 @@ TEST(PhysicsScene, AChamferedBoxHullAnswersAsTheSameHullGivenInAnotherOrder)
             }
     EXPECT_EQ(Hits, 26);
 }
+
+TEST(PhysicsScene, EncroachmentStampsTellWhatMayHaveMovedIntoABody)
+{
+    // A capsule (radius 30) and a small box in a corner of its bounding box, clear of it; each change
+    // is made after the capsule's stamp is taken.
+    struct FCase
+    {
+        const char* Name;
+        void (*Change)(FPhysicsScene&, FPhysicsBodyId Capsule, FPhysicsBodyId Box);
+        bool bEncroached;
+    };
+    const FCase Cases[] = {
+        {"nothing", [](FPhysicsScene&, FPhysicsBodyId, FPhysicsBodyId) {}, false},
+        {"the box slides up by a clear sweep", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyTransform(B, FVector(27, 27, 0), FQuat::Identity, true); }, false},
+        {"the box is put next to it", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyTransform(B, FVector(27, 27, 0), FQuat::Identity); }, true},
+        {"the box turns", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyTransform(B, FVector(28, 28, 0), FQuat(FRotator(0, 30, 0)), true); }, true},
+        {"the capsule turns about its axis", [](FPhysicsScene& S, FPhysicsBodyId C, FPhysicsBodyId) { S.SetBodyTransform(C, FVector::ZeroVector, FQuat(FRotator(0, 70, 0))); }, false},
+        {"the capsule tips over", [](FPhysicsScene& S, FPhysicsBodyId C, FPhysicsBodyId) { S.SetBodyTransform(C, FVector::ZeroVector, FQuat(FRotator(30, 0, 0))); }, true},
+        {"the capsule is put elsewhere", [](FPhysicsScene& S, FPhysicsBodyId C, FPhysicsBodyId) { S.SetBodyTransform(C, FVector(0, 500, 0), FQuat::Identity); }, true},
+        {"the capsule moves by a clear sweep", [](FPhysicsScene& S, FPhysicsBodyId C, FPhysicsBodyId) { S.SetBodyTransform(C, FVector(0, 20, 0), FQuat::Identity, true); }, false},
+        {"the box's filter changes", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyFilter(B, BlockAll(3)); }, true},
+        {"the box's shape changes", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyShape(B, FPhysicsShapeDesc::MakeBox(FVector(2.0))); }, true},
+        {"a body appears next to it", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId) { S.AddBody(FPhysicsShapeDesc::MakeSphere(2), FVector(28, -28, 0), FQuat::Identity, 9, BlockAll()); }, true},
+        {"a body appears far away", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId) { S.AddBody(FPhysicsShapeDesc::MakeSphere(10), FVector(0, 900, 0), FQuat::Identity, 9, BlockAll()); }, false},
+        {"the box goes away", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.RemoveBody(B); }, false},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        FPhysicsScene Scene;
+        const FPhysicsBodyId Capsule = Scene.AddBody(FPhysicsShapeDesc::MakeCapsule(30, 90), FVector::ZeroVector, FQuat::Identity, 1, BlockAll());
+        const FPhysicsBodyId Box = Scene.AddBody(FPhysicsShapeDesc::MakeBox(FVector(3.0)), FVector(28, 28, 0), FQuat::Identity, 2, BlockAll());
+        const uint64 Stamp = Scene.GetEncroachStamp();
+        EXPECT_FALSE(Scene.HasEncroachmentSince(Capsule, Stamp, 1.f));
+        Case.Change(Scene, Capsule, Box);
+        EXPECT_EQ(Scene.HasEncroachmentSince(Capsule, Stamp, 1.f), Case.bEncroached);
+    }
+}
