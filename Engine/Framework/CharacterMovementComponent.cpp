@@ -507,7 +507,16 @@ void UCharacterMovementComponent::ResolveStartPenetration()
         KnownClearStamp = Stamp;
         return;
     }
+    // Held in place last time, still at that very spot, and nothing around it changed at all: the
+    // same tests would find the same way out blocked again.
+    if (bKnownStuck && Collision && SameIgnores() && UpdatedComponent->GetComponentLocation() == KnownStuckLocation &&
+        !Collision->HasAnyChangeNearSince(*UpdatedPrimitive, KnownClearStamp))
+    {
+        KnownClearStamp = Stamp;
+        return;
+    }
     bKnownClear = false;
+    bKnownStuck = false;
     const FCollisionQueryParams Params = MakeQueryParams();
     const FCollisionResponseParams Response = MakeResponseParams();
     const ECollisionChannel Channel = GetCollisionChannel();
@@ -538,7 +547,15 @@ void UCharacterMovementComponent::ResolveStartPenetration()
         // A push that could not move the capsule at all (held between two bodies) would be tried
         // again, the same way, by every further pass: stop here and try again next update.
         if (UpdatedComponent->GetComponentLocation() == Location)
+        {
+            bKnownStuck = Collision != nullptr;
+            KnownStuckLocation = Location;
+            KnownClearStamp = Stamp;
+            KnownClearIgnores.clear();
+            for (const TWeakObjectPtr<AActor>& Ignored : Ignores)
+                KnownClearIgnores.push_back(Ignored.Get());
             return;
+        }
     }
 }
 

@@ -28,7 +28,9 @@
 // At the start of each update a capsule found inside blocking geometry (a mover that moved into
 // it) is pushed out along the penetration normal. The test for it is skipped while the capsule is
 // known clear: found clear before, moved since only by sweeps that let nothing through, and no body
-// near it has appeared, moved other than by such a sweep, or changed (physics encroachment stamps). The base's motion is applied at the start of
+// near it has appeared, moved other than by such a sweep, or changed (physics encroachment stamps).
+// Likewise a capsule that no push could move (held between bodies) is not tested again while it
+// stays at that spot and nothing around it changes at all; it is pushed out once a way opens. The base's motion is applied at the start of
 // the character's own update: a base that moves later in the same frame carries it one frame
 // later. The base's yaw turns the character, not the controller.
 // Floors: the capsule hovers 1.9-2.4 cm above its floor. It stands on an edge with its lower
@@ -228,9 +230,12 @@ protected:
     bool bRequestedMoveWithMaxSpeed = false;
     float AnalogInputModifier = 0.f;
 
-    // Found clear of blocking geometry as of this encroachment stamp, ignoring these actors.
+    // Found clear of blocking geometry (or held in place at KnownStuckLocation, no push able to move
+    // it) as of this encroachment stamp, ignoring these actors.
     bool bKnownClear = false;
+    bool bKnownStuck = false;
     uint64 KnownClearStamp = 0;
+    FVector KnownStuckLocation = FVector::ZeroVector;
     std::vector<const AActor*> KnownClearIgnores;
 
     TWeakObjectPtr<UPrimitiveComponent> MovementBase;

@@ -270,6 +270,13 @@ bool FCollisionWorld::HasEncroachmentSince(const UPrimitiveComponent& Primitive,
     return It == Entries.end() || !It->second.Body.IsValid() || Scene.HasEncroachmentSince(It->second.Body, Stamp, Margin);
 }
 
+bool FCollisionWorld::HasAnyChangeNearSince(const UPrimitiveComponent& Primitive, uint64 Stamp) const
+{
+    constexpr float Margin = 1.f;  // cm around the body's box
+    auto It = Entries.find(&Primitive);
+    return It == Entries.end() || !It->second.Body.IsValid() || Scene.HasAnyChangeNearSince(It->second.Body, Stamp, Margin);
+}
+
 void FCollisionWorld::OnPrimitiveTransformChanged(UPrimitiveComponent& Primitive)
 {
     auto It = Entries.find(&Primitive);

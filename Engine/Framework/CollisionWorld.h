@@ -46,6 +46,10 @@ public:
     // changed or moved other than by a clear sweep, or a body within 1 cm of it did); true for a
     // primitive without a body.
     bool HasEncroachmentSince(const UPrimitiveComponent& Primitive, uint64 Stamp) const;
+    // Stricter: whether anything about the space around the primitive's body may have changed since
+    // Stamp (anything near it moved or changed, a body went away, or it moved other than by a clear
+    // sweep); true for a primitive without a body.
+    bool HasAnyChangeNearSince(const UPrimitiveComponent& Primitive, uint64 Stamp) const;
     // A swept move of the primitive that no move-ignore list let pass through anything: its body's
     // new pose fills no space that blocks it. Set by the mover around applying the move.
     void SetClearSweptMover(const UPrimitiveComponent* Primitive) { ClearSweptMover = Primitive; }

@@ -460,6 +460,7 @@ struct FPhysicsScene::FImpl
         bool bSimulated = false;
         float Mass = 0.f;  // kg, when simulated
         uint64 Encroach = 0;  // stamp of its last change that may have filled new space
+        uint64 Changed = 0;   // stamp of its last change of any kind
     };
 
     // Decides which pairs the simulation looks at: a simulated body and a physics-enabled body
@@ -882,7 +883,7 @@ FPhysicsBodyId FPhysicsScene::AddBody(const FPhysicsShapeDesc& Shape, const FVec
     B.Planes = FacePlanes(*B.Shape);
     B.ScaledCenter = Shape.Center * AbsVector(Shape.Scale);
     B.bSimulated = false;
-    B.Encroach = ++EncroachStamp;
+    B.Encroach = B.Changed = ++EncroachStamp;
     Impl->MakeObject(B, Index);
     ++NumBodies;
     return FPhysicsBodyId{Index, B.Generation};
@@ -900,6 +901,7 @@ void FPhysicsScene::RemoveBody(FPhysicsBodyId Id)
     B->Shape.reset();
     B->Planes.clear();
     B->bAlive = false;
+    LastRemovalStamp = ++EncroachStamp;
     ++B->Generation;
     if (B->Generation == 0)
         B->Generation = 1;
@@ -951,8 +953,9 @@ void FPhysicsScene::SetBodyTransform(FPhysicsBodyId Id, const FVector& Location,
         GF_LOG(LogPhysics, Warning, "A body was given a non-finite pose; it keeps its last one.");
         return;
     }
+    B->Changed = ++EncroachStamp;
     if (!SameSpaceAfterTurn(*B->Shape, B->ScaledCenter, B->Rotation, Rotation) || (!bSweptClear && !(B->Location == Location)))
-        B->Encroach = ++EncroachStamp;
+        B->Encroach = B->Changed;
     B->Location = Location;
     B->Rotation = Rotation;
     B->Object->setWorldTransform(ShapeTransform(Location, Rotation, B->ScaledCenter));
@@ -972,7 +975,7 @@ void FPhysicsScene::SetBodyShape(FPhysicsBodyId Id, const FPhysicsShapeDesc& Sha
     B->Shape = BuildShape(Shape);
     B->Planes = FacePlanes(*B->Shape);
     B->ScaledCenter = Shape.Center * AbsVector(Shape.Scale);
-    B->Encroach = ++EncroachStamp;
+    B->Encroach = B->Changed = ++EncroachStamp;
     Impl->MakeObject(*B, Id.Index);
     ++ShapeRebuilds;
 }
@@ -982,7 +985,7 @@ void FPhysicsScene::SetBodyFilter(FPhysicsBodyId Id, const FPhysicsFilter& Filte
     if (FImpl::FBody* B = Impl->Find(Id))
     {
         B->Filter = Filter;
-        B->Encroach = ++EncroachStamp;
+        B->Encroach = B->Changed = ++EncroachStamp;
     }
 }
 
@@ -992,7 +995,7 @@ void FPhysicsScene::SetBodySimulated(FPhysicsBodyId Id, bool bSimulate)
     if (!B || B->bSimulated == bSimulate)
         return;
     B->bSimulated = bSimulate;
-    B->Encroach = ++EncroachStamp;
+    B->Encroach = B->Changed = ++EncroachStamp;
     Impl->MakeObject(*B, Id.Index);
     if (bSimulate)
     {
@@ -1065,22 +1068,23 @@ void FPhysicsScene::Step(float DeltaSeconds, const FVector& Gravity, std::vector
             continue;
         B.Location = Location;
         B.Rotation = Rotation;
-        B.Encroach = ++EncroachStamp;
+        B.Encroach = B.Changed = ++EncroachStamp;
         OutMoved.push_back(FPhysicsBodyId{Index, B.Generation});
     }
 }
 
-bool FPhysicsScene::HasEncroachmentSince(FPhysicsBodyId Id, uint64 Stamp, float Margin) const
+namespace
 {
-    const FImpl::FBody* B = Impl->Find(Id);
-    if (!B || B->Encroach > Stamp)
-        return true;
-    // Any other body near it with a later stamp: found through the tree, no narrow phase.
+// Whether any body other than Self whose box comes within Margin of Self's box has a stamp (its
+// encroachment or any-change one) after Stamp; found through the tree, no narrow phase.
+bool AnyNearbyStampAfter(const FPhysicsScene::FImpl& Scene, const btCollisionObject& Self, uint64 Stamp, float Margin, bool bAnyChange)
+{
     struct FStampCallback : btBroadphaseAabbCallback
     {
-        const FImpl* Scene = nullptr;
+        const FPhysicsScene::FImpl* Scene = nullptr;
         const btCollisionObject* Self = nullptr;
         uint64 Stamp = 0;
+        bool bAnyChange = false;
         bool bFound = false;
         bool process(const btBroadphaseProxy* Proxy) override
         {
@@ -1088,20 +1092,34 @@ bool FPhysicsScene::HasEncroachmentSince(FPhysicsBodyId Id, uint64 Stamp, float 
             const int Index = Object ? Object->getUserIndex() : -1;
             if (bFound || Object == Self || Index < 0 || size_t(Index) >= Scene->Bodies.size())
                 return true;
-            const FImpl::FBody& Other = Scene->Bodies[size_t(Index)];
-            bFound = Other.bAlive && Other.Encroach > Stamp;
+            const auto& Other = Scene->Bodies[size_t(Index)];
+            bFound = Other.bAlive && (bAnyChange ? Other.Changed : Other.Encroach) > Stamp;
             return true;
         }
     };
     btVector3 Min, Max;
-    B->Object->getCollisionShape()->getAabb(B->Object->getWorldTransform(), Min, Max);
+    Self.getCollisionShape()->getAabb(Self.getWorldTransform(), Min, Max);
     const btVector3 Pad(Margin, Margin, Margin);
     FStampCallback Callback;
-    Callback.Scene = Impl.get();
-    Callback.Self = B->Object.get();
+    Callback.Scene = &Scene;
+    Callback.Self = &Self;
     Callback.Stamp = Stamp;
-    const_cast<btDbvtBroadphase&>(Impl->Broadphase).aabbTest(Min - Pad, Max + Pad, Callback);
+    Callback.bAnyChange = bAnyChange;
+    const_cast<btDbvtBroadphase&>(Scene.Broadphase).aabbTest(Min - Pad, Max + Pad, Callback);
     return Callback.bFound;
+}
+}  // namespace
+
+bool FPhysicsScene::HasEncroachmentSince(FPhysicsBodyId Id, uint64 Stamp, float Margin) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    return !B || B->Encroach > Stamp || AnyNearbyStampAfter(*Impl, *B->Object, Stamp, Margin, false);
+}
+
+bool FPhysicsScene::HasAnyChangeNearSince(FPhysicsBodyId Id, uint64 Stamp, float Margin) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    return !B || B->Encroach > Stamp || LastRemovalStamp > Stamp || AnyNearbyStampAfter(*Impl, *B->Object, Stamp, Margin, true);
 }
 
 bool FPhysicsScene::GetBodyPose(FPhysicsBodyId Id, FVector& OutLocation, FQuat& OutRotation) const

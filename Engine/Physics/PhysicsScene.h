@@ -177,6 +177,10 @@ public:
     // Whether the body itself, or any other body whose box comes within Margin cm of its box, took
     // a stamp after Stamp: false means nothing can have moved into it since then.
     bool HasEncroachmentSince(FPhysicsBodyId Body, uint64 Stamp, float Margin) const;
+    // Stricter: whether the body took an encroachment stamp, or any body near it changed at all
+    // (moved, turned, reshaped, refiltered) or any body anywhere was removed, after Stamp (the same
+    // counter): false means every query about the space around it still answers as it did then.
+    bool HasAnyChangeNearSince(FPhysicsBodyId Body, uint64 Stamp, float Margin) const;
 
     // ----- simulation -----
     // Simulated bodies are rigid bodies that fall under gravity and collide with every
@@ -227,5 +231,6 @@ private:
     uint64 TransformUpdates = 0;
     uint64 ShapeRebuilds = 0;
     uint64 EncroachStamp = 0;
+    uint64 LastRemovalStamp = 0;  // the counter when a body was last removed
     int32 NumSimulated = 0;
 };

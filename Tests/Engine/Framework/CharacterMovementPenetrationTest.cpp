@@ -9,21 +9,38 @@ TEST_F(CharacterMovementPenetrationTest, ACapsuleHeldBetweenTwoBodiesWaitsInPlac
 {
     // A block (top at 100) with a slab across its top (80 to 120), and a capsule (radius 34, half
     // height 88) through both: pushed up out of the block it meets the slab, pushed down out of the
-    // slab it meets the block.
-    SpawnBlock(FVector(0, 0, -100), FVector(300, 300, 200));
-    ATestBlock* Slab = SpawnBlock(FVector(0, 0, 100), FVector(320, 320, 20));
-    ATestCharacter* C = SpawnCharacter(FVector(0, 0, 60));
-    const FVector Start = C->GetActorLocation();
-    Tick(10);
-    EXPECT_TRUE(C->GetActorLocation().Equals(Start, 1e-6)) << "no way out: it neither drifts nor jumps";
+    // slab it meets the block. However the slab goes, the capsule then gets out and stands.
+    struct FCase
+    {
+        const char* Name;
+        void (*Clear)(ATestBlock* Slab);
+    };
+    const FCase Cases[] = {
+        {"destroyed", [](ATestBlock* Slab) { Slab->Destroy(); }},
+        {"put far away", [](ATestBlock* Slab) { Slab->SetActorLocation(FVector(0, 5000, 100)); }},
+        {"swept up and away", [](ATestBlock* Slab) { Slab->SetActorLocation(FVector(0, 0, 5000), true); }},
+        {"collision off", [](ATestBlock* Slab) { Slab->SetActorEnableCollision(false); }},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        ATestBlock* Block = SpawnBlock(FVector(0, 0, -100), FVector(300, 300, 200));
+        ATestBlock* Slab = SpawnBlock(FVector(0, 0, 100), FVector(320, 320, 20));
+        ATestCharacter* C = SpawnCharacter(FVector(0, 0, 60));
+        const FVector Start = C->GetActorLocation();
+        Tick(10);
+        EXPECT_TRUE(C->GetActorLocation().Equals(Start, 1e-6)) << "no way out: it neither drifts nor jumps";
 
-    // With the slab gone the push up out of the block is free: it then stands on the block.
-    Slab->Destroy();
-    Tick(10);
-    EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
-    EXPECT_NEAR(C->GetActorLocation().Z, 100.0 + 90.15, 0.5);
-    EXPECT_FALSE(World()->OverlapBlockingTestByChannel(C->GetActorLocation(), FQuat::Identity, ECC_Pawn, FCollisionShape::MakeCapsule(33.5f, 87.5f),
-                                                       FCollisionQueryParams(FName("Test"), false, C)));
+        Case.Clear(Slab);
+        Tick(10);
+        EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
+        EXPECT_NEAR(C->GetActorLocation().Z, 100.0 + 90.15, 0.5);
+        EXPECT_FALSE(World()->OverlapBlockingTestByChannel(C->GetActorLocation(), FQuat::Identity, ECC_Pawn, FCollisionShape::MakeCapsule(33.5f, 87.5f),
+                                                           FCollisionQueryParams(FName("Test"), false, C)));
+        for (AActor* A : {static_cast<AActor*>(C), static_cast<AActor*>(Block), static_cast<AActor*>(Slab)})
+            A->Destroy();
+        Tick(1);
+    }
 }
 
 TEST_F(CharacterMovementPenetrationTest, AStandingCapsuleIsPushedOutOfWhatAppearsOrStopsBeingIgnoredAroundIt)

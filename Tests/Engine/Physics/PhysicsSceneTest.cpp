@@ -476,7 +476,7 @@ TEST(PhysicsScene, AChamferedBoxHullAnswersAsTheSameHullGivenInAnotherOrder)
     EXPECT_EQ(Hits, 26);
 }
 
-TEST(PhysicsScene, EncroachmentStampsTellWhatMayHaveMovedIntoABody)
+TEST(PhysicsScene, EncroachmentAndChangeStampsTellWhatMayHaveChangedAroundABody)
 {
     // A capsule (radius 30) and a small box in a corner of its bounding box, clear of it; each change
     // is made after the capsule's stamp is taken.
@@ -484,22 +484,23 @@ TEST(PhysicsScene, EncroachmentStampsTellWhatMayHaveMovedIntoABody)
     {
         const char* Name;
         void (*Change)(FPhysicsScene&, FPhysicsBodyId Capsule, FPhysicsBodyId Box);
-        bool bEncroached;
+        bool bEncroached;  // something may have moved into the capsule
+        bool bAnyChange;   // anything about the space around it may have changed
     };
     const FCase Cases[] = {
-        {"nothing", [](FPhysicsScene&, FPhysicsBodyId, FPhysicsBodyId) {}, false},
-        {"the box slides up by a clear sweep", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyTransform(B, FVector(27, 27, 0), FQuat::Identity, true); }, false},
-        {"the box is put next to it", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyTransform(B, FVector(27, 27, 0), FQuat::Identity); }, true},
-        {"the box turns", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyTransform(B, FVector(28, 28, 0), FQuat(FRotator(0, 30, 0)), true); }, true},
-        {"the capsule turns about its axis", [](FPhysicsScene& S, FPhysicsBodyId C, FPhysicsBodyId) { S.SetBodyTransform(C, FVector::ZeroVector, FQuat(FRotator(0, 70, 0))); }, false},
-        {"the capsule tips over", [](FPhysicsScene& S, FPhysicsBodyId C, FPhysicsBodyId) { S.SetBodyTransform(C, FVector::ZeroVector, FQuat(FRotator(30, 0, 0))); }, true},
-        {"the capsule is put elsewhere", [](FPhysicsScene& S, FPhysicsBodyId C, FPhysicsBodyId) { S.SetBodyTransform(C, FVector(0, 500, 0), FQuat::Identity); }, true},
-        {"the capsule moves by a clear sweep", [](FPhysicsScene& S, FPhysicsBodyId C, FPhysicsBodyId) { S.SetBodyTransform(C, FVector(0, 20, 0), FQuat::Identity, true); }, false},
-        {"the box's filter changes", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyFilter(B, BlockAll(3)); }, true},
-        {"the box's shape changes", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyShape(B, FPhysicsShapeDesc::MakeBox(FVector(2.0))); }, true},
-        {"a body appears next to it", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId) { S.AddBody(FPhysicsShapeDesc::MakeSphere(2), FVector(28, -28, 0), FQuat::Identity, 9, BlockAll()); }, true},
-        {"a body appears far away", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId) { S.AddBody(FPhysicsShapeDesc::MakeSphere(10), FVector(0, 900, 0), FQuat::Identity, 9, BlockAll()); }, false},
-        {"the box goes away", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.RemoveBody(B); }, false},
+        {"nothing", [](FPhysicsScene&, FPhysicsBodyId, FPhysicsBodyId) {}, false, false},
+        {"the box slides up by a clear sweep", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyTransform(B, FVector(27, 27, 0), FQuat::Identity, true); }, false, true},
+        {"the box is put next to it", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyTransform(B, FVector(27, 27, 0), FQuat::Identity); }, true, true},
+        {"the box turns", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyTransform(B, FVector(28, 28, 0), FQuat(FRotator(0, 30, 0)), true); }, true, true},
+        {"the capsule turns about its axis", [](FPhysicsScene& S, FPhysicsBodyId C, FPhysicsBodyId) { S.SetBodyTransform(C, FVector::ZeroVector, FQuat(FRotator(0, 70, 0))); }, false, false},
+        {"the capsule tips over", [](FPhysicsScene& S, FPhysicsBodyId C, FPhysicsBodyId) { S.SetBodyTransform(C, FVector::ZeroVector, FQuat(FRotator(30, 0, 0))); }, true, true},
+        {"the capsule is put elsewhere", [](FPhysicsScene& S, FPhysicsBodyId C, FPhysicsBodyId) { S.SetBodyTransform(C, FVector(0, 500, 0), FQuat::Identity); }, true, true},
+        {"the capsule moves by a clear sweep", [](FPhysicsScene& S, FPhysicsBodyId C, FPhysicsBodyId) { S.SetBodyTransform(C, FVector(0, 20, 0), FQuat::Identity, true); }, false, false},
+        {"the box's filter changes", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyFilter(B, BlockAll(3)); }, true, true},
+        {"the box's shape changes", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyShape(B, FPhysicsShapeDesc::MakeBox(FVector(2.0))); }, true, true},
+        {"a body appears next to it", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId) { S.AddBody(FPhysicsShapeDesc::MakeSphere(2), FVector(28, -28, 0), FQuat::Identity, 9, BlockAll()); }, true, true},
+        {"a body appears far away", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId) { S.AddBody(FPhysicsShapeDesc::MakeSphere(10), FVector(0, 900, 0), FQuat::Identity, 9, BlockAll()); }, false, false},
+        {"the box goes away", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.RemoveBody(B); }, false, true},
     };
     for (const FCase& Case : Cases)
     {
@@ -511,5 +512,6 @@ TEST(PhysicsScene, EncroachmentStampsTellWhatMayHaveMovedIntoABody)
         EXPECT_FALSE(Scene.HasEncroachmentSince(Capsule, Stamp, 1.f));
         Case.Change(Scene, Capsule, Box);
         EXPECT_EQ(Scene.HasEncroachmentSince(Capsule, Stamp, 1.f), Case.bEncroached);
+        EXPECT_EQ(Scene.HasAnyChangeNearSince(Capsule, Stamp, 1.f), Case.bAnyChange);
     }
 }
