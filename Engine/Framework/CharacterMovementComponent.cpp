@@ -339,6 +339,44 @@ void UCharacterMovementComponent::FindFloor(const FVector& CapsuleLocation, FFin
     }
 }
 
+void UCharacterMovementComponent::FindWalkingFloor(const FVector& CapsuleLocation, FFindFloorResult& OutFloorResult)
+{
+    const FCollisionWorld* Collision = UpdatedPrimitive ? FCollisionWorld::Get(GetWorld()) : nullptr;
+    if (!Collision)
+    {
+        bLastFloorValid = false;
+        FindFloor(CapsuleLocation, OutFloorResult);
+        return;
+    }
+    const uint64 Stamp = Collision->GetEncroachStamp();
+    // The space the floor check probes: the capsule and the sweep below it, with a margin.
+    constexpr double Pad = 1.0;  // cm
+    const double Radius = double(GetCapsuleRadius()) + Pad;
+    const double Below = double(GetCapsuleHalfHeight()) + double(FMath::Max(MaxFloorDist, MaxStepHeight + MaxFloorDist)) + Pad;
+    const FVector Min = CapsuleLocation - FVector(Radius, Radius, Below);
+    const FVector Max = CapsuleLocation + FVector(Radius, Radius, double(GetCapsuleHalfHeight()) + Pad);
+    const std::vector<TWeakObjectPtr<AActor>>& Ignores = UpdatedPrimitive->GetMoveIgnoreActors();
+    bool bSameIgnores = Ignores.size() == LastFloorIgnores.size();
+    for (size_t I = 0; bSameIgnores && I < Ignores.size(); ++I)
+        bSameIgnores = Ignores[I].Get() == LastFloorIgnores[I];
+    if (bLastFloorValid && bSameIgnores && CapsuleLocation == LastFloorLocation && LastFloorSettings == FVector(WalkableFloorZ, MaxStepHeight, PerchRadiusThreshold) &&
+        !Collision->HasAnyChangeInBoxSince(*UpdatedPrimitive, Min, Max, LastFloorStamp))
+    {
+        OutFloorResult = LastFloorResult;
+        LastFloorStamp = Stamp;
+        return;
+    }
+    FindFloor(CapsuleLocation, OutFloorResult);
+    bLastFloorValid = true;
+    LastFloorStamp = Stamp;
+    LastFloorLocation = CapsuleLocation;
+    LastFloorResult = OutFloorResult;
+    LastFloorSettings = FVector(WalkableFloorZ, MaxStepHeight, PerchRadiusThreshold);
+    LastFloorIgnores.clear();
+    for (const TWeakObjectPtr<AActor>& Ignored : Ignores)
+        LastFloorIgnores.push_back(Ignored.Get());
+}
+
 bool UCharacterMovementComponent::IsValidLandingSpot(const FVector& CapsuleLocation, const FHitResult& Hit) const
 {
     if (!Hit.IsValidBlockingHit())
@@ -775,7 +813,7 @@ void UCharacterMovementComponent::PhysWalking(float DeltaTime, int32 Iterations)
         bMoveBlocked = false;
         MoveAlongFloor(Delta, Step);
 
-        FindFloor(UpdatedComponent->GetComponentLocation(), CurrentFloor);
+        FindWalkingFloor(UpdatedComponent->GetComponentLocation(), CurrentFloor);
         // A floor further below the last one than a step is a drop to fall down, even when the capsule
         // has rounded over the edge far enough to reach it.
         if (CurrentFloor.IsWalkableFloor() && OldFloor.IsWalkableFloor() &&

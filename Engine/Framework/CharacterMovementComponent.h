@@ -173,6 +173,10 @@ public:
     // Whether a blocking hit of the falling capsule is a floor it can land on (lower hemisphere,
     // walkable surface).
     bool IsValidLandingSpot(const FVector& CapsuleLocation, const FHitResult& Hit) const;
+    // The floor check after each walking step: FindFloor, or its last result when the capsule
+    // stands exactly where that check was made and nothing in the space it probes has changed since
+    // (same settings, same ignored actors, no body there moved, changed or went away).
+    void FindWalkingFloor(const FVector& CapsuleLocation, FFindFloorResult& OutFloorResult);
     float GetSimulationTimeStep(float RemainingTime, int32 Iterations) const;
     // While walking, a surface too steep to walk on is slid along as a vertical wall (no climbing).
     float SlideAlongSurface(const FVector& Delta, float Time, const FVector& Normal, FHitResult& Hit, bool bHandleImpact = false) override;
@@ -237,6 +241,13 @@ protected:
     uint64 KnownClearStamp = 0;
     FVector KnownStuckLocation = FVector::ZeroVector;
     std::vector<const AActor*> KnownClearIgnores;
+    // The last walking floor check, for FindWalkingFloor.
+    bool bLastFloorValid = false;
+    uint64 LastFloorStamp = 0;
+    FVector LastFloorLocation = FVector::ZeroVector;
+    FVector LastFloorSettings = FVector::ZeroVector;  // walkable Z, step height, perch radius
+    FFindFloorResult LastFloorResult;
+    std::vector<const AActor*> LastFloorIgnores;
 
     TWeakObjectPtr<UPrimitiveComponent> MovementBase;
     FTransform LastBaseTransform = FTransform::Identity;

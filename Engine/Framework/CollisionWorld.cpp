@@ -277,6 +277,12 @@ bool FCollisionWorld::HasAnyChangeNearSince(const UPrimitiveComponent& Primitive
     return It == Entries.end() || !It->second.Body.IsValid() || Scene.HasAnyChangeNearSince(It->second.Body, Stamp, Margin);
 }
 
+bool FCollisionWorld::HasAnyChangeInBoxSince(const UPrimitiveComponent& Primitive, const FVector& Min, const FVector& Max, uint64 Stamp) const
+{
+    auto It = Entries.find(&Primitive);
+    return It == Entries.end() || !It->second.Body.IsValid() || Scene.HasAnyChangeInBoxSince(It->second.Body, Min, Max, Stamp);
+}
+
 void FCollisionWorld::OnPrimitiveTransformChanged(UPrimitiveComponent& Primitive)
 {
     auto It = Entries.find(&Primitive);

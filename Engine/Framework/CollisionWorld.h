@@ -50,6 +50,8 @@ public:
     // Stamp (anything near it moved or changed, a body went away, or it moved other than by a clear
     // sweep); true for a primitive without a body.
     bool HasAnyChangeNearSince(const UPrimitiveComponent& Primitive, uint64 Stamp) const;
+    // The same for the space of a world box (what a query around the primitive probes).
+    bool HasAnyChangeInBoxSince(const UPrimitiveComponent& Primitive, const FVector& Min, const FVector& Max, uint64 Stamp) const;
     // A swept move of the primitive that no move-ignore list let pass through anything: its body's
     // new pose fills no space that blocks it. Set by the mover around applying the move.
     void SetClearSweptMover(const UPrimitiveComponent* Primitive) { ClearSweptMover = Primitive; }

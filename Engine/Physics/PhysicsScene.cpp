@@ -1077,7 +1077,19 @@ namespace
 {
 // Whether any body other than Self whose box comes within Margin of Self's box has a stamp (its
 // encroachment or any-change one) after Stamp; found through the tree, no narrow phase.
+bool AnyStampInBoxAfter(const FPhysicsScene::FImpl& Scene, const btCollisionObject& Self, const btVector3& Min, const btVector3& Max, uint64 Stamp,
+                        bool bAnyChange);
+
 bool AnyNearbyStampAfter(const FPhysicsScene::FImpl& Scene, const btCollisionObject& Self, uint64 Stamp, float Margin, bool bAnyChange)
+{
+    btVector3 Min, Max;
+    Self.getCollisionShape()->getAabb(Self.getWorldTransform(), Min, Max);
+    const btVector3 Pad(Margin, Margin, Margin);
+    return AnyStampInBoxAfter(Scene, Self, Min - Pad, Max + Pad, Stamp, bAnyChange);
+}
+
+bool AnyStampInBoxAfter(const FPhysicsScene::FImpl& Scene, const btCollisionObject& Self, const btVector3& Min, const btVector3& Max, uint64 Stamp,
+                        bool bAnyChange)
 {
     struct FStampCallback : btBroadphaseAabbCallback
     {
@@ -1097,15 +1109,12 @@ bool AnyNearbyStampAfter(const FPhysicsScene::FImpl& Scene, const btCollisionObj
             return true;
         }
     };
-    btVector3 Min, Max;
-    Self.getCollisionShape()->getAabb(Self.getWorldTransform(), Min, Max);
-    const btVector3 Pad(Margin, Margin, Margin);
     FStampCallback Callback;
     Callback.Scene = &Scene;
     Callback.Self = &Self;
     Callback.Stamp = Stamp;
     Callback.bAnyChange = bAnyChange;
-    const_cast<btDbvtBroadphase&>(Scene.Broadphase).aabbTest(Min - Pad, Max + Pad, Callback);
+    const_cast<btDbvtBroadphase&>(Scene.Broadphase).aabbTest(Min, Max, Callback);
     return Callback.bFound;
 }
 }  // namespace
@@ -1120,6 +1129,12 @@ bool FPhysicsScene::HasAnyChangeNearSince(FPhysicsBodyId Id, uint64 Stamp, float
 {
     const FImpl::FBody* B = Impl->Find(Id);
     return !B || B->Encroach > Stamp || LastRemovalStamp > Stamp || AnyNearbyStampAfter(*Impl, *B->Object, Stamp, Margin, true);
+}
+
+bool FPhysicsScene::HasAnyChangeInBoxSince(FPhysicsBodyId Id, const FVector& Min, const FVector& Max, uint64 Stamp) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    return !B || B->Encroach > Stamp || LastRemovalStamp > Stamp || AnyStampInBoxAfter(*Impl, *B->Object, ToBt(Min), ToBt(Max), Stamp, true);
 }
 
 bool FPhysicsScene::GetBodyPose(FPhysicsBodyId Id, FVector& OutLocation, FQuat& OutRotation) const

@@ -181,6 +181,9 @@ public:
     // (moved, turned, reshaped, refiltered) or any body anywhere was removed, after Stamp (the same
     // counter): false means every query about the space around it still answers as it did then.
     bool HasAnyChangeNearSince(FPhysicsBodyId Body, uint64 Stamp, float Margin) const;
+    // The same for the space of a world box (cm): whether Body took an encroachment stamp, or any
+    // other body whose box touches this one changed at all, or any body was removed, after Stamp.
+    bool HasAnyChangeInBoxSince(FPhysicsBodyId Body, const FVector& Min, const FVector& Max, uint64 Stamp) const;
 
     // ----- simulation -----
     // Simulated bodies are rigid bodies that fall under gravity and collide with every
