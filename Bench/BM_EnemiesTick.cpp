@@ -93,8 +93,22 @@ void RunFrames(benchmark::State& State, bool bWithEnemies, bool bChasers = true)
     UNavigationSystemV1* Nav = UNavigationSystemV1::GetCurrent(Bench.World());
     const uint64 TilesBefore = Nav ? Nav->GetTileBuildCount() : 0;
     const uint64 GeometryBefore = Nav ? Nav->GetGeometryUpdateCount() : 0;
+    // The fight can knock the hero off the course (the level then reloads): such runs measure
+    // frames of a fresh level for the rest of the loop, so they are counted.
+    UWorld* Measured = Bench.World();
+    int32 Reloads = 0;
     for (auto _ : State)
+    {
         Bench.Engine->Tick(FrameDelta);
+        if (Bench.World() != Measured)
+        {
+            ++Reloads;
+            Measured = Bench.World();
+        }
+    }
+    State.counters["level_reloads"] = Reloads;
+    if (Reloads > 0)
+        Nav = nullptr;  // it went with the old level
     if (Nav)
     {
         // Navigation work done during the measured frames (moving course parts rebuild their tiles).

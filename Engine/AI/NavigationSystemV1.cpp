@@ -34,9 +34,26 @@ private:
 FTransform Unscaled(const FTransform& T) { return FTransform(T.GetRotation(), T.GetLocation(), FVector::OneVector); }
 }  // namespace
 
-UNavigationSystemV1::UNavigationSystemV1() : NavMesh(std::make_unique<FNavMeshServer>()) {}
+UNavigationSystemV1::UNavigationSystemV1() : NavMesh(std::make_unique<FNavMeshServer>()) { Listener.System = this; }
 
-UNavigationSystemV1::~UNavigationSystemV1() = default;
+UNavigationSystemV1::~UNavigationSystemV1()
+{
+    // The primitives outlive this system on a world that keeps running: they must stop calling it.
+    for (const FTracked& Entry : Tracked)
+        if (UPrimitiveComponent* Primitive = Entry.Component.Get(); Primitive && Primitive->GetChangeObserver() == &Listener)
+            Primitive->SetChangeObserver(nullptr);
+}
+
+void UNavigationSystemV1::FChangeListener::OnPrimitiveChanged(UPrimitiveComponent& Primitive) { System->Queue(&Primitive); }
+
+void UNavigationSystemV1::Queue(const UPrimitiveComponent* Primitive)
+{
+    auto It = TrackedIndex.find(Primitive);
+    if (It == TrackedIndex.end() || Tracked[It->second].bQueued)
+        return;
+    Tracked[It->second].bQueued = true;
+    Queued.push_back(Primitive);
+}
 
 UNavigationSystemV1* UNavigationSystemV1::GetNavigationSystem(const UObject* WorldContextObject)
 {
@@ -168,13 +185,22 @@ bool UNavigationSystemV1::GatherGeometry()
         DiscoverPrimitives(*Actors[I]);
     }
 
-    // Changes: geometry that went away, stopped or started shaping the mesh, moved or changed.
+    // Changes: geometry that went away, stopped or started shaping the mesh, moved or changed. Only
+    // the primitives that told of a change since the last look, and those still waiting to rest,
+    // are looked at.
     const double Now = World->GetTimeSeconds();
     bool bChanged = false;
     std::vector<FVector> Triangles;
-    for (size_t E = 0; E < Tracked.size();)
+    std::vector<const UPrimitiveComponent*> Batch;
+    Batch.swap(Queued);
+    for (const UPrimitiveComponent* Key : Batch)
     {
+        auto Found = TrackedIndex.find(Key);
+        if (Found == TrackedIndex.end())
+            continue;
+        const size_t E = Found->second;
         FTracked& Entry = Tracked[E];
+        Entry.bQueued = false;
         const UPrimitiveComponent* Primitive = Entry.Component.Get();
         const bool bRelevant = Primitive && AffectsNavigation(*Primitive);
         if (!bRelevant)
@@ -189,16 +215,14 @@ bool UNavigationSystemV1::GatherGeometry()
             if (!Primitive)
             {
                 // Gone for good: forget it (the last entry takes its slot).
-                TrackedIndex.erase(Entry.Key);
+                TrackedIndex.erase(Found);
                 if (E + 1 != Tracked.size())
                 {
-                    Entry = Tracked.back();
-                    TrackedIndex[Entry.Key] = E;
+                    Tracked[E] = Tracked.back();
+                    TrackedIndex[Tracked[E].Key] = E;
                 }
                 Tracked.pop_back();
-                continue;
             }
-            ++E;
             continue;
         }
         if (Entry.bSeen && Entry.TransformRevision != Primitive->GetTransformRevision())
@@ -213,19 +237,16 @@ bool UNavigationSystemV1::GatherGeometry()
                 --ActiveCount;
                 bChanged = true;
             }
-            ++E;
+            Queue(Key);  // looked at again every frame until it has rested
             continue;
         }
         if (!Entry.bActive && Now - Entry.RestSince < double(MovingGeometryRestTime))
         {
-            ++E;
+            Queue(Key);
             continue;
         }
         if (Entry.bActive && Entry.ShapeRevision == Primitive->GetCollisionShapeRevision() && Entry.SettingsRevision == Primitive->GetCollisionSettingsRevision())
-        {
-            ++E;
             continue;
-        }
         Entry.TransformRevision = Primitive->GetTransformRevision();
         Entry.ShapeRevision = Primitive->GetCollisionShapeRevision();
         Entry.SettingsRevision = Primitive->GetCollisionSettingsRevision();
@@ -238,7 +259,6 @@ bool UNavigationSystemV1::GatherGeometry()
         Entry.bSeen = true;
         ++GeometryUpdates;
         bChanged = true;
-        ++E;
     }
     return bChanged;
 }
@@ -267,6 +287,8 @@ void UNavigationSystemV1::DiscoverPrimitives(const AActor& Actor)
             Entry.Id = NextId++;
             TrackedIndex.emplace(Primitive, Tracked.size());
             Tracked.push_back(Entry);
+            Primitive->SetChangeObserver(&Listener);
+            Queue(Primitive);
             continue;
         }
         FTracked& Entry = Tracked[It->second];
@@ -278,11 +300,15 @@ void UNavigationSystemV1::DiscoverPrimitives(const AActor& Actor)
             NavMesh->RemoveGeometry(Entry.Id);
             --ActiveCount;
         }
+        const bool bWasQueued = Entry.bQueued;
         Entry = FTracked();
         Entry.RestSince = RestStart;
         Entry.Key = Primitive;
         Entry.Component = Primitive;
         Entry.Id = NextId++;
+        Entry.bQueued = bWasQueued;
+        Primitive->SetChangeObserver(&Listener);
+        Queue(Primitive);
     }
 }
 

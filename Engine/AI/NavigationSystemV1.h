@@ -8,14 +8,16 @@
 // whichever comes first (content builds itself in BeginPlay, so nothing is baked). At the end of
 // every frame it compares each primitive's transform, shape and settings revisions with what it
 // built from; the tiles under geometry that changed become dirty and are rebuilt at most every
-// RebuildInterval seconds of game time. Geometry that goes away or changes shape leaves or changes
+// RebuildInterval seconds of game time (a tracked primitive tells the system when it changes, so
+// only those are looked at, plus moved ones until they rest). Geometry that goes away or changes shape leaves or changes
 // the mesh at once; geometry that moves leaves it at once and comes back where it stopped once it
 // has stayed still for MovingGeometryRestTime (geometry that appears after the first build waits
 // the same), so a platform that never stops is never in the mesh and costs one rebuild, not one
-// per interval. A primitive that did not change costs one revision comparison.
+// per interval. A primitive that did not change costs nothing.
 #pragma once
 
 #include "Core/Math/Vector.h"
+#include "Framework/PrimitiveChangeObserver.h"
 #include "Navigation/NavMeshServer.h"
 #include "Object/Class.h"
 #include "Object/SubclassOf.h"
@@ -94,6 +96,13 @@ private:
         double RestSince = -1e30;  // game time of its last move (s)
         bool bActive = false;      // its geometry is in the mesh
         bool bSeen = false;        // it has shaped the mesh before (a first sighting is not a move)
+        bool bQueued = false;      // in Queued, to be looked at by the next gather
+    };
+    // Hears the tracked primitives' changes and queues them.
+    struct FChangeListener : IPrimitiveChangeObserver
+    {
+        UNavigationSystemV1* System = nullptr;
+        void OnPrimitiveChanged(UPrimitiveComponent& Primitive) override;
     };
     // An entry of the world's actor list as last scanned.
     struct FKnownActor
@@ -109,11 +118,15 @@ private:
     void DiscoverPrimitives(const AActor& Actor);
     static bool AffectsNavigation(const UPrimitiveComponent& Component);
     static void Triangulate(const UPrimitiveComponent& Component, std::vector<FVector>& OutTriangles);
+    // Has a tracked primitive looked at by the next gather (once, however often it is queued).
+    void Queue(const UPrimitiveComponent* Primitive);
 
     std::unique_ptr<FNavMeshServer> NavMesh;
     std::vector<FTracked> Tracked;
     std::unordered_map<const UPrimitiveComponent*, size_t> TrackedIndex;
     std::vector<FKnownActor> KnownActors;
+    std::vector<const UPrimitiveComponent*> Queued;  // keys of the entries to look at next
+    FChangeListener Listener;
     int32 ActiveCount = 0;
     uint64 NextId = 1;
     uint64 GeometryUpdates = 0;

@@ -1,11 +1,13 @@
 #include "Framework/CharacterMovementComponent.h"
 
 #include "Core/Log.h"
+#include "Framework/CollisionWorld.h"
 #include "Core/Math/MathUtility.h"
 #include "Framework/CapsuleComponent.h"
 #include "Framework/Character.h"
 #include "Framework/Controller.h"
 #include "Framework/PrimitiveComponent.h"
+#include "Framework/ScopedMovementUpdate.h"
 #include "Framework/World.h"
 
 #include <cmath>
@@ -337,6 +339,44 @@ void UCharacterMovementComponent::FindFloor(const FVector& CapsuleLocation, FFin
     }
 }
 
+void UCharacterMovementComponent::FindWalkingFloor(const FVector& CapsuleLocation, FFindFloorResult& OutFloorResult)
+{
+    const FCollisionWorld* Collision = UpdatedPrimitive ? FCollisionWorld::Get(GetWorld()) : nullptr;
+    if (!Collision)
+    {
+        bLastFloorValid = false;
+        FindFloor(CapsuleLocation, OutFloorResult);
+        return;
+    }
+    const uint64 Stamp = Collision->GetEncroachStamp();
+    // The space the floor check probes: the capsule and the sweep below it, with a margin.
+    constexpr double Pad = 1.0;  // cm
+    const double Radius = double(GetCapsuleRadius()) + Pad;
+    const double Below = double(GetCapsuleHalfHeight()) + double(FMath::Max(MaxFloorDist, MaxStepHeight + MaxFloorDist)) + Pad;
+    const FVector Min = CapsuleLocation - FVector(Radius, Radius, Below);
+    const FVector Max = CapsuleLocation + FVector(Radius, Radius, double(GetCapsuleHalfHeight()) + Pad);
+    const std::vector<TWeakObjectPtr<AActor>>& Ignores = UpdatedPrimitive->GetMoveIgnoreActors();
+    bool bSameIgnores = Ignores.size() == LastFloorIgnores.size();
+    for (size_t I = 0; bSameIgnores && I < Ignores.size(); ++I)
+        bSameIgnores = Ignores[I].Get() == LastFloorIgnores[I];
+    if (bLastFloorValid && bSameIgnores && CapsuleLocation == LastFloorLocation && LastFloorSettings == FVector(WalkableFloorZ, MaxStepHeight, PerchRadiusThreshold) &&
+        !Collision->HasAnyChangeInBoxSince(*UpdatedPrimitive, Min, Max, LastFloorStamp))
+    {
+        OutFloorResult = LastFloorResult;
+        LastFloorStamp = Stamp;
+        return;
+    }
+    FindFloor(CapsuleLocation, OutFloorResult);
+    bLastFloorValid = true;
+    LastFloorStamp = Stamp;
+    LastFloorLocation = CapsuleLocation;
+    LastFloorResult = OutFloorResult;
+    LastFloorSettings = FVector(WalkableFloorZ, MaxStepHeight, PerchRadiusThreshold);
+    LastFloorIgnores.clear();
+    for (const TWeakObjectPtr<AActor>& Ignored : Ignores)
+        LastFloorIgnores.push_back(Ignored.Get());
+}
+
 bool UCharacterMovementComponent::IsValidLandingSpot(const FVector& CapsuleLocation, const FHitResult& Hit) const
 {
     if (!Hit.IsValidBlockingHit())
@@ -404,6 +444,9 @@ void UCharacterMovementComponent::PerformMovement(float DeltaTime)
     ACharacter* Character = GetCharacterOwner();
     if (!Character || !UpdatedComponent || MovementMode == MOVE_None)
         return;
+    // The capsule moves several times per update (base, push-out, floor, steps, slides): what is
+    // attached to it follows once, at the end.
+    const FScopedMovementUpdate ScopedMovement(UpdatedComponent);
 
     UpdateBasedMovement();
     ResolveStartPenetration();
@@ -480,7 +523,38 @@ void UCharacterMovementComponent::ResolveStartPenetration()
 {
     const UWorld* World = GetWorld();
     if (!World || !UpdatedPrimitive || !UpdatedPrimitive->IsQueryCollisionEnabled())
+    {
+        bKnownClear = false;
         return;
+    }
+    // Found clear before and nothing can have moved into it since (it moved only by clear sweeps,
+    // nothing near it appeared, moved or changed, and it ignores the same actors): still clear.
+    const FCollisionWorld* Collision = FCollisionWorld::Get(World);
+    const uint64 Stamp = Collision ? Collision->GetEncroachStamp() : 0;
+    const std::vector<TWeakObjectPtr<AActor>>& Ignores = UpdatedPrimitive->GetMoveIgnoreActors();
+    const auto SameIgnores = [&] {
+        if (Ignores.size() != KnownClearIgnores.size())
+            return false;
+        for (size_t I = 0; I < Ignores.size(); ++I)
+            if (Ignores[I].Get() != KnownClearIgnores[I])
+                return false;
+        return true;
+    };
+    if (bKnownClear && Collision && SameIgnores() && !Collision->HasEncroachmentSince(*UpdatedPrimitive, KnownClearStamp))
+    {
+        KnownClearStamp = Stamp;
+        return;
+    }
+    // Held in place last time, still at that very spot, and nothing around it changed at all: the
+    // same tests would find the same way out blocked again.
+    if (bKnownStuck && Collision && SameIgnores() && UpdatedComponent->GetComponentLocation() == KnownStuckLocation &&
+        !Collision->HasAnyChangeNearSince(*UpdatedPrimitive, KnownClearStamp))
+    {
+        KnownClearStamp = Stamp;
+        return;
+    }
+    bKnownClear = false;
+    bKnownStuck = false;
     const FCollisionQueryParams Params = MakeQueryParams();
     const FCollisionResponseParams Response = MakeResponseParams();
     const ECollisionChannel Channel = GetCollisionChannel();
@@ -488,7 +562,14 @@ void UCharacterMovementComponent::ResolveStartPenetration()
     {
         const FVector Location = UpdatedComponent->GetComponentLocation();
         if (!World->OverlapBlockingTestByChannel(Location, FQuat(), Channel, GetPawnCapsuleShape(0.1f), Params, Response))
+        {
+            bKnownClear = Collision != nullptr;
+            KnownClearStamp = Stamp;
+            KnownClearIgnores.clear();
+            for (const TWeakObjectPtr<AActor>& Ignored : Ignores)
+                KnownClearIgnores.push_back(Ignored.Get());
             return;
+        }
         // A short sweep reports what we start inside, with the way out.
         FHitResult Hit;
         World->SweepSingleByChannel(Hit, Location, Location + FVector(0, 0, 0.01), FQuat(), Channel, GetPawnCapsuleShape(), Params, Response);
@@ -501,6 +582,18 @@ void UCharacterMovementComponent::ResolveStartPenetration()
         if (Adjustment.IsNearlyZero())
             return;
         ResolvePenetration(Adjustment, Hit, UpdatedComponent->GetComponentQuat());
+        // A push that could not move the capsule at all (held between two bodies) would be tried
+        // again, the same way, by every further pass: stop here and try again next update.
+        if (UpdatedComponent->GetComponentLocation() == Location)
+        {
+            bKnownStuck = Collision != nullptr;
+            KnownStuckLocation = Location;
+            KnownClearStamp = Stamp;
+            KnownClearIgnores.clear();
+            for (const TWeakObjectPtr<AActor>& Ignored : Ignores)
+                KnownClearIgnores.push_back(Ignored.Get());
+            return;
+        }
     }
 }
 
@@ -720,7 +813,7 @@ void UCharacterMovementComponent::PhysWalking(float DeltaTime, int32 Iterations)
         bMoveBlocked = false;
         MoveAlongFloor(Delta, Step);
 
-        FindFloor(UpdatedComponent->GetComponentLocation(), CurrentFloor);
+        FindWalkingFloor(UpdatedComponent->GetComponentLocation(), CurrentFloor);
         // A floor further below the last one than a step is a drop to fall down, even when the capsule
         // has rounded over the edge far enough to reach it.
         if (CurrentFloor.IsWalkableFloor() && OldFloor.IsWalkableFloor() &&

@@ -26,7 +26,11 @@
 // the distance really moved over the step; an unobstructed one keeps the integrated velocity.
 // Flying has no friction: with no input and BrakingDecelerationFlying 0 the velocity is kept.
 // At the start of each update a capsule found inside blocking geometry (a mover that moved into
-// it) is pushed out along the penetration normal. The base's motion is applied at the start of
+// it) is pushed out along the penetration normal. The test for it is skipped while the capsule is
+// known clear: found clear before, moved since only by sweeps that let nothing through, and no body
+// near it has appeared, moved other than by such a sweep, or changed (physics encroachment stamps).
+// Likewise a capsule that no push could move (held between bodies) is not tested again while it
+// stays at that spot and nothing around it changes at all; it is pushed out once a way opens. The base's motion is applied at the start of
 // the character's own update: a base that moves later in the same frame carries it one frame
 // later. The base's yaw turns the character, not the controller.
 // Floors: the capsule hovers 1.9-2.4 cm above its floor. It stands on an edge with its lower
@@ -34,6 +38,8 @@
 // over the edge as it goes; walking steps down onto floors at most MaxStepHeight below the last one
 // and falls down deeper drops. Landed sees the vertical speed at the moment of impact.
 // Swimming and custom modes move like flying.
+// The whole update is one scoped movement update on the capsule: components attached to it follow
+// once, when the update ends, and callbacks made during the update see them where they were.
 #pragma once
 
 #include "Core/Math/Rotator.h"
@@ -167,6 +173,10 @@ public:
     // Whether a blocking hit of the falling capsule is a floor it can land on (lower hemisphere,
     // walkable surface).
     bool IsValidLandingSpot(const FVector& CapsuleLocation, const FHitResult& Hit) const;
+    // The floor check after each walking step: FindFloor, or its last result when the capsule
+    // stands exactly where that check was made and nothing in the space it probes has changed since
+    // (same settings, same ignored actors, no body there moved, changed or went away).
+    void FindWalkingFloor(const FVector& CapsuleLocation, FFindFloorResult& OutFloorResult);
     float GetSimulationTimeStep(float RemainingTime, int32 Iterations) const;
     // While walking, a surface too steep to walk on is slid along as a vertical wall (no climbing).
     float SlideAlongSurface(const FVector& Delta, float Time, const FVector& Normal, FHitResult& Hit, bool bHandleImpact = false) override;
@@ -223,6 +233,21 @@ protected:
     bool bHasRequestedVelocity = false;
     bool bRequestedMoveWithMaxSpeed = false;
     float AnalogInputModifier = 0.f;
+
+    // Found clear of blocking geometry (or held in place at KnownStuckLocation, no push able to move
+    // it) as of this encroachment stamp, ignoring these actors.
+    bool bKnownClear = false;
+    bool bKnownStuck = false;
+    uint64 KnownClearStamp = 0;
+    FVector KnownStuckLocation = FVector::ZeroVector;
+    std::vector<const AActor*> KnownClearIgnores;
+    // The last walking floor check, for FindWalkingFloor.
+    bool bLastFloorValid = false;
+    uint64 LastFloorStamp = 0;
+    FVector LastFloorLocation = FVector::ZeroVector;
+    FVector LastFloorSettings = FVector::ZeroVector;  // walkable Z, step height, perch radius
+    FFindFloorResult LastFloorResult;
+    std::vector<const AActor*> LastFloorIgnores;
 
     TWeakObjectPtr<UPrimitiveComponent> MovementBase;
     FTransform LastBaseTransform = FTransform::Identity;

@@ -89,15 +89,6 @@ bool ToQueryShape(const FCollisionShape& Shape, FPhysicsQueryShape& Out)
     return false;
 }
 
-void CollectAttachedPrimitives(USceneComponent& Root, std::vector<TWeakObjectPtr<UPrimitiveComponent>>& Out)
-{
-    if (auto* P = Cast<UPrimitiveComponent>(&Root))
-        Out.emplace_back(P);
-    for (USceneComponent* Child : Root.GetAttachChildren())
-        if (Child)
-            CollectAttachedPrimitives(*Child, Out);
-}
-
 constexpr double MovePullBack = 0.1;  // cm a blocked move stops short of the contact
 // The physics query of a world trace, sweep or overlap: by object types when they are given, else by
 // channel with the query's own responses; the query's ignored actors and components are skipped.
@@ -244,7 +235,7 @@ void FCollisionWorld::SyncPrimitive(UPrimitiveComponent& Primitive)
     {
         Entry.TransformRevision = Primitive.GetTransformRevision();
         if (Entry.Body.IsValid() && &Primitive != ApplyingSimulation)
-            Scene.SetBodyTransform(Entry.Body, Primitive.GetComponentLocation(), Primitive.GetComponentQuat());
+            Scene.SetBodyTransform(Entry.Body, Primitive.GetComponentLocation(), Primitive.GetComponentQuat(), &Primitive == ClearSweptMover);
     }
     const bool bQueryEnabled = Primitive.IsQueryCollisionEnabled();
     const bool bCollisionEnabled = Primitive.IsCollisionEnabled();
@@ -270,6 +261,26 @@ void FCollisionWorld::SyncPrimitive(UPrimitiveComponent& Primitive)
             PendingOverlapUpdates.emplace_back(&Primitive);
         }
     }
+}
+
+bool FCollisionWorld::HasEncroachmentSince(const UPrimitiveComponent& Primitive, uint64 Stamp) const
+{
+    constexpr float Margin = 1.f;  // cm around the body's box
+    auto It = Entries.find(&Primitive);
+    return It == Entries.end() || !It->second.Body.IsValid() || Scene.HasEncroachmentSince(It->second.Body, Stamp, Margin);
+}
+
+bool FCollisionWorld::HasAnyChangeNearSince(const UPrimitiveComponent& Primitive, uint64 Stamp) const
+{
+    constexpr float Margin = 1.f;  // cm around the body's box
+    auto It = Entries.find(&Primitive);
+    return It == Entries.end() || !It->second.Body.IsValid() || Scene.HasAnyChangeNearSince(It->second.Body, Stamp, Margin);
+}
+
+bool FCollisionWorld::HasAnyChangeInBoxSince(const UPrimitiveComponent& Primitive, const FVector& Min, const FVector& Max, uint64 Stamp) const
+{
+    auto It = Entries.find(&Primitive);
+    return It == Entries.end() || !It->second.Body.IsValid() || Scene.HasAnyChangeInBoxSince(It->second.Body, Min, Max, Stamp);
 }
 
 void FCollisionWorld::OnPrimitiveTransformChanged(UPrimitiveComponent& Primitive)
@@ -533,8 +544,38 @@ void FCollisionWorld::FinishMove(UPrimitiveComponent& Primitive, const std::vect
     }
     if (!WeakSelf.Get())
         return;
+    // Inside a scoped movement update the attached primitives have not moved yet: they are done
+    // when the scope brings them up to date (UpdateAttachedOverlaps).
+    UpdateOverlapsAtAndBelow(Primitive, !Primitive.IsDeferringChildUpdates());
+}
+
+void FCollisionWorld::UpdateAttachedOverlaps(USceneComponent& Root)
+{
+    for (USceneComponent* Child : std::vector<USceneComponent*>(Root.GetAttachChildren()))
+        if (Child)
+            UpdateOverlapsAtAndBelow(*Child, true);
+}
+
+void FCollisionWorld::UpdateOverlapsAtAndBelow(USceneComponent& Root, bool bWithChildren)
+{
+    // The primitives whose overlaps a move can change: those with a body, overlaps or collision on
+    // (the rest, such as a figure's collision-less parts, have nothing to recompute). Collected
+    // first: overlap events may change the attachment.
     std::vector<TWeakObjectPtr<UPrimitiveComponent>> Moved;
-    CollectAttachedPrimitives(Primitive, Moved);
+    std::vector<USceneComponent*> Walk{&Root};
+    while (!Walk.empty())
+    {
+        USceneComponent* Node = Walk.back();
+        Walk.pop_back();
+        if (auto* P = Cast<UPrimitiveComponent>(Node); P && (P->bHasCollisionBody || !P->OverlappingComponents.empty() || P->IsCollisionEnabled()))
+            Moved.emplace_back(P);
+        if (!bWithChildren)
+            break;
+        const std::vector<USceneComponent*>& Children = Node->GetAttachChildren();
+        for (auto It = Children.rbegin(); It != Children.rend(); ++It)
+            if (*It)
+                Walk.push_back(*It);
+    }
     for (const auto& Weak : Moved)
         if (UPrimitiveComponent* P = Weak.Get(); P && P->IsRegistered())
             UpdatePrimitiveOverlaps(*P);

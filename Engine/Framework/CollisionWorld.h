@@ -13,6 +13,7 @@
 #include <vector>
 
 class UPrimitiveComponent;
+class USceneComponent;
 
 class FCollisionWorld : public IWorldExtension
 {
@@ -37,6 +38,23 @@ public:
     // Body pose updates that reached the scene (unchanged transforms add nothing).
     uint64 GetBodyTransformUpdateCount() const { return Scene.GetTransformUpdateCount(); }
     uint64 GetBodyShapeRebuildCount() const { return Scene.GetShapeRebuildCount(); }
+
+    // ----- encroachment -----
+    // The physics scene's encroachment stamp now (see FPhysicsScene::GetEncroachStamp).
+    uint64 GetEncroachStamp() const { return Scene.GetEncroachStamp(); }
+    // Whether anything may have moved into the primitive's body since Stamp (the primitive itself
+    // changed or moved other than by a clear sweep, or a body within 1 cm of it did); true for a
+    // primitive without a body.
+    bool HasEncroachmentSince(const UPrimitiveComponent& Primitive, uint64 Stamp) const;
+    // Stricter: whether anything about the space around the primitive's body may have changed since
+    // Stamp (anything near it moved or changed, a body went away, or it moved other than by a clear
+    // sweep); true for a primitive without a body.
+    bool HasAnyChangeNearSince(const UPrimitiveComponent& Primitive, uint64 Stamp) const;
+    // The same for the space of a world box (what a query around the primitive probes).
+    bool HasAnyChangeInBoxSince(const UPrimitiveComponent& Primitive, const FVector& Min, const FVector& Max, uint64 Stamp) const;
+    // A swept move of the primitive that no move-ignore list let pass through anything: its body's
+    // new pose fills no space that blocks it. Set by the mover around applying the move.
+    void SetClearSweptMover(const UPrimitiveComponent* Primitive) { ClearSweptMover = Primitive; }
 
     // ----- simulation -----
     // Makes the primitive's body simulate when it asks to and its collision includes physics.
@@ -65,7 +83,11 @@ public:
                    std::vector<FHitResult>& OutPassed) const;
     // After a move: begin overlaps with what the sweep passed through, then recompute the overlaps
     // of the primitive and of every primitive attached below it (ending those it left).
+    // Inside a scoped movement update on the primitive only its own overlaps are recomputed.
     void FinishMove(UPrimitiveComponent& Primitive, const std::vector<FHitResult>& Passed);
+    // Recomputes the overlaps of every primitive attached below Root (not Root's own): the end of a
+    // scoped movement update that brought them up to date.
+    void UpdateAttachedOverlaps(USceneComponent& Root);
     // Recomputes one primitive's overlaps now and raises begin/end events for the changes.
     void UpdatePrimitiveOverlaps(UPrimitiveComponent& Primitive);
     // Ends every overlap of the primitive (both sides get end events).
@@ -97,6 +119,7 @@ private:
     };
 
     void BuildBody(UPrimitiveComponent& Primitive, FEntry& Entry);
+    void UpdateOverlapsAtAndBelow(USceneComponent& Root, bool bWithChildren);
     FPhysicsQuery MoverQuery(const UPrimitiveComponent& Primitive, bool bUseMoveIgnores) const;
     FHitResult ToHitResult(const FPhysicsHit& Hit, const FVector& Start, const FVector& End) const;
     void BeginPair(UPrimitiveComponent& A, UPrimitiveComponent& B, bool bFromSweep, const FHitResult& Hit);
@@ -107,5 +130,6 @@ private:
     std::unordered_map<const UPrimitiveComponent*, FEntry> Entries;
     std::vector<TWeakObjectPtr<UPrimitiveComponent>> PendingOverlapUpdates;
     const UPrimitiveComponent* ApplyingSimulation = nullptr;  // its pose comes from the body: not pushed back
+    const UPrimitiveComponent* ClearSweptMover = nullptr;     // its pose comes from a clear sweep
     bool bTornDown = false;
 };

@@ -57,6 +57,7 @@ void UPrimitiveComponent::OnCollisionSettingsChanged()
 void UPrimitiveComponent::MarkCollisionShapeDirty()
 {
     ++CollisionShapeRevision;
+    NotifyChangeObserver();
     if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
         Collision->SyncPrimitive(*this);
 }
@@ -64,12 +65,14 @@ void UPrimitiveComponent::MarkCollisionShapeDirty()
 void UPrimitiveComponent::MarkCollisionSettingsDirty()
 {
     ++CollisionSettingsRevision;
+    NotifyChangeObserver();
     if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
         Collision->SyncPrimitive(*this);
 }
 
 void UPrimitiveComponent::RefreshCollisionState()
 {
+    NotifyChangeObserver();
     if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
     {
         Collision->SyncPrimitive(*this);
@@ -122,7 +125,11 @@ void UPrimitiveComponent::SetGenerateOverlapEvents(bool bInGenerateOverlapEvents
     OnCollisionSettingsChanged();
 }
 
-void UPrimitiveComponent::SetCanEverAffectNavigation(bool bRelevant) { bCanEverAffectNavigation = bRelevant; }
+void UPrimitiveComponent::SetCanEverAffectNavigation(bool bRelevant)
+{
+    bCanEverAffectNavigation = bRelevant;
+    NotifyChangeObserver();
+}
 
 void UPrimitiveComponent::IgnoreActorWhenMoving(AActor* Actor, bool bShouldIgnore)
 {
@@ -209,6 +216,7 @@ void UPrimitiveComponent::SetSimulatePhysics(bool bSimulate)
     if (bSimulatePhysics == bSimulate)
         return;
     bSimulatePhysics = bSimulate;
+    NotifyChangeObserver();
     if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
         Collision->SyncSimulation(*this);
 }
@@ -257,6 +265,7 @@ FBox UPrimitiveComponent::GetBounds() const
 void UPrimitiveComponent::OnRegister()
 {
     Super::OnRegister();
+    NotifyChangeObserver();
     if (FCollisionWorld* Collision = FCollisionWorld::Get(GetWorld()))
         Collision->AddPrimitive(*this);
 }
@@ -268,6 +277,7 @@ void UPrimitiveComponent::OnUnregister()
         Collision->RemovePrimitive(*this);
     OverlappingComponents.clear();
     Super::OnUnregister();
+    NotifyChangeObserver();
 }
 
 void UPrimitiveComponent::DispatchBeginOverlap(UPrimitiveComponent* Other, bool bFromSweep, const FHitResult& SweepHit)
@@ -328,8 +338,10 @@ bool UPrimitiveComponent::MoveComponentTo(const FVector& NewRelativeLocation, co
     std::vector<FHitResult> Passed;
     FVector FinalRelative = NewRelativeLocation;
     const FVector Delta = End - Start;
+    bool bSwept = false;
     if (bSweep && !Delta.IsNearlyZero(1e-6))
     {
+        bSwept = IsQueryCollisionEnabled();
         Collision->SweepMove(*this, Start, End, Block, bBlocked, Passed);
         if (bBlocked)
         {
@@ -346,7 +358,13 @@ bool UPrimitiveComponent::MoveComponentTo(const FVector& NewRelativeLocation, co
         }
     }
     TWeakObjectPtr<UPrimitiveComponent> WeakThis(this);
+    // A sweep that nothing was let through stops short of whatever blocks this primitive.
+    const bool bClearSweep = bSwept && MoveIgnoreActors.empty() && MoveIgnoreComponents.empty();
+    if (bClearSweep)
+        Collision->SetClearSweptMover(this);
     const bool bMoved = SetRelativeTransformInternal(FinalRelative, NewRelativeRotation, GetRelativeScale3D(), Teleport);
+    if (bClearSweep)
+        Collision->SetClearSweptMover(nullptr);
     if (WeakThis.Get() && IsRegistered() && (bMoved || !Passed.empty()))
         Collision->FinishMove(*this, Passed);
     if (bBlocked && WeakThis.Get())
@@ -361,8 +379,16 @@ bool UPrimitiveComponent::MoveComponentTo(const FVector& NewRelativeLocation, co
 void UPrimitiveComponent::OnUpdateTransform(ETeleportType Teleport)
 {
     Super::OnUpdateTransform(Teleport);
+    NotifyChangeObserver();
     if (!bHasCollisionBody && OverlappingComponents.empty() && !IsCollisionEnabled())
         return;
     if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
         Collision->OnPrimitiveTransformChanged(*this);
+}
+
+void UPrimitiveComponent::OnDeferredChildrenUpdated()
+{
+    Super::OnDeferredChildrenUpdated();
+    if (FCollisionWorld* Collision = IsRegistered() ? FCollisionWorld::Get(GetWorld()) : nullptr)
+        Collision->UpdateAttachedOverlaps(*this);
 }

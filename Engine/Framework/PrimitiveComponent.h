@@ -12,6 +12,7 @@
 #include "Core/Math/Box.h"
 #include "Core/Math/LinearColor.h"
 #include "Framework/CollisionTypes.h"
+#include "Framework/PrimitiveChangeObserver.h"
 #include "Framework/SceneComponent.h"
 #include "Object/Delegate.h"
 
@@ -59,6 +60,10 @@ public:
     // Whether this primitive's collision shapes the navigation mesh.
     void SetCanEverAffectNavigation(bool bRelevant);
     bool CanEverAffectNavigation() const { return bCanEverAffectNavigation; }
+    // The one observer told of this primitive's changes (see IPrimitiveChangeObserver); null for
+    // none. The observer clears itself before it goes away.
+    void SetChangeObserver(IPrimitiveChangeObserver* InObserver) { ChangeObserver = InObserver; }
+    IPrimitiveChangeObserver* GetChangeObserver() const { return ChangeObserver; }
     bool bReturnMaterialOnMove = false;
     bool bNotifyRigidBodyCollision = false;  // hit events from simulated bodies
 
@@ -141,6 +146,8 @@ protected:
     // follow. Never blocked by its own actor's primitives.
     bool MoveComponentTo(const FVector& NewRelativeLocation, const FRotator& NewRelativeRotation, bool bSweep, FHitResult* OutHit, ETeleportType Teleport) override;
     void OnUpdateTransform(ETeleportType Teleport) override;
+    // The attached primitives caught up with a scoped movement update: their overlaps follow now.
+    void OnDeferredChildrenUpdated() override;
     // Bump the revision and bring the body in the collision scene up to date.
     void MarkCollisionShapeDirty();
     void MarkCollisionSettingsDirty();
@@ -166,4 +173,10 @@ private:
     // body, overlaps nor collision enabled skips the collision world when it moves: nothing there
     // follows its transform (turning collision on later builds the body where it then is).
     bool bHasCollisionBody = false;
+    IPrimitiveChangeObserver* ChangeObserver = nullptr;  // not owned
+    void NotifyChangeObserver()
+    {
+        if (ChangeObserver)
+            ChangeObserver->OnPrimitiveChanged(*this);
+    }
 };

@@ -156,8 +156,46 @@ void USceneComponent::PropagateTransform(ETeleportType Teleport)
     ComponentToWorld = ComputeWorld();
     ++TransformRevision;
     OnUpdateTransform(Teleport);
+    if (ScopedMovementDepth > 0)
+    {
+        bChildUpdatePending = bChildUpdatePending || !AttachChildren.empty();
+        PendingChildTeleport = Teleport;
+        return;
+    }
     for (USceneComponent* Child : AttachChildren)
         Child->PropagateTransform(Teleport);
+}
+
+namespace
+{
+// Equal values (a zero's sign aside): children composed from either are the same.
+bool SameValue(const FTransform& A, const FTransform& B)
+{
+    const FQuat QA = A.GetRotation(), QB = B.GetRotation();
+    return A.GetLocation() == B.GetLocation() && A.GetScale3D() == B.GetScale3D() && QA.X == QB.X && QA.Y == QB.Y && QA.Z == QB.Z && QA.W == QB.W;
+}
+}  // namespace
+
+void USceneComponent::BeginScopedMovementUpdate()
+{
+    if (ScopedMovementDepth++ == 0)
+    {
+        ScopeStartTransform = ComponentToWorld;
+        bChildUpdatePending = false;
+    }
+}
+
+void USceneComponent::EndScopedMovementUpdate()
+{
+    if (ScopedMovementDepth <= 0 || --ScopedMovementDepth > 0 || !bChildUpdatePending)
+        return;
+    bChildUpdatePending = false;
+    // Back exactly where it started: the children, left where they were, are right already.
+    if (SameValue(ComponentToWorld, ScopeStartTransform))
+        return;
+    for (USceneComponent* Child : AttachChildren)
+        Child->PropagateTransform(PendingChildTeleport);
+    OnDeferredChildrenUpdated();
 }
 
 bool USceneComponent::SetRelativeTransformInternal(const FVector& NewLocation, const FRotator& NewRotation, const FVector& NewScale, ETeleportType Teleport)

@@ -101,6 +101,15 @@ public:
     // Recomputes the world transform from the parent and pushes it down to the children.
     void UpdateComponentToWorld();
 
+    // A scoped movement update (see FScopedMovementUpdate): while one is open, moving this
+    // component updates it at once (world transform, revision, collision) but its attached children
+    // only when the outermost scope ends, in one pass, and not at all when the component then is
+    // exactly where the scope found it. Queries inside the scope see this component where it is and
+    // its children where they were. Scopes nest; each Begin needs its End.
+    void BeginScopedMovementUpdate();
+    void EndScopedMovementUpdate();
+    bool IsDeferringChildUpdates() const { return ScopedMovementDepth > 0; }
+
     void OnRegister() override;
     void OnUnregister() override;
     void OnComponentDestroyed(bool bDestroyingHierarchy) override;
@@ -110,6 +119,8 @@ protected:
     virtual void OnUpdateTransform(ETeleportType Teleport) {}
     // Called after visibility or hidden-in-game changed.
     virtual void OnVisibilityChanged() {}
+    // Called when a scoped movement update has brought the attached children up to date.
+    virtual void OnDeferredChildrenUpdated() {}
     void MarkRenderStateDirty() { ++RenderRevision; }
     // Applies a new relative transform when it differs; the one path every setter takes.
     bool SetRelativeTransformInternal(const FVector& NewLocation, const FRotator& NewRotation, const FVector& NewScale, ETeleportType Teleport);
@@ -142,6 +153,10 @@ private:
     bool bAbsoluteScale = false;
     bool bVisible = true;
     bool bHiddenInGame = false;
+    bool bChildUpdatePending = false;  // a move inside the open scope left the children behind
+    ETeleportType PendingChildTeleport = ETeleportType::None;
+    int32 ScopedMovementDepth = 0;
+    FTransform ScopeStartTransform = FTransform::Identity;  // where the outermost open scope found this component
     uint64 TransformRevision = 0;
     uint64 RenderRevision = 0;
 };

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 DEFINE_LOG_CATEGORY_STATIC(LogPhysics, Log, All);
 
@@ -31,8 +30,164 @@ FVector AbsVector(const FVector& V) { return FVector(std::abs(V.X), std::abs(V.Y
 bool IsUniform(const FVector& S) { return std::abs(S.X - S.Y) < 1e-5 && std::abs(S.X - S.Z) < 1e-5; }
 float AtLeast(double Value) { return float(std::max(Value, double(MinShapeSize))); }
 
+// The hull of the 24 corners of a chamfered box, laid out axis by axis: for each axis A the 8
+// points whose A coordinate is +-Face[A] and whose other two are +-Inner, the sign of coordinate K
+// taken from bit K of the point's place in its group (set: +). The same shape as a
+// btConvexHullShape of those points (same margin, scaling, bounding box and support points), but
+// its support point is found from three candidates instead of a scan over all 24: every sweep and
+// contact test against the course's chamfered blocks calls it many times.
+class FChamferBoxShape final : public btConvexInternalShape
+{
+public:
+    static constexpr int NumPoints = 24;
+
+    // The corners when they follow that layout exactly; false otherwise.
+    static bool Matches(const std::vector<FVector>& Points)
+    {
+        if (Points.size() != size_t(NumPoints))
+            return false;
+        // The face size of each axis from its own group, the inner size from another group.
+        double Face[3], Inner[3];
+        for (int K = 0; K < 3; ++K)
+        {
+            Face[K] = std::abs(Points[size_t(K * 8)][K]);
+            Inner[K] = std::abs(Points[size_t((K == 0 ? 1 : 0) * 8)][K]);
+            if (!(Face[K] > 0.0) || !(Inner[K] > 0.0))
+                return false;
+        }
+        for (int Axis = 0; Axis < 3; ++Axis)
+            for (int Signs = 0; Signs < 8; ++Signs)
+                for (int K = 0; K < 3; ++K)
+                {
+                    const double Sign = (Signs & (1 << K)) ? 1.0 : -1.0;
+                    if (Points[size_t(Axis * 8 + Signs)][K] != Sign * (K == Axis ? Face[K] : Inner[K]))
+                        return false;
+                }
+        return true;
+    }
+
+    explicit FChamferBoxShape(const std::vector<FVector>& InPoints)
+    {
+        m_shapeType = CUSTOM_CONVEX_SHAPE_TYPE;
+        for (int I = 0; I < NumPoints; ++I)
+            Points[I] = ToBt(InPoints[size_t(I)]);
+        RecalcLocalAabb();
+    }
+
+    btVector3 localGetSupportingVertexWithoutMargin(const btVector3& Dir) const override
+    {
+        // As the hull: the best unscaled point for the scaled direction, then scaled.
+        const btVector3 V = Dir * m_localScaling;
+        return Points[SupportIndex(V, nullptr)] * m_localScaling;
+    }
+
+    btVector3 localGetSupportingVertex(const btVector3& Dir) const override
+    {
+        btVector3 Support = localGetSupportingVertexWithoutMargin(Dir);
+        if (getMargin() != btScalar(0))
+        {
+            btVector3 Norm = Dir;
+            if (Norm.length2() < SIMD_EPSILON * SIMD_EPSILON)
+                Norm.setValue(-1, -1, -1);
+            Norm.normalize();
+            Support += getMargin() * Norm;
+        }
+        return Support;
+    }
+
+    void batchedUnitVectorGetSupportingVertexWithoutMargin(const btVector3* Dirs, btVector3* Out, int Count) const override
+    {
+        for (int J = 0; J < Count; ++J)
+        {
+            btScalar Dot;
+            const btVector3 V = Dirs[J] * m_localScaling;
+            Out[J] = Points[SupportIndex(V, &Dot)] * m_localScaling;
+            Out[J][3] = Dot;
+        }
+    }
+
+    void setLocalScaling(const btVector3& Scaling) override
+    {
+        btConvexInternalShape::setLocalScaling(Scaling);
+        RecalcLocalAabb();
+    }
+
+    void getAabb(const btTransform& T, btVector3& AabbMin, btVector3& AabbMax) const override
+    {
+        btTransformAabb(LocalAabbMin, LocalAabbMax, getMargin(), T, AabbMin, AabbMax);
+    }
+
+    void calculateLocalInertia(btScalar Mass, btVector3& Inertia) const override
+    {
+        // The box of the bounding box, as for a hull.
+        const btScalar Margin = getMargin();
+        btTransform Identity;
+        Identity.setIdentity();
+        btVector3 Min, Max;
+        getAabb(Identity, Min, Max);
+        const btVector3 Half = (Max - Min) * btScalar(0.5);
+        const btScalar Lx = btScalar(2) * (Half.x() + Margin), Ly = btScalar(2) * (Half.y() + Margin), Lz = btScalar(2) * (Half.z() + Margin);
+        const btScalar X2 = Lx * Lx, Y2 = Ly * Ly, Z2 = Lz * Lz;
+        const btScalar ScaledMass = Mass * btScalar(0.08333333);
+        Inertia = ScaledMass * btVector3(Y2 + Z2, X2 + Z2, X2 + Y2);
+    }
+
+    const char* getName() const override { return "ChamferBox"; }
+
+    // The scaled corners, as a hull shape reports them.
+    btVector3 GetScaledPoint(int Index) const { return Points[Index] * m_localScaling; }
+
+private:
+    // The first corner of the highest dot product with V, as a scan over the 24 in order finds it
+    // (ties go to the earlier one; a direction that is not a number gives corner 0).
+    int SupportIndex(const btVector3& V, btScalar* OutDot) const
+    {
+        int Signs = 0;
+        for (int K = 0; K < 3; ++K)
+            if (V[K] > btScalar(0))
+                Signs |= 1 << K;
+        btScalar Best = -BT_LARGE_FLOAT;
+        int BestIndex = -1;
+        for (int Axis = 0; Axis < 3; ++Axis)
+        {
+            const btVector3& P = Points[Axis * 8 + Signs];
+            const btScalar Dot = P.x() * V.x() + P.y() * V.y() + P.z() * V.z();
+            if (Dot > Best)
+            {
+                Best = Dot;
+                BestIndex = Axis * 8 + Signs;
+            }
+        }
+        if (OutDot)
+            *OutDot = Best;
+        return BestIndex < 0 ? 0 : BestIndex;
+    }
+
+    void RecalcLocalAabb()
+    {
+        for (int I = 0; I < 3; ++I)
+        {
+            btVector3 Dir(0, 0, 0);
+            Dir[I] = 1;
+            LocalAabbMax[I] = localGetSupportingVertexWithoutMargin(Dir)[I] + getMargin();
+            Dir[I] = -1;
+            LocalAabbMin[I] = localGetSupportingVertexWithoutMargin(Dir)[I] - getMargin();
+        }
+    }
+
+    btVector3 Points[NumPoints];
+    btVector3 LocalAabbMin = btVector3(0, 0, 0);
+    btVector3 LocalAabbMax = btVector3(0, 0, 0);
+};
+
 std::unique_ptr<btConvexShape> MakeHull(const std::vector<FVector>& Points, const FVector& Scale)
 {
+    if (FChamferBoxShape::Matches(Points))
+    {
+        auto Box = std::make_unique<FChamferBoxShape>(Points);
+        Box->setLocalScaling(ToBt(Scale));
+        return Box;
+    }
     auto Hull = std::make_unique<btConvexHullShape>();
     for (const FVector& P : Points)
         Hull->addPoint(ToBt(P), false);
@@ -152,12 +307,20 @@ std::vector<btVector4> FacePlanes(const btConvexShape& Shape)
             }
         return Planes;
     }
-    if (Shape.getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE)
+    std::vector<btVector3> Points;
+    if (Shape.getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE)
+    {
+        const auto& Hull = static_cast<const btConvexHullShape&>(Shape);
+        for (int I = 0; I < Hull.getNumPoints(); ++I)
+            Points.push_back(Hull.getScaledPoint(I));
+    }
+    else if (const auto* Box = dynamic_cast<const FChamferBoxShape*>(&Shape))
+    {
+        for (int I = 0; I < FChamferBoxShape::NumPoints; ++I)
+            Points.push_back(Box->GetScaledPoint(I));
+    }
+    else
         return Planes;
-    const auto& Hull = static_cast<const btConvexHullShape&>(Shape);
-    std::vector<btVector3> Points(Hull.getNumPoints());
-    for (int I = 0; I < Hull.getNumPoints(); ++I)
-        Points[I] = Hull.getScaledPoint(I);
     if (Points.size() < 4)
         return Planes;
     btVector3 Centroid(0, 0, 0);
@@ -185,7 +348,7 @@ std::vector<btVector4> FacePlanes(const btConvexShape& Shape)
             N = -N;
             D = -D;
         }
-        Planes.emplace_back(N.x(), N.y(), N.z(), D + Hull.getMargin());
+        Planes.emplace_back(N.x(), N.y(), N.z(), D + Shape.getMargin());
     }
     return Planes;
 }
@@ -296,6 +459,8 @@ struct FPhysicsScene::FImpl
         bool bAlive = false;
         bool bSimulated = false;
         float Mass = 0.f;  // kg, when simulated
+        uint64 Encroach = 0;  // stamp of its last change that may have filled new space
+        uint64 Changed = 0;   // stamp of its last change of any kind
     };
 
     // Decides which pairs the simulation looks at: a simulated body and a physics-enabled body
@@ -405,6 +570,27 @@ struct FPhysicsScene::FImpl
 
     FPhysicsBodyId IdOf(const FBody& B) const { return FPhysicsBodyId{uint32(&B - Bodies.data()), B.Generation}; }
 
+    // Query shapes by size, made once: characters sweep and test the same few capsules all the time.
+    // A full cache replaces its entries in turn. A shape is only used during the query that asked.
+    static constexpr size_t MaxQueryShapes = 32;
+    mutable std::vector<std::pair<FPhysicsQueryShape, std::unique_ptr<btConvexShape>>> QueryShapes;
+    mutable size_t NextQueryShapeToReplace = 0;
+    const btConvexShape& QueryShape(const FPhysicsQueryShape& Shape) const
+    {
+        for (const auto& [Key, Built] : QueryShapes)
+            if (Key.Type == Shape.Type && Key.Radius == Shape.Radius && Key.HalfHeight == Shape.HalfHeight && Key.HalfExtent == Shape.HalfExtent)
+                return *Built;
+        if (QueryShapes.size() < MaxQueryShapes)
+        {
+            QueryShapes.emplace_back(Shape, BuildQueryShape(Shape));
+            return *QueryShapes.back().second;
+        }
+        auto& Slot = QueryShapes[NextQueryShapeToReplace];
+        NextQueryShapeToReplace = (NextQueryShapeToReplace + 1) % MaxQueryShapes;
+        Slot = {Shape, BuildQueryShape(Shape)};
+        return *Slot.second;
+    }
+
     // Every body the probe penetrates, sorted by slot (one per body).
     void ContactTest(btCollisionObject& Probe, const FPhysicsQuery& Query, std::vector<FPhysicsOverlap>& Out) const;
     void SweepShape(const btConvexShape& Shape, const FVector& ScaledCenter, const FQuat& Rotation, const FVector& Start, const FVector& End,
@@ -413,6 +599,37 @@ struct FPhysicsScene::FImpl
 
 namespace
 {
+// One record per body slot, for the handful of bodies a query meets: a flat list beats a hash map
+// (no allocation per body, no hashing). Iteration follows first insertion; callers sort.
+template <class T>
+class TBodyRecords
+{
+public:
+    // The record of a slot, made when it has none yet (bNew).
+    std::pair<T*, bool> FindOrAdd(int Index)
+    {
+        for (auto& [I, Record] : Records)
+            if (I == Index)
+                return {&Record, false};
+        Records.emplace_back(Index, T());
+        return {&Records.back().second, true};
+    }
+    bool Contains(int Index) const
+    {
+        for (const auto& Entry : Records)
+            if (Entry.first == Index)
+                return true;
+        return false;
+    }
+    auto begin() { return Records.begin(); }
+    auto end() { return Records.end(); }
+    auto begin() const { return Records.begin(); }
+    auto end() const { return Records.end(); }
+
+private:
+    std::vector<std::pair<int, T>> Records;
+};
+
 // Collects the deepest penetration per body of a contact test.
 struct FContactCollector : btCollisionWorld::ContactResultCallback
 {
@@ -424,7 +641,7 @@ struct FContactCollector : btCollisionWorld::ContactResultCallback
         FPhysicsOverlap Overlap;
         FVector Point;
     };
-    std::unordered_map<int, FFound> Found;
+    TBodyRecords<FFound> Found;
 
     bool needsCollision(btBroadphaseProxy* Proxy) const override
     {
@@ -443,12 +660,12 @@ struct FContactCollector : btCollisionWorld::ContactResultCallback
         const FVector Normal = FromBt(bProbeIsFirst ? Point.m_normalWorldOnB : -Point.m_normalWorldOnB);
         const FVector OnOther = FromBt(bProbeIsFirst ? Point.getPositionWorldOnB() : Point.getPositionWorldOnA());
         const int Index = Other->getUserIndex();
-        auto [It, bNew] = Found.try_emplace(Index);
-        if (bNew || -Distance > It->second.Overlap.PenetrationDepth)
+        auto [Record, bNew] = Found.FindOrAdd(Index);
+        if (bNew || -Distance > Record->Overlap.PenetrationDepth)
         {
-            It->second.Overlap.PenetrationDepth = -Distance;
-            It->second.Overlap.Normal = Normal;
-            It->second.Point = OnOther;
+            Record->Overlap.PenetrationDepth = -Distance;
+            Record->Overlap.Normal = Normal;
+            Record->Point = OnOther;
         }
         return 0;
     }
@@ -456,12 +673,12 @@ struct FContactCollector : btCollisionWorld::ContactResultCallback
 
 // Whether a ray or sweep tests a body: one the query accepts, and not one it already reported as
 // started inside.
-bool AcceptsAlongTrace(const FPhysicsScene::FImpl& Scene, const FPhysicsQuery& Query, const std::unordered_map<int, FContactCollector::FFound>& StartInside,
+bool AcceptsAlongTrace(const FPhysicsScene::FImpl& Scene, const FPhysicsQuery& Query, const TBodyRecords<FContactCollector::FFound>& StartInside,
                        btBroadphaseProxy* Proxy)
 {
     EPhysicsResponse Response;
     const auto* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
-    if (Object && StartInside.count(Object->getUserIndex()))
+    if (Object && StartInside.Contains(Object->getUserIndex()))
         return false;
     return Scene.Accept(Proxy, Query, Response) != nullptr;
 }
@@ -470,8 +687,8 @@ struct FRayCollector : btCollisionWorld::RayResultCallback
 {
     const FPhysicsScene::FImpl* Scene = nullptr;
     const FPhysicsQuery* Query = nullptr;
-    const std::unordered_map<int, FContactCollector::FFound>* StartInside = nullptr;
-    std::unordered_map<int, FPhysicsHit> Found;
+    const TBodyRecords<FContactCollector::FFound>* StartInside = nullptr;
+    TBodyRecords<FPhysicsHit> Found;
 
     bool needsCollision(btBroadphaseProxy* Proxy) const override { return AcceptsAlongTrace(*Scene, *Query, *StartInside, Proxy); }
 
@@ -479,11 +696,11 @@ struct FRayCollector : btCollisionWorld::RayResultCallback
     {
         const int Index = Result.m_collisionObject->getUserIndex();
         btVector3 Normal = bNormalInWorldSpace ? Result.m_hitNormalLocal : Result.m_collisionObject->getWorldTransform().getBasis() * Result.m_hitNormalLocal;
-        auto [It, bNew] = Found.try_emplace(Index);
-        if (bNew || Result.m_hitFraction < It->second.Time)
+        auto [Record, bNew] = Found.FindOrAdd(Index);
+        if (bNew || Result.m_hitFraction < Record->Time)
         {
-            It->second.Time = float(Result.m_hitFraction);
-            It->second.ImpactNormal = FromBt(Normal.safeNormalize());
+            Record->Time = float(Result.m_hitFraction);
+            Record->ImpactNormal = FromBt(Normal.safeNormalize());
         }
         return m_closestHitFraction;  // keep 1: every body along the ray is wanted
     }
@@ -493,8 +710,8 @@ struct FSweepCollector : btCollisionWorld::ConvexResultCallback
 {
     const FPhysicsScene::FImpl* Scene = nullptr;
     const FPhysicsQuery* Query = nullptr;
-    const std::unordered_map<int, FContactCollector::FFound>* StartInside = nullptr;
-    std::unordered_map<int, FPhysicsHit> Found;
+    const TBodyRecords<FContactCollector::FFound>* StartInside = nullptr;
+    TBodyRecords<FPhysicsHit> Found;
 
     bool needsCollision(btBroadphaseProxy* Proxy) const override { return AcceptsAlongTrace(*Scene, *Query, *StartInside, Proxy); }
 
@@ -502,12 +719,12 @@ struct FSweepCollector : btCollisionWorld::ConvexResultCallback
     {
         const int Index = Result.m_hitCollisionObject->getUserIndex();
         btVector3 Normal = bNormalInWorldSpace ? Result.m_hitNormalLocal : Result.m_hitCollisionObject->getWorldTransform().getBasis() * Result.m_hitNormalLocal;
-        auto [It, bNew] = Found.try_emplace(Index);
-        if (bNew || Result.m_hitFraction < It->second.Time)
+        auto [Record, bNew] = Found.FindOrAdd(Index);
+        if (bNew || Result.m_hitFraction < Record->Time)
         {
-            It->second.Time = float(Result.m_hitFraction);
-            It->second.ImpactNormal = FromBt(Normal.safeNormalize());
-            It->second.ImpactPoint = FromBt(Result.m_hitPointLocal);
+            Record->Time = float(Result.m_hitFraction);
+            Record->ImpactNormal = FromBt(Normal.safeNormalize());
+            Record->ImpactPoint = FromBt(Result.m_hitPointLocal);
         }
         return m_closestHitFraction;  // keep 1: every body along the sweep is wanted
     }
@@ -666,6 +883,7 @@ FPhysicsBodyId FPhysicsScene::AddBody(const FPhysicsShapeDesc& Shape, const FVec
     B.Planes = FacePlanes(*B.Shape);
     B.ScaledCenter = Shape.Center * AbsVector(Shape.Scale);
     B.bSimulated = false;
+    B.Encroach = B.Changed = ++EncroachStamp;
     Impl->MakeObject(B, Index);
     ++NumBodies;
     return FPhysicsBodyId{Index, B.Generation};
@@ -683,6 +901,7 @@ void FPhysicsScene::RemoveBody(FPhysicsBodyId Id)
     B->Shape.reset();
     B->Planes.clear();
     B->bAlive = false;
+    LastRemovalStamp = ++EncroachStamp;
     ++B->Generation;
     if (B->Generation == 0)
         B->Generation = 1;
@@ -692,7 +911,39 @@ void FPhysicsScene::RemoveBody(FPhysicsBodyId Id)
 
 bool FPhysicsScene::IsValid(FPhysicsBodyId Body) const { return Impl->Find(Body) != nullptr; }
 
-void FPhysicsScene::SetBodyTransform(FPhysicsBodyId Id, const FVector& Location, const FQuat& Rotation)
+namespace
+{
+// Whether turning a body from one rotation to the other leaves it filling the same space about its
+// origin: no turn, or a turn about the local Z axis of a shape that is round about it.
+bool SameSpaceAfterTurn(const btConvexShape& Shape, const FVector& ScaledCenter, const FQuat& From, const FQuat& To)
+{
+    if (From == To)
+        return true;
+    if (ScaledCenter.X != 0.0 || ScaledCenter.Y != 0.0)
+        return false;
+    switch (Shape.getShapeType())
+    {
+    case SPHERE_SHAPE_PROXYTYPE: break;
+    case CAPSULE_SHAPE_PROXYTYPE:
+        if (static_cast<const btCapsuleShape&>(Shape).getUpAxis() != 2)
+            return false;
+        break;
+    case CYLINDER_SHAPE_PROXYTYPE:
+    {
+        const auto& Cylinder = static_cast<const btCylinderShape&>(Shape);
+        const btVector3 Half = Cylinder.getHalfExtentsWithoutMargin();
+        if (Cylinder.getUpAxis() != 2 || Half.x() != Half.y())
+            return false;
+        break;
+    }
+    default: return false;
+    }
+    const FVector Up(0, 0, 1);
+    return From.RotateVector(Up).Equals(To.RotateVector(Up), 1e-9);
+}
+}  // namespace
+
+void FPhysicsScene::SetBodyTransform(FPhysicsBodyId Id, const FVector& Location, const FQuat& Rotation, bool bSweptClear)
 {
     FImpl::FBody* B = Impl->Find(Id);
     if (!B || (B->Location == Location && B->Rotation == Rotation))
@@ -702,6 +953,9 @@ void FPhysicsScene::SetBodyTransform(FPhysicsBodyId Id, const FVector& Location,
         GF_LOG(LogPhysics, Warning, "A body was given a non-finite pose; it keeps its last one.");
         return;
     }
+    B->Changed = ++EncroachStamp;
+    if (!SameSpaceAfterTurn(*B->Shape, B->ScaledCenter, B->Rotation, Rotation) || (!bSweptClear && !(B->Location == Location)))
+        B->Encroach = B->Changed;
     B->Location = Location;
     B->Rotation = Rotation;
     B->Object->setWorldTransform(ShapeTransform(Location, Rotation, B->ScaledCenter));
@@ -721,6 +975,7 @@ void FPhysicsScene::SetBodyShape(FPhysicsBodyId Id, const FPhysicsShapeDesc& Sha
     B->Shape = BuildShape(Shape);
     B->Planes = FacePlanes(*B->Shape);
     B->ScaledCenter = Shape.Center * AbsVector(Shape.Scale);
+    B->Encroach = B->Changed = ++EncroachStamp;
     Impl->MakeObject(*B, Id.Index);
     ++ShapeRebuilds;
 }
@@ -728,7 +983,10 @@ void FPhysicsScene::SetBodyShape(FPhysicsBodyId Id, const FPhysicsShapeDesc& Sha
 void FPhysicsScene::SetBodyFilter(FPhysicsBodyId Id, const FPhysicsFilter& Filter)
 {
     if (FImpl::FBody* B = Impl->Find(Id))
+    {
         B->Filter = Filter;
+        B->Encroach = B->Changed = ++EncroachStamp;
+    }
 }
 
 void FPhysicsScene::SetBodySimulated(FPhysicsBodyId Id, bool bSimulate)
@@ -737,6 +995,7 @@ void FPhysicsScene::SetBodySimulated(FPhysicsBodyId Id, bool bSimulate)
     if (!B || B->bSimulated == bSimulate)
         return;
     B->bSimulated = bSimulate;
+    B->Encroach = B->Changed = ++EncroachStamp;
     Impl->MakeObject(*B, Id.Index);
     if (bSimulate)
     {
@@ -809,8 +1068,73 @@ void FPhysicsScene::Step(float DeltaSeconds, const FVector& Gravity, std::vector
             continue;
         B.Location = Location;
         B.Rotation = Rotation;
+        B.Encroach = B.Changed = ++EncroachStamp;
         OutMoved.push_back(FPhysicsBodyId{Index, B.Generation});
     }
+}
+
+namespace
+{
+// Whether any body other than Self whose box comes within Margin of Self's box has a stamp (its
+// encroachment or any-change one) after Stamp; found through the tree, no narrow phase.
+bool AnyStampInBoxAfter(const FPhysicsScene::FImpl& Scene, const btCollisionObject& Self, const btVector3& Min, const btVector3& Max, uint64 Stamp,
+                        bool bAnyChange);
+
+bool AnyNearbyStampAfter(const FPhysicsScene::FImpl& Scene, const btCollisionObject& Self, uint64 Stamp, float Margin, bool bAnyChange)
+{
+    btVector3 Min, Max;
+    Self.getCollisionShape()->getAabb(Self.getWorldTransform(), Min, Max);
+    const btVector3 Pad(Margin, Margin, Margin);
+    return AnyStampInBoxAfter(Scene, Self, Min - Pad, Max + Pad, Stamp, bAnyChange);
+}
+
+bool AnyStampInBoxAfter(const FPhysicsScene::FImpl& Scene, const btCollisionObject& Self, const btVector3& Min, const btVector3& Max, uint64 Stamp,
+                        bool bAnyChange)
+{
+    struct FStampCallback : btBroadphaseAabbCallback
+    {
+        const FPhysicsScene::FImpl* Scene = nullptr;
+        const btCollisionObject* Self = nullptr;
+        uint64 Stamp = 0;
+        bool bAnyChange = false;
+        bool bFound = false;
+        bool process(const btBroadphaseProxy* Proxy) override
+        {
+            const auto* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
+            const int Index = Object ? Object->getUserIndex() : -1;
+            if (bFound || Object == Self || Index < 0 || size_t(Index) >= Scene->Bodies.size())
+                return true;
+            const auto& Other = Scene->Bodies[size_t(Index)];
+            bFound = Other.bAlive && (bAnyChange ? Other.Changed : Other.Encroach) > Stamp;
+            return true;
+        }
+    };
+    FStampCallback Callback;
+    Callback.Scene = &Scene;
+    Callback.Self = &Self;
+    Callback.Stamp = Stamp;
+    Callback.bAnyChange = bAnyChange;
+    const_cast<btDbvtBroadphase&>(Scene.Broadphase).aabbTest(Min, Max, Callback);
+    return Callback.bFound;
+}
+}  // namespace
+
+bool FPhysicsScene::HasEncroachmentSince(FPhysicsBodyId Id, uint64 Stamp, float Margin) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    return !B || B->Encroach > Stamp || AnyNearbyStampAfter(*Impl, *B->Object, Stamp, Margin, false);
+}
+
+bool FPhysicsScene::HasAnyChangeNearSince(FPhysicsBodyId Id, uint64 Stamp, float Margin) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    return !B || B->Encroach > Stamp || LastRemovalStamp > Stamp || AnyNearbyStampAfter(*Impl, *B->Object, Stamp, Margin, true);
+}
+
+bool FPhysicsScene::HasAnyChangeInBoxSince(FPhysicsBodyId Id, const FVector& Min, const FVector& Max, uint64 Stamp) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    return !B || B->Encroach > Stamp || LastRemovalStamp > Stamp || AnyStampInBoxAfter(*Impl, *B->Object, ToBt(Min), ToBt(Max), Stamp, true);
 }
 
 bool FPhysicsScene::GetBodyPose(FPhysicsBodyId Id, FVector& OutLocation, FQuat& OutRotation) const
@@ -890,8 +1214,7 @@ void FPhysicsScene::RayCast(const FVector& Start, const FVector& End, const FPhy
 void FPhysicsScene::Sweep(const FPhysicsQueryShape& Shape, const FQuat& Rotation, const FVector& Start, const FVector& End, const FPhysicsQuery& Query,
                           std::vector<FPhysicsHit>& OutHits) const
 {
-    const std::unique_ptr<btConvexShape> Cast = BuildQueryShape(Shape);
-    Impl->SweepShape(*Cast, FVector::ZeroVector, Rotation, Start, End, Query, OutHits);
+    Impl->SweepShape(Impl->QueryShape(Shape), FVector::ZeroVector, Rotation, Start, End, Query, OutHits);
     // A round shape's own normal at the contact points from the contact to its centre (or axis).
     if (Shape.Type == FPhysicsQueryShape::EType::Box)
         return;
@@ -931,9 +1254,8 @@ void FPhysicsScene::Overlap(const FPhysicsQueryShape& Shape, const FVector& Loca
     OutOverlaps.clear();
     if (!IsFinite(Location) || !IsFinite(Rotation))
         return;
-    const std::unique_ptr<btConvexShape> Cast = BuildQueryShape(Shape);
     btCollisionObject Probe;
-    Probe.setCollisionShape(Cast.get());
+    Probe.setCollisionShape(const_cast<btConvexShape*>(&Impl->QueryShape(Shape)));
     Probe.setWorldTransform(ShapeTransform(Location, Rotation, FVector::ZeroVector));
     Probe.setUserIndex(-1);
     Impl->ContactTest(Probe, Query, OutOverlaps);

@@ -155,8 +155,9 @@ public:
     bool IsValid(FPhysicsBodyId Body) const;
     // Moves a body; an unchanged pose does nothing (no tree update, no counter change). A
     // non-finite pose is refused with a warning (the body keeps its pose); queries with non-finite
-    // input find nothing.
-    void SetBodyTransform(FPhysicsBodyId Body, const FVector& Location, const FQuat& Rotation);
+    // input find nothing. bSweptClear says the move was a sweep that stopped before whatever blocks
+    // the body (see the encroachment stamps below).
+    void SetBodyTransform(FPhysicsBodyId Body, const FVector& Location, const FQuat& Rotation, bool bSweptClear = false);
     void SetBodyShape(FPhysicsBodyId Body, const FPhysicsShapeDesc& Shape);
     void SetBodyFilter(FPhysicsBodyId Body, const FPhysicsFilter& Filter);
     const FPhysicsFilter* GetBodyFilter(FPhysicsBodyId Body) const;
@@ -165,6 +166,24 @@ public:
     // Pose updates that reached the tree since the scene was made (for tests of skipped work).
     uint64 GetTransformUpdateCount() const { return TransformUpdates; }
     uint64 GetShapeRebuildCount() const { return ShapeRebuilds; }
+
+    // ----- encroachment stamps -----
+    // Every change that may put a body into space it did not fill before takes a new stamp from one
+    // scene-wide counter: adding it, changing its shape or filter, starting or stopping its
+    // simulation, a simulation step that moved it, and moving it other than by a clear sweep.
+    // Turning a body whose shape is round about its local Z axis (sphere, Z capsule, round Z
+    // cylinder) about that axis does not count, nor does a clear sweep at such a turn.
+    uint64 GetEncroachStamp() const { return EncroachStamp; }
+    // Whether the body itself, or any other body whose box comes within Margin cm of its box, took
+    // a stamp after Stamp: false means nothing can have moved into it since then.
+    bool HasEncroachmentSince(FPhysicsBodyId Body, uint64 Stamp, float Margin) const;
+    // Stricter: whether the body took an encroachment stamp, or any body near it changed at all
+    // (moved, turned, reshaped, refiltered) or any body anywhere was removed, after Stamp (the same
+    // counter): false means every query about the space around it still answers as it did then.
+    bool HasAnyChangeNearSince(FPhysicsBodyId Body, uint64 Stamp, float Margin) const;
+    // The same for the space of a world box (cm): whether Body took an encroachment stamp, or any
+    // other body whose box touches this one changed at all, or any body was removed, after Stamp.
+    bool HasAnyChangeInBoxSince(FPhysicsBodyId Body, const FVector& Min, const FVector& Max, uint64 Stamp) const;
 
     // ----- simulation -----
     // Simulated bodies are rigid bodies that fall under gravity and collide with every
@@ -214,5 +233,7 @@ private:
     int32 NumBodies = 0;
     uint64 TransformUpdates = 0;
     uint64 ShapeRebuilds = 0;
+    uint64 EncroachStamp = 0;
+    uint64 LastRemovalStamp = 0;  // the counter when a body was last removed
     int32 NumSimulated = 0;
 };

@@ -183,3 +183,51 @@ TEST_F(NavigationSystemTest, RandomReachablePointsProjectTheOriginAndStayOnConne
     EXPECT_FALSE(UNavigationSystemV1::K2_GetRandomReachablePointInRadius(World(), FVector(8000, 0, 0), Point, 500.f));
     EXPECT_EQ(Point, FVector(8000, 0, 0));
 }
+
+TEST_F(NavigationSystemTest, EveryWayOfChangingAWallIsSeenByTheNextFrame)
+{
+    // The system only looks at primitives that tell it they changed: each of these must.
+    struct FCase
+    {
+        const char* Name;
+        void (*Change)(ANavTestBlock*);
+        int32 PrimitivesAfter;
+    };
+    const FCase Cases[] = {
+        {"collision query only", [](ANavTestBlock* W) { W->Box->SetCollisionEnabled(ECollisionEnabled::QueryOnly); }, 1},
+        {"actor collision off", [](ANavTestBlock* W) { W->SetActorEnableCollision(false); }, 1},
+        {"no longer affects navigation", [](ANavTestBlock* W) { W->Box->SetCanEverAffectNavigation(false); }, 1},
+        {"simulates physics", [](ANavTestBlock* W) { W->Box->SetSimulatePhysics(true); }, 1},
+        {"overlaps pawns", [](ANavTestBlock* W) { W->Box->SetCollisionResponseToChannel(ECC_Pawn, ECR_Overlap); }, 1},
+        {"moved", [](ANavTestBlock* W) { W->SetActorLocation(FVector(0, 400, 150)); }, 1},
+        {"destroyed", [](ANavTestBlock* W) { W->Destroy(); }, 1},
+        {"collision back on", [](ANavTestBlock* W) {
+             W->SetActorEnableCollision(false);
+             W->SetActorEnableCollision(true);
+         }, 2},
+    };
+    AddFloor();
+    UNavigationSystemV1* Sys = NavSys();
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        ANavTestBlock* Wall = AddBlock(FVector(0, 0, 150), FVector(25, 1000, 150));
+        Sys->EnsureBuilt();
+        Tick(int32(Sys->MovingGeometryRestTime * 60.f) + 2);
+        ASSERT_EQ(Sys->GetNavigationPrimitiveCount(), 2);
+        Case.Change(Wall);
+        Tick(1);
+        EXPECT_EQ(Sys->GetNavigationPrimitiveCount(), Case.PrimitivesAfter);
+        Wall->Destroy();
+        Tick(1);
+    }
+
+    // The other way round: a block that blocks queries only starts shaping the mesh once it is solid.
+    ANavTestBlock* Gate = AddBlock(FVector(0, 0, 150), FVector(25, 1000, 150));
+    Gate->Box->SetCollisionEnabled(ECollisionEnabled::QueryOnly);
+    Tick(int32(Sys->MovingGeometryRestTime * 60.f) + 2);
+    ASSERT_EQ(Sys->GetNavigationPrimitiveCount(), 1);
+    Gate->Box->SetCollisionEnabled(ECollisionEnabled::QueryAndPhysics);
+    Tick(1);
+    EXPECT_EQ(Sys->GetNavigationPrimitiveCount(), 2);
+}

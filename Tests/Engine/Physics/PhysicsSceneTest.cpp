@@ -383,3 +383,135 @@ TEST(PhysicsScene, RotationsMatchTheEngineQuaternions)
         EXPECT_NEAR(Hits[0].Time, 0.5 - 1.5 / 100.0, 0.01);
     }
 }
+
+TEST_F(PhysicsSceneRow, QueriesWithManyShapeSizesEachUseTheirOwnSize)
+{
+    // Query shapes are made once per size and kept; far more sizes than are kept, asked in an
+    // interleaved order, must each still sweep and test at their own size.
+    std::vector<FPhysicsHit> Hits;
+    std::vector<FPhysicsOverlap> Found;
+    for (int32 Round = 0; Round < 2; ++Round)
+        for (int32 I = 0; I < 80; ++I)
+        {
+            const float Radius = 1.f + float((I * 37) % 80) * 0.1f;  // 1 to 8.9 cm
+            SCOPED_TRACE(testing::Message() << "radius " << Radius);
+            Scene.Sweep(Sphere(Radius), FQuat::Identity, FVector(0, 0, 0), FVector(400, 0, 0), ChannelQuery(0), Hits);
+            ASSERT_FALSE(Hits.empty());
+            EXPECT_NEAR(Hits[0].Location.X, 90.0 - Radius, 0.2);
+            // Its surface 9 cm short of the first box's face (x = 90), then 0.5 cm into it.
+            Scene.Overlap(Sphere(Radius), FVector(81.0 - Radius, 0, 0), FQuat::Identity, ChannelQuery(0), Found);
+            EXPECT_EQ(Found.size(), 0u);
+            Scene.Overlap(Sphere(Radius), FVector(90.0 - Radius + 0.5, 0, 0), FQuat::Identity, ChannelQuery(0), Found);
+            EXPECT_EQ(Found.size(), 1u);
+        }
+}
+
+TEST(PhysicsScene, AChamferedBoxHullAnswersAsTheSameHullGivenInAnotherOrder)
+{
+    // The 24 corners of a chamfered box (axis by axis, the sign of coordinate K from bit K) have a
+    // fast path; the same points in reverse order take the general one. Both must answer alike.
+    const FVector Face(50, 50, 50), Inner(45, 45, 45);
+    std::vector<FVector> Corners;
+    for (int32 Axis = 0; Axis < 3; ++Axis)
+        for (int32 Signs = 0; Signs < 8; ++Signs)
+        {
+            FVector P;
+            for (int32 K = 0; K < 3; ++K)
+                P[K] = ((Signs & (1 << K)) ? 1.0 : -1.0) * (K == Axis ? Face[K] : Inner[K]);
+            Corners.push_back(P);
+        }
+    FPhysicsShapeDesc Fast;
+    Fast.Type = EPhysicsShape::ConvexHull;
+    Fast.Points = Corners;
+    Fast.Scale = FVector(2.0, 0.5, 3.0);
+    FPhysicsShapeDesc General = Fast;
+    std::reverse(General.Points.begin(), General.Points.end());
+    const FQuat Pose = FQuat(FRotator(10, 35, -5));
+    FPhysicsScene A, B;
+    A.AddBody(Fast, FVector(0, 0, 100), Pose, 1, BlockAll());
+    B.AddBody(General, FVector(0, 0, 100), Pose, 1, BlockAll());
+
+    FPhysicsQueryShape Capsule;
+    Capsule.Type = FPhysicsQueryShape::EType::Capsule;
+    Capsule.Radius = 30.f;
+    Capsule.HalfHeight = 80.f;
+    int32 Hits = 0;
+    for (int32 X = -1; X <= 1; ++X)
+        for (int32 Y = -1; Y <= 1; ++Y)
+            for (int32 Z = -1; Z <= 1; ++Z)
+            {
+                if (X == 0 && Y == 0 && Z == 0)
+                    continue;
+                SCOPED_TRACE(testing::Message() << X << " " << Y << " " << Z);
+                const FVector From = FVector(0, 0, 100) + FVector(X, Y, Z).GetSafeNormal() * 400.0 + FVector(3, -7, 5);
+                const FVector To = FVector(0, 0, 100) - (From - FVector(0, 0, 100));
+                std::vector<FPhysicsHit> HA, HB;
+                A.Sweep(Capsule, FQuat::Identity, From, To, ChannelQuery(0), HA);
+                B.Sweep(Capsule, FQuat::Identity, From, To, ChannelQuery(0), HB);
+                ASSERT_EQ(HA.size(), HB.size());
+                for (size_t I = 0; I < HA.size(); ++I)
+                {
+                    ++Hits;
+                    EXPECT_NEAR(HA[I].Time, HB[I].Time, 1e-5);
+                    EXPECT_TRUE(HA[I].ImpactNormal.Equals(HB[I].ImpactNormal, 1e-4));
+                    EXPECT_TRUE(HA[I].ImpactPoint.Equals(HB[I].ImpactPoint, 1e-2));
+                }
+                A.RayCast(From, To, ChannelQuery(0), HA);
+                B.RayCast(From, To, ChannelQuery(0), HB);
+                ASSERT_EQ(HA.size(), HB.size());
+                for (size_t I = 0; I < HA.size(); ++I)
+                    EXPECT_NEAR(HA[I].Time, HB[I].Time, 1e-5);
+                // Overlaps part-way in: the same penetration either way.
+                std::vector<FPhysicsOverlap> OA, OB;
+                const FVector Inside = FVector(0, 0, 100) + (From - FVector(0, 0, 100)) * 0.3;
+                A.Overlap(Capsule, Inside, FQuat::Identity, ChannelQuery(0), OA);
+                B.Overlap(Capsule, Inside, FQuat::Identity, ChannelQuery(0), OB);
+                ASSERT_EQ(OA.size(), OB.size());
+                for (size_t I = 0; I < OA.size(); ++I)
+                {
+                    EXPECT_NEAR(OA[I].PenetrationDepth, OB[I].PenetrationDepth, 1e-3);
+                    EXPECT_TRUE(OA[I].Normal.Equals(OB[I].Normal, 1e-4));
+                }
+            }
+    EXPECT_EQ(Hits, 26);
+}
+
+TEST(PhysicsScene, EncroachmentAndChangeStampsTellWhatMayHaveChangedAroundABody)
+{
+    // A capsule (radius 30) and a small box in a corner of its bounding box, clear of it; each change
+    // is made after the capsule's stamp is taken.
+    struct FCase
+    {
+        const char* Name;
+        void (*Change)(FPhysicsScene&, FPhysicsBodyId Capsule, FPhysicsBodyId Box);
+        bool bEncroached;  // something may have moved into the capsule
+        bool bAnyChange;   // anything about the space around it may have changed
+    };
+    const FCase Cases[] = {
+        {"nothing", [](FPhysicsScene&, FPhysicsBodyId, FPhysicsBodyId) {}, false, false},
+        {"the box slides up by a clear sweep", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyTransform(B, FVector(27, 27, 0), FQuat::Identity, true); }, false, true},
+        {"the box is put next to it", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyTransform(B, FVector(27, 27, 0), FQuat::Identity); }, true, true},
+        {"the box turns", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyTransform(B, FVector(28, 28, 0), FQuat(FRotator(0, 30, 0)), true); }, true, true},
+        {"the capsule turns about its axis", [](FPhysicsScene& S, FPhysicsBodyId C, FPhysicsBodyId) { S.SetBodyTransform(C, FVector::ZeroVector, FQuat(FRotator(0, 70, 0))); }, false, false},
+        {"the capsule tips over", [](FPhysicsScene& S, FPhysicsBodyId C, FPhysicsBodyId) { S.SetBodyTransform(C, FVector::ZeroVector, FQuat(FRotator(30, 0, 0))); }, true, true},
+        {"the capsule is put elsewhere", [](FPhysicsScene& S, FPhysicsBodyId C, FPhysicsBodyId) { S.SetBodyTransform(C, FVector(0, 500, 0), FQuat::Identity); }, true, true},
+        {"the capsule moves by a clear sweep", [](FPhysicsScene& S, FPhysicsBodyId C, FPhysicsBodyId) { S.SetBodyTransform(C, FVector(0, 20, 0), FQuat::Identity, true); }, false, false},
+        {"the box's filter changes", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyFilter(B, BlockAll(3)); }, true, true},
+        {"the box's shape changes", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.SetBodyShape(B, FPhysicsShapeDesc::MakeBox(FVector(2.0))); }, true, true},
+        {"a body appears next to it", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId) { S.AddBody(FPhysicsShapeDesc::MakeSphere(2), FVector(28, -28, 0), FQuat::Identity, 9, BlockAll()); }, true, true},
+        {"a body appears far away", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId) { S.AddBody(FPhysicsShapeDesc::MakeSphere(10), FVector(0, 900, 0), FQuat::Identity, 9, BlockAll()); }, false, false},
+        {"the box goes away", [](FPhysicsScene& S, FPhysicsBodyId, FPhysicsBodyId B) { S.RemoveBody(B); }, false, true},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        FPhysicsScene Scene;
+        const FPhysicsBodyId Capsule = Scene.AddBody(FPhysicsShapeDesc::MakeCapsule(30, 90), FVector::ZeroVector, FQuat::Identity, 1, BlockAll());
+        const FPhysicsBodyId Box = Scene.AddBody(FPhysicsShapeDesc::MakeBox(FVector(3.0)), FVector(28, 28, 0), FQuat::Identity, 2, BlockAll());
+        const uint64 Stamp = Scene.GetEncroachStamp();
+        EXPECT_FALSE(Scene.HasEncroachmentSince(Capsule, Stamp, 1.f));
+        Case.Change(Scene, Capsule, Box);
+        EXPECT_EQ(Scene.HasEncroachmentSince(Capsule, Stamp, 1.f), Case.bEncroached);
+        EXPECT_EQ(Scene.HasAnyChangeNearSince(Capsule, Stamp, 1.f), Case.bAnyChange);
+    }
+}
