@@ -11,6 +11,14 @@
 
 void FMath::SinCosDegrees(double AngleDeg, double& OutSin, double& OutCos)
 {
+    // No turn (the usual roll, and any axis at rest): what the general path gives, without its
+    // cost; the sine keeps the sign of the zero.
+    if (AngleDeg == 0.0)
+    {
+        OutSin = AngleDeg;
+        OutCos = 1.0;
+        return;
+    }
     // fmod leaves an angle within (-360, 360) as it is: skip it for the common cases.
     double A = AngleDeg;
     if (A > -360.0 && A < 0.0)
