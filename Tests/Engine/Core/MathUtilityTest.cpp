@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <vector>
 
 TEST(FMathRoundingTest, RoundToIntSendsHalvesTowardPositiveInfinity)
 {
@@ -139,6 +141,35 @@ TEST(FMathAngleTest, SinCosDegreesIsExactOnQuarterTurns)
         EXPECT_NEAR(S, std::sin(Deg * PI / 180.0), 1e-12) << Deg;
         EXPECT_NEAR(C, std::cos(Deg * PI / 180.0), 1e-12) << Deg;
     }
+}
+
+// Within the first eighth of a turn the angle goes to radians unreduced, so the result must match
+// the C library's to one unit in the last place, tiny angles and the eighth itself included.
+TEST(FMathAngleTest, SinCosDegreesIsWithinAUnitInTheLastPlace)
+{
+    const auto WithinOneUlp = [](double Got, double Want) { return Got == Want || Got == std::nextafter(Want, 2.0) || Got == std::nextafter(Want, -2.0); };
+    std::vector<double> Angles{1e-300, 1e-12, 1e-6, 0.001, 44.999999, 45.0 - 1e-12};
+    for (int32 I = 1; I < 20000; ++I)
+        Angles.push_back(45.0 * I / 20000.0);
+    int32 Failures = 0;
+    for (double Deg : Angles)
+    {
+        double S, C;
+        FMath::SinCosDegrees(Deg, S, C);
+        const double Rad = Deg * (PI / 180.0);
+        if (!WithinOneUlp(S, std::sin(Rad)) || !WithinOneUlp(C, std::cos(Rad)))
+        {
+            EXPECT_LT(++Failures, 5) << Deg << ": " << S << ", " << C;
+        }
+        // Other quadrants give the same values moved and signed (up to the rounding of the
+        // shifted angle).
+        double S2, C2;
+        FMath::SinCosDegrees(Deg + 90.0, S2, C2);
+        EXPECT_TRUE(std::abs(S2 - C) < 1e-15 && std::abs(C2 + S) < 1e-15) << Deg;
+        FMath::SinCosDegrees(-Deg - 720.0, S2, C2);
+        EXPECT_TRUE(std::abs(S2 + S) < 1e-15 && std::abs(C2 - C) < 1e-15) << Deg;
+    }
+    EXPECT_EQ(Failures, 0);
 }
 
 TEST(FMathInterpolationTest, SmoothStepIsClampedHermite)
