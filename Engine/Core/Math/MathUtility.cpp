@@ -9,63 +9,6 @@
 
 #include <array>
 
-namespace
-{
-// Sine and cosine of R radians, |R| <= PI/4, within one unit in the last place: Taylor series to
-// R^17 and R^16, whose first terms left out are below 1e-18 on this range, evaluated in pairs so
-// the steps overlap. The cosine carries the rounding of 1 - R^2/2 along, which keeps it as exact
-// as the sine near 1. 0 gives exactly (0, 1).
-void SinCosQuarterTurn(double R, double& OutSin, double& OutCos)
-{
-    const double Z = R * R;
-    const double Z2 = Z * Z;
-    const double Z4 = Z2 * Z2;
-    constexpr double S1 = -1.0 / 6.0, S2 = 1.0 / 120.0, S3 = -1.0 / 5040.0, S4 = 1.0 / 362880.0, S5 = -1.0 / 39916800.0,
-                     S6 = 1.0 / 6227020800.0, S7 = -1.0 / 1307674368000.0, S8 = 1.0 / 355687428096000.0;
-    const double SinTail = (S1 + Z * S2) + Z2 * (S3 + Z * S4) + Z4 * ((S5 + Z * S6) + Z2 * (S7 + Z * S8));
-    OutSin = R + (R * Z) * SinTail;
-    constexpr double C2 = 1.0 / 24.0, C3 = -1.0 / 720.0, C4 = 1.0 / 40320.0, C5 = -1.0 / 3628800.0, C6 = 1.0 / 479001600.0,
-                     C7 = -1.0 / 87178291200.0, C8 = 1.0 / 20922789888000.0;
-    const double CosTail = (C2 + Z * C3) + Z2 * (C4 + Z * C5) + Z4 * ((C6 + Z * C7) + Z2 * C8);
-    const double Half = 0.5 * Z;
-    const double W = 1.0 - Half;
-    OutCos = W + (((1.0 - W) - Half) + Z2 * CosTail);
-}
-}  // namespace
-
-void FMath::SinCosDegrees(double AngleDeg, double& OutSin, double& OutCos)
-{
-    // No turn (the usual roll, and any axis at rest): what the general path gives, without its
-    // cost; the sine keeps the sign of the zero.
-    if (AngleDeg == 0.0)
-    {
-        OutSin = AngleDeg;
-        OutCos = 1.0;
-        return;
-    }
-    // fmod leaves an angle within (-360, 360) as it is: skip it for the common cases.
-    double A = AngleDeg;
-    if (A > -360.0 && A < 0.0)
-        A += 360.0;
-    else if (!(A >= 0.0 && A < 360.0))
-    {
-        A = std::fmod(AngleDeg, 360.0);
-        if (A < 0.0)
-            A += 360.0;
-    }
-    // Quarter turn nearest to A, and the remainder in [-45, 45] degrees.
-    const int32 Quadrant = static_cast<int32>(std::floor((A + 45.0) / 90.0));
-    double S, C;
-    SinCosQuarterTurn(DegreesToRadians(A - 90.0 * Quadrant), S, C);
-    switch (Quadrant & 3)
-    {
-    case 0: OutSin = S; OutCos = C; break;
-    case 1: OutSin = C; OutCos = -S; break;
-    case 2: OutSin = -S; OutCos = -C; break;
-    default: OutSin = -C; OutCos = S; break;
-    }
-}
-
 float FMath::FixedTurn(float Current, float Desired, float DeltaRate)
 {
     if (DeltaRate == 0.f)

@@ -143,8 +143,8 @@ TEST(FMathAngleTest, SinCosDegreesIsExactOnQuarterTurns)
     }
 }
 
-// Within the first eighth of a turn the angle goes to radians unreduced, so the result must match
-// the C library's to one unit in the last place, tiny angles and the eighth itself included.
+// Within an eighth of a turn either way the angle goes to radians unreduced, so the result must
+// match the C library's to one unit in the last place, tiny angles and the eighth itself included.
 TEST(FMathAngleTest, SinCosDegreesIsWithinAUnitInTheLastPlace)
 {
     const auto WithinOneUlp = [](double Got, double Want) { return Got == Want || Got == std::nextafter(Want, 2.0) || Got == std::nextafter(Want, -2.0); };
@@ -161,9 +161,12 @@ TEST(FMathAngleTest, SinCosDegreesIsWithinAUnitInTheLastPlace)
         {
             EXPECT_LT(++Failures, 5) << Deg << ": " << S << ", " << C;
         }
+        // A small negative angle is taken as it is, not by way of a whole turn: an exact mirror.
+        double S2, C2;
+        FMath::SinCosDegrees(-Deg, S2, C2);
+        EXPECT_TRUE(S2 == -S && C2 == C) << -Deg;
         // Other quadrants give the same values moved and signed (up to the rounding of the
         // shifted angle).
-        double S2, C2;
         FMath::SinCosDegrees(Deg + 90.0, S2, C2);
         EXPECT_TRUE(std::abs(S2 - C) < 1e-15 && std::abs(C2 + S) < 1e-15) << Deg;
         FMath::SinCosDegrees(-Deg - 720.0, S2, C2);
