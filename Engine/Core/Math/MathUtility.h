@@ -237,6 +237,24 @@ public:
         }
         return A;
     }
+    // std::fmod(AngleDeg, 360.0), bit for bit (the sign of AngleDeg, exact), without the library
+    // call for the angles a spinning object reaches: below 2^40 degrees, whole turns are taken off
+    // by one subtraction, which is exact there.
+    static double FmodTurn(double AngleDeg)
+    {
+        const double Magnitude = std::abs(AngleDeg);
+        if (!(Magnitude < 1099511627776.0))  // 2^40; also NaN and infinities
+            return std::fmod(AngleDeg, 360.0);
+        if (Magnitude < 360.0)
+            return AngleDeg;
+        // The rounded quotient can be a whole turn too many, never too few; both subtractions are
+        // exact, since the turns taken off are within a factor of two of Magnitude.
+        const double Turns = std::floor(Magnitude / 360.0);
+        double Rest = Magnitude - 360.0 * Turns;
+        if (Rest < 0.0)
+            Rest += 360.0;
+        return AngleDeg < 0.0 ? -Rest : Rest;
+    }
     // Sine and cosine of an angle in degrees, reduced by whole quarter turns first so that multiples
     // of 90 give exact 0 and +-1 (a yaw of 90 turns +X into exactly +Y). Within one unit in the
     // last place. Inline, so that the three angles of a rotator are worked on side by side.
@@ -264,7 +282,7 @@ public:
                 A += 360.0;
             else if (!(A >= 0.0 && A < 360.0))
             {
-                A = std::fmod(AngleDeg, 360.0);
+                A = FmodTurn(AngleDeg);
                 if (A < 0.0)
                     A += 360.0;
             }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -173,6 +174,35 @@ TEST(FMathAngleTest, SinCosDegreesIsWithinAUnitInTheLastPlace)
         EXPECT_TRUE(std::abs(S2 + S) < 1e-15 && std::abs(C2 - C) < 1e-15) << Deg;
     }
     EXPECT_EQ(Failures, 0);
+}
+
+// The whole-turn remainder is the C library's to the bit, at turn boundaries, just off them, for
+// negative angles (and a negative zero), huge ones and ones that are not numbers.
+TEST(FMathAngleTest, FmodTurnMatchesTheLibraryBitForBit)
+{
+    const auto Bits = [](double V) {
+        uint64 B;
+        std::memcpy(&B, &V, sizeof(B));
+        return B;
+    };
+    std::vector<double> Angles{0.0, -0.0, 359.99999999999994, 360.0, -360.0, 720.0, 1e15, -3e20, std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(), 1099511627776.0, 1099511627775.5};
+    for (int32 Turns = 1; Turns < 5000; Turns += 7)
+        for (double Angle : {360.0 * Turns, 360.0 * Turns + 0.5, 360.0 * Turns - 1e-9})
+        {
+            Angles.push_back(Angle);
+            Angles.push_back(std::nextafter(Angle, 0.0));
+            Angles.push_back(std::nextafter(Angle, 1e300));
+            Angles.push_back(-Angle);
+        }
+    for (int32 I = 0; I < 20000; ++I)
+        Angles.push_back(std::ldexp(std::sin(I * 0.37) + 1.5, I % 45) * (I % 2 ? -1 : 1));
+    for (double Angle : Angles)
+    {
+        const double Want = std::fmod(Angle, 360.0);
+        const double Got = FMath::FmodTurn(Angle);
+        EXPECT_TRUE(Bits(Got) == Bits(Want) || (std::isnan(Got) && std::isnan(Want))) << std::hexfloat << Angle << ": " << Got << " vs " << Want;
+    }
 }
 
 TEST(FMathInterpolationTest, SmoothStepIsClampedHermite)
