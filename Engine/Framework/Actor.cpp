@@ -197,6 +197,7 @@ void AActor::AddOwnedComponent(UActorComponent* Component)
 {
     if (std::find(OwnedComponents.begin(), OwnedComponents.end(), Component) == OwnedComponents.end())
         OwnedComponents.push_back(Component);
+    bTickableComponentsDirty = true;
     Component->Owner = this;
     // The first scene component made becomes the root unless one was set.
     if (!RootComponent)
@@ -207,8 +208,22 @@ void AActor::AddOwnedComponent(UActorComponent* Component)
 void AActor::RemoveOwnedComponent(UActorComponent* Component)
 {
     OwnedComponents.erase(std::remove(OwnedComponents.begin(), OwnedComponents.end(), Component), OwnedComponents.end());
+    bTickableComponentsDirty = true;
     if (RootComponent == Component)
         RootComponent = nullptr;
+}
+
+const std::vector<UActorComponent*>& AActor::GetTickableComponents()
+{
+    if (bTickableComponentsDirty)
+    {
+        bTickableComponentsDirty = false;
+        TickableComponents.clear();
+        for (UActorComponent* C : OwnedComponents)
+            if (C->IsRegistered() && C->PrimaryComponentTick.bCanEverTick)
+                TickableComponents.push_back(C);
+    }
+    return TickableComponents;
 }
 
 FVector AActor::GetActorLocation() const { return RootComponent ? RootComponent->GetComponentLocation() : FVector::ZeroVector; }

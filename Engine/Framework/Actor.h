@@ -127,6 +127,10 @@ public:
     UActorComponent* FindComponentByName(FName Name) const;
     void AddOwnedComponent(UActorComponent* Component);
     void RemoveOwnedComponent(UActorComponent* Component);
+    // The registered components that can ever tick, in component order: the ones the world ticks
+    // after the actor. It follows components being added, removed, registered and unregistered, so
+    // bCanEverTick must be set before a component registers (as its constructor does).
+    const std::vector<UActorComponent*>& GetTickableComponents();
 
     // ----- placement -----
     FVector GetActorLocation() const;
@@ -190,10 +194,15 @@ protected:
 
 private:
     friend class UWorld;
+    friend class UActorComponent;
     void DispatchBeginPlay();
     void RouteEndPlay(EEndPlayReason::Type Reason);
 
     std::vector<UActorComponent*> OwnedComponents;
+    // Made again from OwnedComponents on the first read after a component change, so a frame
+    // walks only the few components that tick instead of every mesh and light.
+    std::vector<UActorComponent*> TickableComponents;
+    bool bTickableComponentsDirty = true;
     TWeakObjectPtr<AActor> Owner;
     TWeakObjectPtr<AActor> Instigator;  // an APawn
     FTimerHandle LifeSpanTimer;

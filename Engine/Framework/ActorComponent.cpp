@@ -40,6 +40,7 @@ void UActorComponent::RegisterComponent()
     if (bRegistered || IsGarbage() || IsTemplate() || !Owner || !Owner->GetWorld())
         return;
     bRegistered = true;
+    Owner->bTickableComponentsDirty = true;
     PrimaryComponentTick.bEnabled = PrimaryComponentTick.bStartWithTickEnabled;
     OnRegister();
     if (bWantsInitializeComponent && Owner->IsActorInitialized())
@@ -56,6 +57,8 @@ void UActorComponent::UnregisterComponent()
         return;
     OnUnregister();
     bRegistered = false;
+    if (Owner)
+        Owner->bTickableComponentsDirty = true;
 }
 
 void UActorComponent::Activate(bool bReset)

@@ -217,14 +217,12 @@ void UWorld::TickGroup(ETickingGroup Group, size_t ActorCount, float Delta, bool
                 A->TickActor(Step, bGamePaused ? LEVELTICK_PauseTick : LEVELTICK_All, Tick);
             }
         }
-        // Components tick after their owner; the list may grow while ticking.
-        const auto& Components = A->GetComponents();
-        if (I < ComponentTickScan.size())
-            if (const FComponentTickScan& Scan = ComponentTickScan[I]; Scan.Actor == A && !Scan.bAnyCanTick && Scan.NumComponents == Components.size())
-                continue;
-        for (size_t J = 0; J < Components.size(); ++J)
+        // Components tick after their owner. Only the registered ones that can tick are walked
+        // (most never do: meshes, shapes, lights); the list is read again at every step, since a
+        // tick may add, register or destroy components.
+        for (size_t J = 0; J < A->GetTickableComponents().size(); ++J)
         {
-            UActorComponent* C = Components[J];
+            UActorComponent* C = A->GetTickableComponents()[J];
             FActorComponentTickFunction& CTick = C->PrimaryComponentTick;
             if (CTick.TickGroup != Group || !CTick.IsTickFunctionEnabled() || !C->IsRegistered() || C->IsGarbage() || A->IsGarbage())
                 continue;
@@ -272,18 +270,6 @@ void UWorld::Tick(float InRealDeltaSeconds)
     for (APlayerController* PC : GetPlayerControllers())
         if (IsValid(PC) && PC->HasActorBegunPlay())
             PC->PlayerTick(DeltaSeconds);
-
-    // Most components never tick (meshes, shapes, lights): find the actors that have none that can,
-    // so the four groups below skip their component lists instead of reading every component.
-    ComponentTickScan.resize(ActorCount);
-    for (size_t I = 0; I < ActorCount; ++I)
-    {
-        FComponentTickScan& Scan = ComponentTickScan[I];
-        Scan.Actor = Actors[I];
-        const auto& Components = Actors[I]->GetComponents();
-        Scan.NumComponents = Components.size();
-        Scan.bAnyCanTick = std::any_of(Components.begin(), Components.end(), [](const UActorComponent* C) { return C->PrimaryComponentTick.bCanEverTick; });
-    }
 
     for (int32 Group = 0; Group < TG_NumGroups; ++Group)
         TickGroup(ETickingGroup(Group), ActorCount, DeltaSeconds, bPaused);

@@ -218,16 +218,6 @@ private:
     void CheckKillZ(size_t ActorCount);
     void FlushPendingFrees();
 
-    // Made once per frame before the tick groups: an actor none of whose components can ever tick
-    // (and whose component list has not changed since) is not walked again by every group.
-    struct FComponentTickScan
-    {
-        const AActor* Actor = nullptr;
-        size_t NumComponents = 0;
-        bool bAnyCanTick = true;
-    };
-    std::vector<FComponentTickScan> ComponentTickScan;
-
     std::vector<AActor*> Actors;
     std::vector<TWeakObjectPtr<AController>> Controllers;
     std::vector<UObject*> PendingFree;

@@ -163,6 +163,9 @@ void AGlimmerfenFX::Tick(float DeltaSeconds)
     Age += Dt;
 
     bool bAnyParticle = false;  // pending or alive
+    // exp(-Drag * Dt) for the drag last seen: the particles of one effect mostly share theirs.
+    float FactorDrag = -1.f;
+    float DragFactor = 1.f;
     for (FGlimmerfenFXParticle& P : Particles)
     {
         if (P.bFinished)
@@ -191,7 +194,14 @@ void AGlimmerfenFX::Tick(float DeltaSeconds)
 
         P.Velocity.Z += P.Gravity * Dt;
         if (P.Drag > 0.f)
-            P.Velocity *= std::exp(-P.Drag * Dt);
+        {
+            if (P.Drag != FactorDrag)
+            {
+                FactorDrag = P.Drag;
+                DragFactor = std::exp(-P.Drag * Dt);
+            }
+            P.Velocity *= DragFactor;
+        }
         P.Location += P.Velocity * Dt;
         const bool bMoving = std::abs(P.Velocity.X) > 0.0001 || std::abs(P.Velocity.Y) > 0.0001 || std::abs(P.Velocity.Z) > 0.0001;
         if (P.bFaceVelocity && bMoving)

@@ -9,32 +9,6 @@
 
 #include <array>
 
-void FMath::SinCosDegrees(double AngleDeg, double& OutSin, double& OutCos)
-{
-    // fmod leaves an angle within (-360, 360) as it is: skip it for the common cases.
-    double A = AngleDeg;
-    if (A > -360.0 && A < 0.0)
-        A += 360.0;
-    else if (!(A >= 0.0 && A < 360.0))
-    {
-        A = std::fmod(AngleDeg, 360.0);
-        if (A < 0.0)
-            A += 360.0;
-    }
-    // Quarter turn nearest to A, and the remainder in [-45, 45] degrees.
-    const int32 Quadrant = static_cast<int32>(std::floor((A + 45.0) / 90.0));
-    const double Rad = DegreesToRadians(A - 90.0 * Quadrant);
-    const double S = std::sin(Rad);
-    const double C = std::cos(Rad);
-    switch (Quadrant & 3)
-    {
-    case 0: OutSin = S; OutCos = C; break;
-    case 1: OutSin = C; OutCos = -S; break;
-    case 2: OutSin = -S; OutCos = -C; break;
-    default: OutSin = -C; OutCos = S; break;
-    }
-}
-
 float FMath::FixedTurn(float Current, float Desired, float DeltaRate)
 {
     if (DeltaRate == 0.f)

@@ -237,9 +237,87 @@ public:
         }
         return A;
     }
+    // std::fmod(AngleDeg, 360.0), bit for bit (the sign of AngleDeg, exact), without the library
+    // call for the angles a spinning object reaches: below 2^40 degrees, whole turns are taken off
+    // by one subtraction, which is exact there.
+    static double FmodTurn(double AngleDeg)
+    {
+        const double Magnitude = std::abs(AngleDeg);
+        if (!(Magnitude < 1099511627776.0))  // 2^40; also NaN and infinities
+            return std::fmod(AngleDeg, 360.0);
+        if (Magnitude < 360.0)
+            return AngleDeg;
+        // The rounded quotient can be a whole turn too many, never too few; both subtractions are
+        // exact, since the turns taken off are within a factor of two of Magnitude.
+        const double Turns = std::floor(Magnitude / 360.0);
+        double Rest = Magnitude - 360.0 * Turns;
+        if (Rest < 0.0)
+            Rest += 360.0;
+        return AngleDeg < 0.0 ? -Rest : Rest;
+    }
     // Sine and cosine of an angle in degrees, reduced by whole quarter turns first so that multiples
-    // of 90 give exact 0 and +-1 (a yaw of 90 turns +X into exactly +Y).
-    static void SinCosDegrees(double AngleDeg, double& OutSin, double& OutCos);
+    // of 90 give exact 0 and +-1 (a yaw of 90 turns +X into exactly +Y). Within one unit in the
+    // last place. Inline, so that the three angles of a rotator are worked on side by side.
+    static void SinCosDegrees(double AngleDeg, double& OutSin, double& OutCos)
+    {
+        // No turn (the usual roll, and any axis at rest): the sine keeps the sign of the zero.
+        if (AngleDeg == 0.0)
+        {
+            OutSin = AngleDeg;
+            OutCos = 1.0;
+            return;
+        }
+        double A = AngleDeg;
+        int32 Quadrant = 0;  // quarter turns taken off A, leaving it in [-45, 45] degrees
+        if (A >= -90.0 && A <= 90.0)
+        {
+            // The usual range (every half angle of a rotation): one quarter turn at most, and
+            // A - 90 or A + 90 is exact there.
+            Quadrant = int32(A > 45.0) - int32(A < -45.0);
+        }
+        else
+        {
+            // fmod leaves an angle within (-360, 360) as it is: skip it for the common cases.
+            if (A > -360.0 && A < 0.0)
+                A += 360.0;
+            else if (!(A >= 0.0 && A < 360.0))
+            {
+                A = FmodTurn(AngleDeg);
+                if (A < 0.0)
+                    A += 360.0;
+            }
+            Quadrant = static_cast<int32>(std::floor((A + 45.0) / 90.0));
+        }
+        double SinCos[2];
+        SinCosQuarterTurn(DegreesToRadians(A - 90.0 * Quadrant), SinCos[0], SinCos[1]);
+        // Each quarter turn swaps the two and flips a sign; chosen by table, as the quarter a
+        // rotator's angles fall in is anyone's guess.
+        static constexpr double SinSign[4] = {1.0, 1.0, -1.0, -1.0};
+        static constexpr double CosSign[4] = {1.0, -1.0, -1.0, 1.0};
+        const int32 Phase = Quadrant & 3;
+        OutSin = SinCos[Phase & 1] * SinSign[Phase];
+        OutCos = SinCos[(Phase & 1) ^ 1] * CosSign[Phase];
+    }
+    // Sine and cosine of R radians, |R| <= PI/4, within one unit in the last place: Taylor series to
+    // R^17 and R^16, whose first terms left out are below 1e-18 on this range, evaluated in pairs so
+    // the steps overlap. The cosine carries the rounding of 1 - R^2/2 along, which keeps it as exact
+    // as the sine near 1. 0 gives exactly (0, 1).
+    static void SinCosQuarterTurn(double R, double& OutSin, double& OutCos)
+    {
+        const double Z = R * R;
+        const double Z2 = Z * Z;
+        const double Z4 = Z2 * Z2;
+        constexpr double S1 = -1.0 / 6.0, S2 = 1.0 / 120.0, S3 = -1.0 / 5040.0, S4 = 1.0 / 362880.0, S5 = -1.0 / 39916800.0,
+                         S6 = 1.0 / 6227020800.0, S7 = -1.0 / 1307674368000.0, S8 = 1.0 / 355687428096000.0;
+        const double SinTail = (S1 + Z * S2) + Z2 * (S3 + Z * S4) + Z4 * ((S5 + Z * S6) + Z2 * (S7 + Z * S8));
+        OutSin = R + (R * Z) * SinTail;
+        constexpr double C2 = 1.0 / 24.0, C3 = -1.0 / 720.0, C4 = 1.0 / 40320.0, C5 = -1.0 / 3628800.0, C6 = 1.0 / 479001600.0,
+                         C7 = -1.0 / 87178291200.0, C8 = 1.0 / 20922789888000.0;
+        const double CosTail = (C2 + Z * C3) + Z2 * (C4 + Z * C5) + Z4 * ((C6 + Z * C7) + Z2 * C8);
+        const double Half = 0.5 * Z;
+        const double W = 1.0 - Half;
+        OutCos = W + (((1.0 - W) - Half) + Z2 * CosTail);
+    }
     // Signed shortest turn from A1 to A2 in degrees, in [-180, 180].
     template <typename T, typename U>
     static auto FindDeltaAngleDegrees(T A1, U A2)

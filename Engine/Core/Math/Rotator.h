@@ -49,7 +49,7 @@ struct FRotator
         if (Angle >= 0.0 && Angle < 360.0)
             return Angle;
         if (!(Angle > -360.0 && Angle < 0.0))
-            Angle = std::fmod(Angle, 360.0);
+            Angle = FMath::FmodTurn(Angle);
         if (Angle < 0.0)
             Angle += 360.0;
         // A tiny negative input rounds up to exactly 360 above.

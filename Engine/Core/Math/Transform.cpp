@@ -27,17 +27,6 @@ FTransform::FTransform(const FMatrix& InMatrix)
     Translation = InMatrix.GetOrigin();
 }
 
-FTransform FTransform::operator*(const FTransform& Other) const
-{
-    // This first, then Other: scales multiply, rotations compose (Other's applied last) and this
-    // translation is carried through Other.
-    FTransform Result;
-    Result.Rotation = Other.Rotation * Rotation;
-    Result.Scale3D = Scale3D * Other.Scale3D;
-    Result.Translation = Other.Rotation.RotateVector(Other.Scale3D * Translation) + Other.Translation;
-    return Result;
-}
-
 FVector FTransform::InverseTransformPosition(const FVector& P) const
 {
     return Rotation.UnrotateVector(P - Translation) * SafeScaleReciprocal(Scale3D);

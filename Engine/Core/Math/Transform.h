@@ -32,7 +32,17 @@ public:
 
     // First this, then Other: (A * B).TransformPosition(P) == B.TransformPosition(A.TransformPosition(P))
     // whenever B's scale is uniform (see the banner for the non-uniform case).
-    FTransform operator*(const FTransform& Other) const;
+    FTransform operator*(const FTransform& Other) const
+    {
+        // This first, then Other: scales multiply, rotations compose (Other's applied last) and
+        // this translation is carried through Other. Inline: every attached component's world
+        // transform is made by it.
+        FTransform Result;
+        Result.Rotation = Other.Rotation * Rotation;
+        Result.Scale3D = Scale3D * Other.Scale3D;
+        Result.Translation = Other.Rotation.RotateVector(Other.Scale3D * Translation) + Other.Translation;
+        return Result;
+    }
     FTransform& operator*=(const FTransform& Other) { return *this = *this * Other; }
 
     // Scale, rotate, translate.

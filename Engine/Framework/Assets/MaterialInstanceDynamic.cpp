@@ -24,7 +24,7 @@ UMaterialInstanceDynamic* UMaterialInstanceDynamic::Create(UMaterialInterface* I
 void UMaterialInstanceDynamic::SetVectorParameterValue(FName ParameterName, const FLinearColor& Value)
 {
     // An existing override is what this instance reports: one lookup decides.
-    if (FVectorParameterValue* P = FindParameter(VectorOverrides, ParameterName))
+    if (FVectorParameterValue* P = VectorOverrides.Find(ParameterName))
     {
         if (!IsSameParameterValue(P->ParameterValue, Value))
             ++Revision;
@@ -34,14 +34,14 @@ void UMaterialInstanceDynamic::SetVectorParameterValue(FName ParameterName, cons
     FLinearColor Inherited;
     const UMaterialInterface* ParentMaterial = Parent.Get();
     const bool bHadValue = ParentMaterial && ParentMaterial->GetVectorParameterValue(ParameterName, Inherited);
-    VectorOverrides.push_back({ParameterName, Value});
+    VectorOverrides.Add({ParameterName, Value});
     if (!bHadValue || !IsSameParameterValue(Inherited, Value))
         ++Revision;
 }
 
 void UMaterialInstanceDynamic::SetScalarParameterValue(FName ParameterName, float Value)
 {
-    if (FScalarParameterValue* P = FindParameter(ScalarOverrides, ParameterName))
+    if (FScalarParameterValue* P = ScalarOverrides.Find(ParameterName))
     {
         if (!IsSameParameterValue(P->ParameterValue, Value))
             ++Revision;
@@ -51,7 +51,7 @@ void UMaterialInstanceDynamic::SetScalarParameterValue(FName ParameterName, floa
     float Inherited = 0.f;
     const UMaterialInterface* ParentMaterial = Parent.Get();
     const bool bHadValue = ParentMaterial && ParentMaterial->GetScalarParameterValue(ParameterName, Inherited);
-    ScalarOverrides.push_back({ParameterName, Value});
+    ScalarOverrides.Add({ParameterName, Value});
     if (!bHadValue || !IsSameParameterValue(Inherited, Value))
         ++Revision;
 }
@@ -61,27 +61,25 @@ void UMaterialInstanceDynamic::ClearParameterValues()
     // The revision moves only when some override differed from what the parent reports.
     const UMaterialInterface* ParentMaterial = Parent.Get();
     bool bChanged = false;
-    for (const FVectorParameterValue& P : VectorOverrides)
-    {
+    VectorOverrides.ForEach([&](const FVectorParameterValue& P) {
         FLinearColor Inherited;
         bChanged = bChanged || !ParentMaterial || !ParentMaterial->GetVectorParameterValue(P.ParameterName, Inherited) ||
                    !IsSameParameterValue(Inherited, P.ParameterValue);
-    }
-    for (const FScalarParameterValue& P : ScalarOverrides)
-    {
+    });
+    ScalarOverrides.ForEach([&](const FScalarParameterValue& P) {
         float Inherited = 0.f;
         bChanged = bChanged || !ParentMaterial || !ParentMaterial->GetScalarParameterValue(P.ParameterName, Inherited) ||
                    !IsSameParameterValue(Inherited, P.ParameterValue);
-    }
-    VectorOverrides.clear();
-    ScalarOverrides.clear();
+    });
+    VectorOverrides.Clear();
+    ScalarOverrides.Clear();
     if (bChanged)
         ++Revision;
 }
 
 bool UMaterialInstanceDynamic::GetVectorParameterValue(FName ParameterName, FLinearColor& OutValue) const
 {
-    if (const FVectorParameterValue* P = FindParameter(VectorOverrides, ParameterName))
+    if (const FVectorParameterValue* P = VectorOverrides.Find(ParameterName))
     {
         OutValue = P->ParameterValue;
         return true;
@@ -92,7 +90,7 @@ bool UMaterialInstanceDynamic::GetVectorParameterValue(FName ParameterName, FLin
 
 bool UMaterialInstanceDynamic::GetScalarParameterValue(FName ParameterName, float& OutValue) const
 {
-    if (const FScalarParameterValue* P = FindParameter(ScalarOverrides, ParameterName))
+    if (const FScalarParameterValue* P = ScalarOverrides.Find(ParameterName))
     {
         OutValue = P->ParameterValue;
         return true;

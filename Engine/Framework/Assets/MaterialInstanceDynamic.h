@@ -39,8 +39,50 @@ public:
     uint32 GetRevision() const override;
 
 private:
-    TWeakObjectPtr<UMaterialInterface> Parent;
-    std::vector<FVectorParameterValue> VectorOverrides;
-    std::vector<FScalarParameterValue> ScalarOverrides;
+    // An instance overrides few values (a part's colour, perhaps a glow), and some are set every
+    // frame: the first NumInline of each kind are stored in the instance itself, so such a write
+    // reads no memory beyond the instance; any more spill into a heap list.
+    template <class TParameter>
+    struct TOverrideList
+    {
+        static constexpr int32 NumInline = 2;
+        TParameter Inline[NumInline];
+        int32 NumUsedInline = 0;
+        std::vector<TParameter> Spilled;
+
+        // The override of that name, or null.
+        TParameter* Find(FName Name)
+        {
+            for (int32 I = 0; I < NumUsedInline; ++I)
+                if (Inline[I].ParameterName == Name)
+                    return &Inline[I];
+            return Spilled.empty() ? nullptr : FindParameter(Spilled, Name);
+        }
+        const TParameter* Find(FName Name) const { return const_cast<TOverrideList*>(this)->Find(Name); }
+        void Add(const TParameter& Parameter)
+        {
+            if (NumUsedInline < NumInline)
+                Inline[NumUsedInline++] = Parameter;
+            else
+                Spilled.push_back(Parameter);
+        }
+        template <class TFunction>
+        void ForEach(TFunction&& Function) const
+        {
+            for (int32 I = 0; I < NumUsedInline; ++I)
+                Function(Inline[I]);
+            for (const TParameter& P : Spilled)
+                Function(P);
+        }
+        void Clear()
+        {
+            NumUsedInline = 0;
+            Spilled.clear();
+        }
+    };
+
     uint32 Revision = 0;  // own changes only; the parent's revision is added on read
+    TOverrideList<FVectorParameterValue> VectorOverrides;
+    TWeakObjectPtr<UMaterialInterface> Parent;
+    TOverrideList<FScalarParameterValue> ScalarOverrides;
 };

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 TEST(FMathRoundingTest, RoundToIntSendsHalvesTowardPositiveInfinity)
 {
@@ -138,6 +141,67 @@ TEST(FMathAngleTest, SinCosDegreesIsExactOnQuarterTurns)
         FMath::SinCosDegrees(Deg, S, C);
         EXPECT_NEAR(S, std::sin(Deg * PI / 180.0), 1e-12) << Deg;
         EXPECT_NEAR(C, std::cos(Deg * PI / 180.0), 1e-12) << Deg;
+    }
+}
+
+// Within an eighth of a turn either way the angle goes to radians unreduced, so the result must
+// match the C library's to one unit in the last place, tiny angles and the eighth itself included.
+TEST(FMathAngleTest, SinCosDegreesIsWithinAUnitInTheLastPlace)
+{
+    const auto WithinOneUlp = [](double Got, double Want) { return Got == Want || Got == std::nextafter(Want, 2.0) || Got == std::nextafter(Want, -2.0); };
+    std::vector<double> Angles{1e-300, 1e-12, 1e-6, 0.001, 44.999999, 45.0 - 1e-12};
+    for (int32 I = 1; I < 20000; ++I)
+        Angles.push_back(45.0 * I / 20000.0);
+    int32 Failures = 0;
+    for (double Deg : Angles)
+    {
+        double S, C;
+        FMath::SinCosDegrees(Deg, S, C);
+        const double Rad = Deg * (PI / 180.0);
+        if (!WithinOneUlp(S, std::sin(Rad)) || !WithinOneUlp(C, std::cos(Rad)))
+        {
+            EXPECT_LT(++Failures, 5) << Deg << ": " << S << ", " << C;
+        }
+        // A small negative angle is taken as it is, not by way of a whole turn: an exact mirror.
+        double S2, C2;
+        FMath::SinCosDegrees(-Deg, S2, C2);
+        EXPECT_TRUE(S2 == -S && C2 == C) << -Deg;
+        // Other quadrants give the same values moved and signed (up to the rounding of the
+        // shifted angle).
+        FMath::SinCosDegrees(Deg + 90.0, S2, C2);
+        EXPECT_TRUE(std::abs(S2 - C) < 1e-15 && std::abs(C2 + S) < 1e-15) << Deg;
+        FMath::SinCosDegrees(-Deg - 720.0, S2, C2);
+        EXPECT_TRUE(std::abs(S2 + S) < 1e-15 && std::abs(C2 - C) < 1e-15) << Deg;
+    }
+    EXPECT_EQ(Failures, 0);
+}
+
+// The whole-turn remainder is the C library's to the bit, at turn boundaries, just off them, for
+// negative angles (and a negative zero), huge ones and ones that are not numbers.
+TEST(FMathAngleTest, FmodTurnMatchesTheLibraryBitForBit)
+{
+    const auto Bits = [](double V) {
+        uint64 B;
+        std::memcpy(&B, &V, sizeof(B));
+        return B;
+    };
+    std::vector<double> Angles{0.0, -0.0, 359.99999999999994, 360.0, -360.0, 720.0, 1e15, -3e20, std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(), 1099511627776.0, 1099511627775.5};
+    for (int32 Turns = 1; Turns < 5000; Turns += 7)
+        for (double Angle : {360.0 * Turns, 360.0 * Turns + 0.5, 360.0 * Turns - 1e-9})
+        {
+            Angles.push_back(Angle);
+            Angles.push_back(std::nextafter(Angle, 0.0));
+            Angles.push_back(std::nextafter(Angle, 1e300));
+            Angles.push_back(-Angle);
+        }
+    for (int32 I = 0; I < 20000; ++I)
+        Angles.push_back(std::ldexp(std::sin(I * 0.37) + 1.5, I % 45) * (I % 2 ? -1 : 1));
+    for (double Angle : Angles)
+    {
+        const double Want = std::fmod(Angle, 360.0);
+        const double Got = FMath::FmodTurn(Angle);
+        EXPECT_TRUE(Bits(Got) == Bits(Want) || (std::isnan(Got) && std::isnan(Want))) << std::hexfloat << Angle << ": " << Got << " vs " << Want;
     }
 }
 

@@ -628,4 +628,60 @@ TEST(MaterialInstanceDynamicTest, RevisionMovesOnlyWhenAReportedValueChanges)
     }
     Parent->ConditionalDestroy();
 }
+
+// More overrides than an instance keeps inline: every one reads back, changes in place, moves the
+// revision only when its value changes, and clearing drops them all.
+TEST(MaterialInstanceDynamicTest, ManyOverridesBehaveLikeFew)
+{
+    UMaterial* Parent = NewObject<UMaterial>(nullptr, FName("ManyOverridesParent"));
+    ASSERT_NE(Parent, nullptr);
+    Parent->SetVectorParameterDefault(FName("Color"), FLinearColor::White);
+    UMaterialInstanceDynamic* Instance = UMaterialInstanceDynamic::Create(Parent, Parent);
+    ASSERT_NE(Instance, nullptr);
+
+    const char* VectorNames[] = {"Color", "Tint", "Rim", "Glow", "Edge"};
+    const char* ScalarNames[] = {"Opacity", "Rough", "Metal", "Pulse"};
+    for (int32 Round = 0; Round < 2; ++Round)
+        for (int32 I = 0; I < 5; ++I)
+        {
+            Instance->SetVectorParameterValue(FName(VectorNames[I]), FLinearColor(float(I), float(Round), 0.f, 1.f));
+            if (I < 4)
+                Instance->SetScalarParameterValue(FName(ScalarNames[I]), float(10 * I + Round));
+        }
+    for (int32 I = 0; I < 5; ++I)
+    {
+        FLinearColor Color;
+        ASSERT_TRUE(Instance->GetVectorParameterValue(FName(VectorNames[I]), Color)) << VectorNames[I];
+        EXPECT_EQ(Color, FLinearColor(float(I), 1.f, 0.f, 1.f)) << VectorNames[I] << ": the second write replaced the first";
+    }
+    for (int32 I = 0; I < 4; ++I)
+    {
+        float Value = 0.f;
+        ASSERT_TRUE(Instance->GetScalarParameterValue(FName(ScalarNames[I]), Value)) << ScalarNames[I];
+        EXPECT_EQ(Value, float(10 * I + 1)) << ScalarNames[I];
+    }
+
+    uint32 Seen = Instance->GetRevision();
+    Instance->SetVectorParameterValue(FName("EDGE"), FLinearColor(4.f, 1.f, 0.f, 1.f));
+    Instance->SetScalarParameterValue(FName("Pulse"), 31.f);
+    EXPECT_EQ(Instance->GetRevision(), Seen) << "the same values again, the last ones stored";
+    Instance->SetScalarParameterValue(FName("Pulse"), 32.f);
+    EXPECT_NE(Instance->GetRevision(), Seen);
+
+    Seen = Instance->GetRevision();
+    Instance->ClearParameterValues();
+    EXPECT_NE(Instance->GetRevision(), Seen);
+    FLinearColor Color;
+    ASSERT_TRUE(Instance->GetVectorParameterValue(FName("Color"), Color));
+    EXPECT_EQ(Color, FLinearColor::White);
+    EXPECT_FALSE(Instance->GetVectorParameterValue(FName("Edge"), Color));
+    float Value = 0.f;
+    EXPECT_FALSE(Instance->GetScalarParameterValue(FName("Pulse"), Value));
+
+    // The cleared instance fills up again from the start.
+    Instance->SetVectorParameterValue(FName("Edge"), FLinearColor::Green);
+    ASSERT_TRUE(Instance->GetVectorParameterValue(FName("Edge"), Color));
+    EXPECT_EQ(Color, FLinearColor::Green);
+    Parent->ConditionalDestroy();
+}
 }  // namespace
