@@ -16,11 +16,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 namespace
 {
 constexpr int32 NumEnemies = 20;
 constexpr float FrameDelta = 1.f / 60.f;  // s
+constexpr int32 MeasuredFrames = 1500;    // 25 s of play after the 2 s the enemies settle in
 
 struct FBenchEngine
 {
@@ -48,6 +50,22 @@ struct FBenchEngine
     UWorld* World() const { return Engine->GetCurrentWorld(); }
 };
 
+// A brute standing on the navigation mesh near Wanted (the nearest mesh point within a few metres),
+// as the course's spawn points are: a brute spawned inside a block would spend the run stuck.
+AGlimmerfenMeleeEnemy* SpawnBrute(UWorld* World, const FVector& Wanted, double Yaw)
+{
+    FVector Spawn = Wanted;
+    if (UNavigationSystemV1* Nav = UNavigationSystemV1::GetCurrent(World))
+    {
+        FVector OnMesh;
+        if (Nav->ProjectPointToNavigation(Wanted, OnMesh, FVector(300.0, 300.0, 600.0)))
+            Spawn = OnMesh + FVector(0.0, 0.0, 100.0);  // the capsule's half height and a little more
+    }
+    FActorSpawnParameters Params;
+    Params.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn;
+    return World->SpawnActor<AGlimmerfenMeleeEnemy>(Spawn, FRotator(0, Yaw, 0), Params);
+}
+
 // Ten brutes in two rows ahead of the hero, set on it, and ten patrolling farther along the course,
 // out of its sight (beyond 2000 cm) and too far apart to alert each other.
 void SpawnEnemies(UWorld* World, bool bChasers)
@@ -60,14 +78,13 @@ void SpawnEnemies(UWorld* World, bool bChasers)
     for (int32 I = 0; I < NumEnemies / 2; ++I)
     {
         const FVector Near = Origin + FVector(700.0 + 250.0 * (I % 5), -300.0 + 600.0 * (I / 5), 40.0);
-        const FVector Far = Origin + FVector(2600.0 + 300.0 * (I % 5), -1300.0 + 2600.0 * (I / 5), 40.0);
-        auto* Chaser = World->SpawnActor<AGlimmerfenMeleeEnemy>(bChasers ? Near : Far, FRotator(0, bChasers ? 180.0 : 0.0, 0));
+        const FVector Far = Origin + FVector(2450.0 + 300.0 * (I % 5), -200.0 + 400.0 * (I / 5), 40.0);
+        auto* Chaser = SpawnBrute(World, bChasers ? Near : Far, bChasers ? 180.0 : 0.0);
         if (Chaser && Hero && bChasers)
             Chaser->AlertTo(Hero, false);
         else if (Chaser)
             Chaser->AllyAlertRadius = 0.f;
-        auto* Patroller = World->SpawnActor<AGlimmerfenMeleeEnemy>(Origin + FVector(2600.0 + 300.0 * (I % 5), -600.0 + 1300.0 * (I / 5), 40.0),
-                                                                    FRotator(0, 0, 0));
+        auto* Patroller = SpawnBrute(World, Origin + FVector(2600.0 + 300.0 * (I % 5), -600.0 + 1300.0 * (I / 5), 40.0), 0.0);
         if (Patroller)
             Patroller->AllyAlertRadius = 0.f;
     }
@@ -93,10 +110,14 @@ void RunFrames(benchmark::State& State, bool bWithEnemies, bool bChasers = true)
     UNavigationSystemV1* Nav = UNavigationSystemV1::GetCurrent(Bench.World());
     const uint64 TilesBefore = Nav ? Nav->GetTileBuildCount() : 0;
     const uint64 GeometryBefore = Nav ? Nav->GetGeometryUpdateCount() : 0;
-    // The fight can knock the hero off the course (the level then reloads): such runs measure
-    // frames of a fresh level for the rest of the loop, so they are counted.
+    // The fight knocks the hero off the course after some 2,500 frames or more (the level then
+    // reloads and the rest of the loop would time an empty level), so the runs measure a fixed
+    // MeasuredFrames frames; a reload is still counted, should one happen.
     UWorld* Measured = Bench.World();
     int32 Reloads = 0;
+    std::vector<std::pair<TWeakObjectPtr<AGlimmerfenEnemyBase>, FVector>> Starts;
+    for (TActorIterator<AGlimmerfenEnemyBase> It(Bench.World()); It; ++It)
+        Starts.emplace_back(*It, It->GetActorLocation());
     for (auto _ : State)
     {
         Bench.Engine->Tick(FrameDelta);
@@ -116,6 +137,12 @@ void RunFrames(benchmark::State& State, bool bWithEnemies, bool bChasers = true)
         State.counters["geometry_updates"] = double(Nav->GetGeometryUpdateCount() - GeometryBefore);
     }
 
+    // Enemies that got somewhere during the measured frames (a brute stuck in geometry would not).
+    int32 Moved = 0;
+    for (const auto& [Enemy, Start] : Starts)
+        Moved += Enemy.IsValid() && FVector::Dist(Enemy->GetActorLocation(), Start) > 100.0 ? 1 : 0;
+    State.counters["moved"] = Reloads > 0 ? 0 : Moved;
+
     int32 Alive = 0;
     int32 Fighting = 0;
     for (TActorIterator<AGlimmerfenEnemyBase> It(Bench.World()); It; ++It)
@@ -133,20 +160,20 @@ static void BM_PlayFrameWithoutEnemies(benchmark::State& State)
 {
     RunFrames(State, false);
 }
-BENCHMARK(BM_PlayFrameWithoutEnemies)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlayFrameWithoutEnemies)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames);
 
 static void BM_EnemiesTick(benchmark::State& State)
 {
     RunFrames(State, true);
 }
-BENCHMARK(BM_EnemiesTick)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EnemiesTick)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames);
 
 // All 20 patrolling out of the hero's sight: the cost of enemies that are not fighting.
 static void BM_EnemiesTickPatrolOnly(benchmark::State& State)
 {
     RunFrames(State, true, false);
 }
-BENCHMARK(BM_EnemiesTickPatrolOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EnemiesTickPatrolOnly)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames);
 
 static void BM_PlayLevelNavigationBuild(benchmark::State& State)
 {
