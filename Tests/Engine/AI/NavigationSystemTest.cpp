@@ -1,4 +1,5 @@
 #include "AITestWorld.h"
+#include "Object/WeakObjectPtr.h"
 
 #include "Framework/Assets/BasicShapes.h"
 #include "Framework/Assets/StaticMesh.h"
@@ -212,13 +213,15 @@ TEST_F(NavigationSystemTest, EveryWayOfChangingAWallIsSeenByTheNextFrame)
     {
         SCOPED_TRACE(Case.Name);
         ANavTestBlock* Wall = AddBlock(FVector(0, 0, 150), FVector(25, 1000, 150));
+        const TWeakObjectPtr<ANavTestBlock> WeakWall(Wall);  // one case destroys it
         Sys->EnsureBuilt();
         Tick(int32(Sys->MovingGeometryRestTime * 60.f) + 2);
         ASSERT_EQ(Sys->GetNavigationPrimitiveCount(), 2);
         Case.Change(Wall);
         Tick(1);
         EXPECT_EQ(Sys->GetNavigationPrimitiveCount(), Case.PrimitivesAfter);
-        Wall->Destroy();
+        if (WeakWall.IsValid())
+            WeakWall->Destroy();
         Tick(1);
     }
 

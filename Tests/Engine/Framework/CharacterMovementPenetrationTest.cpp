@@ -1,5 +1,6 @@
 // Character movement starting inside level geometry: the push-out at the start of each update.
 #include "CharacterMovementFixture.h"
+#include "Object/WeakObjectPtr.h"
 
 class CharacterMovementPenetrationTest : public FMovementFixture
 {
@@ -26,6 +27,7 @@ TEST_F(CharacterMovementPenetrationTest, ACapsuleHeldBetweenTwoBodiesWaitsInPlac
         SCOPED_TRACE(Case.Name);
         ATestBlock* Block = SpawnBlock(FVector(0, 0, -100), FVector(300, 300, 200));
         ATestBlock* Slab = SpawnBlock(FVector(0, 0, 100), FVector(320, 320, 20));
+        const TWeakObjectPtr<ATestBlock> WeakSlab(Slab);  // one case destroys it
         ATestCharacter* C = SpawnCharacter(FVector(0, 0, 60));
         const FVector Start = C->GetActorLocation();
         Tick(10);
@@ -37,8 +39,10 @@ TEST_F(CharacterMovementPenetrationTest, ACapsuleHeldBetweenTwoBodiesWaitsInPlac
         EXPECT_NEAR(C->GetActorLocation().Z, 100.0 + 90.15, 0.5);
         EXPECT_FALSE(World()->OverlapBlockingTestByChannel(C->GetActorLocation(), FQuat::Identity, ECC_Pawn, FCollisionShape::MakeCapsule(33.5f, 87.5f),
                                                            FCollisionQueryParams(FName("Test"), false, C)));
-        for (AActor* A : {static_cast<AActor*>(C), static_cast<AActor*>(Block), static_cast<AActor*>(Slab)})
-            A->Destroy();
+        C->Destroy();
+        Block->Destroy();
+        if (WeakSlab.IsValid())
+            WeakSlab->Destroy();
         Tick(1);
     }
 }

@@ -1,6 +1,7 @@
 // A character standing still keeps its floor check result only while nothing under it changes:
 // whatever happens to the floor it stands on is seen by the next update.
 #include "CharacterMovementFixture.h"
+#include "Object/WeakObjectPtr.h"
 
 class CharacterMovementStandingTest : public FMovementFixture
 {
@@ -27,6 +28,7 @@ TEST_F(CharacterMovementStandingTest, AStandingCharacterSeesEveryChangeToItsFloo
         SCOPED_TRACE(Case.Name);
         // A floor under the character only (the world has no other ground).
         ATestBlock* Floor = SpawnBlock(FVector(0, 0, -25), FVector(200, 200, 25));
+        const TWeakObjectPtr<ATestBlock> WeakFloor(Floor);  // one case destroys it
         ATestCharacter* C = SpawnCharacter(StandingOn(0, 0, 0.0));
         Tick(10);
         ASSERT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
@@ -41,8 +43,8 @@ TEST_F(CharacterMovementStandingTest, AStandingCharacterSeesEveryChangeToItsFloo
         else
             EXPECT_TRUE(C->GetCharacterMovement()->IsFalling());
         C->Destroy();
-        if (IsValid(Floor))
-            Floor->Destroy();
+        if (WeakFloor.IsValid())
+            WeakFloor->Destroy();
         Tick(1);
     }
 }
