@@ -49,13 +49,6 @@ double ProcessCpuMs()
     return Ms(Usage.ru_utime) + Ms(Usage.ru_stime);
 }
 
-// Sets the per-frame CPU counter from the process CPU time at the start of the timed loop.
-void SetCpuCounter(benchmark::State& State, double CpuMsAtStart)
-{
-    if (State.iterations() > 0)
-        State.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - CpuMsAtStart) / double(State.iterations());
-}
-
 struct FBenchRenderer
 {
     FPlatformWindow Window;
@@ -95,6 +88,27 @@ FBenchRenderer* GetRenderer()
         return B;
     }();
     return Bench.get();
+}
+
+// One frame as the window build shows it: render, present, swap, and wait for the GPU to finish.
+void DrawFrame(FBenchRenderer& B, const FRenderScene& Scene, const FOverlayDrawList& Overlay)
+{
+    B.Renderer->RenderFrame(Width, Height, Scene, Overlay);
+    B.Renderer->Present(Width, Height);
+    B.Window.SwapBuffers();
+    glFinish();
+}
+
+// The frame rate, the CPU time per frame over every thread (from the process CPU time at the start
+// of the timed loop) and the last frame's draw statistics.
+void SetFrameCounters(benchmark::State& State, const FBenchRenderer& B, double CpuMsAtStart)
+{
+    if (State.iterations() > 0)
+        State.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - CpuMsAtStart) / double(State.iterations());
+    State.counters["fps"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
+    State.counters["draw_calls"] = double(B.Renderer->GetStats().DrawCalls);
+    State.counters["instances_drawn"] = double(B.Renderer->GetStats().InstancesDrawn);
+    State.counters["triangles"] = double(B.Renderer->GetStats().TrianglesDrawn);
 }
 
 // A toy level seen from a raised camera: a floor, then a field of parts in a 50 x 40 grid ahead.
@@ -156,16 +170,9 @@ void RunFrames(benchmark::State& State, const FRenderScene& Scene)
     const double CpuStart = ProcessCpuMs();
     for (auto _ : State)
     {
-        B->Renderer->RenderFrame(Width, Height, Scene, Overlay);
-        B->Renderer->Present(Width, Height);
-        B->Window.SwapBuffers();
-        glFinish();
+        DrawFrame(*B, Scene, Overlay);
     }
-    SetCpuCounter(State, CpuStart);
-    State.counters["fps"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
-    State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);
-    State.counters["instances_drawn"] = double(B->Renderer->GetStats().InstancesDrawn);
-    State.counters["triangles"] = double(B->Renderer->GetStats().TrianglesDrawn);
+    SetFrameCounters(State, *B, CpuStart);
 }
 
 // The bench scene's layout, built as actors and components in a headless game world.
@@ -252,16 +259,10 @@ void BM_RenderWorldFrame(benchmark::State& State)
     {
         B->Gatherer->Gather(*World, Scene);
         Scene.View = Layout.View;  // the bench camera, not the player's
-        B->Renderer->RenderFrame(Width, Height, Scene, Overlay);
-        B->Renderer->Present(Width, Height);
-        B->Window.SwapBuffers();
-        glFinish();
+        DrawFrame(*B, Scene, Overlay);
     }
-    SetCpuCounter(State, CpuStart);
-    State.counters["fps"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
+    SetFrameCounters(State, *B, CpuStart);
     State.counters["mesh_components"] = double(Scene.Meshes.size());
-    State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);
-    State.counters["triangles"] = double(B->Renderer->GetStats().TrianglesDrawn);
 }
 
 // The framework side alone: walking the same world into plain structs when nothing moved.
@@ -313,17 +314,10 @@ void BM_PlayLevelFrame(benchmark::State& State)
         Engine->Tick(FrameDelta);
         Scene.Reset();
         B->Gatherer->Gather(*Engine->GetCurrentWorld(), Scene);
-        B->Renderer->RenderFrame(Width, Height, Scene, Overlay);
-        B->Renderer->Present(Width, Height);
-        B->Window.SwapBuffers();
-        glFinish();
+        DrawFrame(*B, Scene, Overlay);
     }
-    SetCpuCounter(State, CpuStart);
-    State.counters["fps"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
+    SetFrameCounters(State, *B, CpuStart);
     State.counters["meshes_gathered"] = double(Scene.Meshes.size());
-    State.counters["draw_calls"] = double(B->Renderer->GetStats().DrawCalls);
-    State.counters["instances_drawn"] = double(B->Renderer->GetStats().InstancesDrawn);
-    State.counters["triangles"] = double(B->Renderer->GetStats().TrianglesDrawn);
     Engine->Shutdown();
     Engine->ConditionalDestroy();
     std::error_code Ec;

@@ -36,6 +36,24 @@ double BrakeSpeed(double Speed, double F, double D, double Dt)
     }
     return FMath::Max(0.0, Speed - D * Dt);
 }
+
+// True when Snapshot lists exactly the actors Ignores names now, in the same order.
+bool SameIgnoredActors(const std::vector<TWeakObjectPtr<AActor>>& Ignores, const std::vector<const AActor*>& Snapshot)
+{
+    if (Ignores.size() != Snapshot.size())
+        return false;
+    for (size_t I = 0; I < Ignores.size(); ++I)
+        if (Ignores[I].Get() != Snapshot[I])
+            return false;
+    return true;
+}
+
+void SnapshotIgnoredActors(const std::vector<TWeakObjectPtr<AActor>>& Ignores, std::vector<const AActor*>& OutSnapshot)
+{
+    OutSnapshot.clear();
+    for (const TWeakObjectPtr<AActor>& Ignored : Ignores)
+        OutSnapshot.push_back(Ignored.Get());
+}
 }  // namespace
 
 UCharacterMovementComponent::UCharacterMovementComponent() = default;
@@ -356,10 +374,7 @@ void UCharacterMovementComponent::FindWalkingFloor(const FVector& CapsuleLocatio
     const FVector Min = CapsuleLocation - FVector(Radius, Radius, Below);
     const FVector Max = CapsuleLocation + FVector(Radius, Radius, double(GetCapsuleHalfHeight()) + Pad);
     const std::vector<TWeakObjectPtr<AActor>>& Ignores = UpdatedPrimitive->GetMoveIgnoreActors();
-    bool bSameIgnores = Ignores.size() == LastFloorIgnores.size();
-    for (size_t I = 0; bSameIgnores && I < Ignores.size(); ++I)
-        bSameIgnores = Ignores[I].Get() == LastFloorIgnores[I];
-    if (bLastFloorValid && bSameIgnores && CapsuleLocation == LastFloorLocation && LastFloorSettings == FVector(WalkableFloorZ, MaxStepHeight, PerchRadiusThreshold) &&
+    if (bLastFloorValid && SameIgnoredActors(Ignores, LastFloorIgnores) && CapsuleLocation == LastFloorLocation && LastFloorSettings == FVector(WalkableFloorZ, MaxStepHeight, PerchRadiusThreshold) &&
         !Collision->HasAnyChangeInBoxSince(*UpdatedPrimitive, Min, Max, LastFloorStamp))
     {
         OutFloorResult = LastFloorResult;
@@ -372,9 +387,7 @@ void UCharacterMovementComponent::FindWalkingFloor(const FVector& CapsuleLocatio
     LastFloorLocation = CapsuleLocation;
     LastFloorResult = OutFloorResult;
     LastFloorSettings = FVector(WalkableFloorZ, MaxStepHeight, PerchRadiusThreshold);
-    LastFloorIgnores.clear();
-    for (const TWeakObjectPtr<AActor>& Ignored : Ignores)
-        LastFloorIgnores.push_back(Ignored.Get());
+    SnapshotIgnoredActors(Ignores, LastFloorIgnores);
 }
 
 bool UCharacterMovementComponent::IsValidLandingSpot(const FVector& CapsuleLocation, const FHitResult& Hit) const
@@ -532,22 +545,14 @@ void UCharacterMovementComponent::ResolveStartPenetration()
     const FCollisionWorld* Collision = FCollisionWorld::Get(World);
     const uint64 Stamp = Collision ? Collision->GetEncroachStamp() : 0;
     const std::vector<TWeakObjectPtr<AActor>>& Ignores = UpdatedPrimitive->GetMoveIgnoreActors();
-    const auto SameIgnores = [&] {
-        if (Ignores.size() != KnownClearIgnores.size())
-            return false;
-        for (size_t I = 0; I < Ignores.size(); ++I)
-            if (Ignores[I].Get() != KnownClearIgnores[I])
-                return false;
-        return true;
-    };
-    if (bKnownClear && Collision && SameIgnores() && !Collision->HasEncroachmentSince(*UpdatedPrimitive, KnownClearStamp))
+    if (bKnownClear && Collision && SameIgnoredActors(Ignores, KnownClearIgnores) && !Collision->HasEncroachmentSince(*UpdatedPrimitive, KnownClearStamp))
     {
         KnownClearStamp = Stamp;
         return;
     }
     // Held in place last time, still at that very spot, and nothing around it changed at all: the
     // same tests would find the same way out blocked again.
-    if (bKnownStuck && Collision && SameIgnores() && UpdatedComponent->GetComponentLocation() == KnownStuckLocation &&
+    if (bKnownStuck && Collision && SameIgnoredActors(Ignores, KnownClearIgnores) && UpdatedComponent->GetComponentLocation() == KnownStuckLocation &&
         !Collision->HasAnyChangeNearSince(*UpdatedPrimitive, KnownClearStamp))
     {
         KnownClearStamp = Stamp;
@@ -565,9 +570,7 @@ void UCharacterMovementComponent::ResolveStartPenetration()
         {
             bKnownClear = Collision != nullptr;
             KnownClearStamp = Stamp;
-            KnownClearIgnores.clear();
-            for (const TWeakObjectPtr<AActor>& Ignored : Ignores)
-                KnownClearIgnores.push_back(Ignored.Get());
+            SnapshotIgnoredActors(Ignores, KnownClearIgnores);
             return;
         }
         // A short sweep reports what we start inside, with the way out.
@@ -589,9 +592,7 @@ void UCharacterMovementComponent::ResolveStartPenetration()
             bKnownStuck = Collision != nullptr;
             KnownStuckLocation = Location;
             KnownClearStamp = Stamp;
-            KnownClearIgnores.clear();
-            for (const TWeakObjectPtr<AActor>& Ignored : Ignores)
-                KnownClearIgnores.push_back(Ignored.Get());
+            SnapshotIgnoredActors(Ignores, KnownClearIgnores);
             return;
         }
     }

@@ -209,8 +209,11 @@ float FFontAtlas::LineWidth(const std::vector<uint32>& Line) const
 
 namespace
 {
-void SplitLines(const std::vector<uint32>& Codepoints, std::vector<std::vector<uint32>>& Lines)
+// The text's code points, line by line ('\n' ends a line; '\r' is dropped).
+void SplitLines(const FString& Text, std::vector<std::vector<uint32>>& Lines)
 {
+    std::vector<uint32> Codepoints;
+    DecodeUtf8(Text, Codepoints);
     Lines.assign(1, {});
     for (uint32 C : Codepoints)
     {
@@ -226,10 +229,8 @@ float FFontAtlas::MeasureText(const FString& Text, float Size) const
 {
     if (!IsValid())
         return 0.f;
-    std::vector<uint32> Codepoints;
-    DecodeUtf8(Text, Codepoints);
     std::vector<std::vector<uint32>> Lines;
-    SplitLines(Codepoints, Lines);
+    SplitLines(Text, Lines);
     float Widest = 0.f;
     for (const auto& Line : Lines)
         Widest = std::max(Widest, LineWidth(Line));
@@ -240,10 +241,8 @@ int32 FFontAtlas::LayoutText(const FString& Text, float Size, float HAlign, std:
 {
     if (!IsValid() || Size <= 0.f)
         return 0;
-    std::vector<uint32> Codepoints;
-    DecodeUtf8(Text, Codepoints);
     std::vector<std::vector<uint32>> Lines;
-    SplitLines(Codepoints, Lines);
+    SplitLines(Text, Lines);
     float Widest = 0.f;
     for (const auto& Line : Lines)
         Widest = std::max(Widest, LineWidth(Line));

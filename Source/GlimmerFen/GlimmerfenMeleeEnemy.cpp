@@ -43,21 +43,26 @@ float ScaledHalfHeightOf(const ACharacter* Character)
     return Capsule ? Capsule->GetScaledCapsuleHalfHeight() : 0.f;
 }
 
-// The shorter way from A to B, in degrees within -180..180.
-double AngleGap(double A, double B)
-{
-    double D = std::fmod(B - A, 360.0);
-    if (D > 180.0)
-        D -= 360.0;
-    else if (D < -180.0)
-        D += 360.0;
-    return D;
-}
-
+// From blended towards To by Alpha, each axis the shorter way round.
 FRotator BlendRotator(const FRotator& From, const FRotator& To, double Alpha)
 {
-    return FRotator(From.Pitch + AngleGap(From.Pitch, To.Pitch) * Alpha, From.Yaw + AngleGap(From.Yaw, To.Yaw) * Alpha,
-                    From.Roll + AngleGap(From.Roll, To.Roll) * Alpha);
+    return FRotator(From.Pitch + FMath::FindDeltaAngleDegrees(From.Pitch, To.Pitch) * Alpha,
+                    From.Yaw + FMath::FindDeltaAngleDegrees(From.Yaw, To.Yaw) * Alpha,
+                    From.Roll + FMath::FindDeltaAngleDegrees(From.Roll, To.Roll) * Alpha);
+}
+
+// A telegraph mark: a particle lying still for Lifetime seconds (a flat cube unless the caller
+// says otherwise), growing or recolouring only as its caller sets.
+FGlimmerfenFXParticleParams TelegraphMark(float Lifetime)
+{
+    FGlimmerfenFXParticleParams P;
+    P.Velocity = FVector::ZeroVector;
+    P.Gravity = 0.f;
+    P.Drag = 0.f;
+    P.ScaleEaseOut = 0.f;
+    P.Lifetime = Lifetime;
+    P.Shape = EGlimmerfenFXShape::Cube;
+    return P;
 }
 }  // namespace
 
@@ -434,13 +439,7 @@ void AGlimmerfenMeleeEnemy::SpawnSlamTelegraph(float Lifetime)
     const double R = AttackRadius;
     const double X0 = 0.55 * AttackRange;
     const double H = ScaledHalfHeightOf(this);
-    FGlimmerfenFXParticleParams P;
-    P.Velocity = FVector::ZeroVector;
-    P.Gravity = 0.f;
-    P.Drag = 0.f;
-    P.ScaleEaseOut = 0.f;
-    P.Lifetime = Lifetime;
-    P.Shape = EGlimmerfenFXShape::Cube;
+    FGlimmerfenFXParticleParams P = TelegraphMark(Lifetime);
     P.StartColor = FLinearColor(1.f, 0.45f, 0.f, 1.f);
     P.EndColor = FLinearColor(1.f, 0.9f, 0.3f, 1.f);
     P.Scale = P.EndScale = FVector(2.0 * Pi * R / 2000.0, 0.06, 0.015);
@@ -472,13 +471,7 @@ void AGlimmerfenMeleeEnemy::SpawnChargeTelegraph(float Lifetime)
     const double Lc = double(ChargeDuration) * ChargeSpeed;  // cm, the charge length
     const double W = ScaledRadiusOf(this) + 25.0;
     const double H = ScaledHalfHeightOf(this);
-    FGlimmerfenFXParticleParams P;
-    P.Velocity = FVector::ZeroVector;
-    P.Gravity = 0.f;
-    P.Drag = 0.f;
-    P.ScaleEaseOut = 0.f;
-    P.Lifetime = Lifetime;
-    P.Shape = EGlimmerfenFXShape::Cube;
+    FGlimmerfenFXParticleParams P = TelegraphMark(Lifetime);
     P.Scale = P.EndScale = FVector(Lc / 100.0, 0.06, 0.015);
     P.StartColor = FLinearColor(1.f, 0.1f, 0.05f, 1.f);
     P.EndColor = FLinearColor(1.f, 0.6f, 0.2f, 1.f);
