@@ -1,4 +1,4 @@
-#include "GlimmerFenCharacter.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
 
 #include "Core/Math/MathUtility.h"
 #include "Core/Math/RotationMatrix.h"
@@ -16,10 +16,10 @@
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/World.h"
 #include "Framework/GameplayStatics.h"
-#include "Audio/GlimmerfenAudio.h"
-#include "GlimmerFen.h"
-#include "GlimmerfenBasicShapes.h"
-#include "GlimmerfenFX.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
+#include "GlimmerFen/GlimmerFen.h"
+#include "GlimmerFen/GlimmerfenBasicShapes.h"
+#include "GlimmerFen/GlimmerfenFX.h"
 #include "Input/EnhancedInputComponent.h"
 
 GF_IMPLEMENT_CLASS(AGlimmerFenCharacter, "/Script/GlimmerFen")
@@ -422,13 +422,13 @@ void AGlimmerFenCharacter::OnJumped_Implementation()
     if (JumpCurrentCount < 2)
     {
         AGlimmerfenFX::SpawnDust(this, Feet, 5, 0.2f);
-        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 1, Feet, 1.f, 1.f);
+        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::Jump, Feet, 1.f, 1.f);
     }
     else
     {
         FlipTime = 0.f;
         AGlimmerfenFX::SpawnRing(this, Feet + FVector(0, 0, 10), FLinearColor(0.95f, 0.95f, 1.f, 1.f), 15.f, 90.f, 0.25f, 0.12f, 14, FRotator::ZeroRotator);
-        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 2, Feet, 1.f, 1.f);
+        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::DoubleJump, Feet, 1.f, 1.f);
     }
 }
 
@@ -442,11 +442,11 @@ void AGlimmerFenCharacter::Landed(const FHitResult& Hit)
     {
         const FVector Feet = GetFeetLocation();
         AGlimmerfenFX::SpawnDust(this, Feet, FallSpeed > 900.f ? 9 : 5, 0.24f);
-        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 3, Feet, 0.6f + 0.7f * FMath::Clamp((FallSpeed - 450.f) / 950.f, 0.f, 1.f), 1.f);
+        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::HardLanding, Feet, 0.6f + 0.7f * FMath::Clamp((FallSpeed - 450.f) / 950.f, 0.f, 1.f), 1.f);
     }
     else if (FallSpeed > 150.f)
     {
-        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 0, GetActorLocation(), 1.4f, 1.f);
+        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::Footstep, GetActorLocation(), 1.4f, 1.f);
     }
 }
 
@@ -487,7 +487,7 @@ void AGlimmerFenCharacter::Dash()
     Move->Velocity = DashDirection * double(DashSpeed);
 
     AGlimmerfenFX::SpawnDust(this, GetFeetLocation(), 7, 0.24f);
-    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 12, GetActorLocation(), 1.f, 1.f);
+    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::Dash, GetActorLocation(), 1.f, 1.f);
     AGlimmerfenFX::SpawnRing(this, GetActorLocation(), FLinearColor(0.9f, 0.97f, 1.f, 1.f), 30.f, 110.f, 0.2f, 0.1f, 14, FRotationMatrix::MakeFromZ(DashDirection).Rotator());
     Squash = -0.5f;
     World->GetTimerManager().SetTimer(DashTimerHandle, this, &ThisClass::EndDash, FMath::Max(DashDuration, 0.01f), false);

@@ -9,8 +9,8 @@
 #include "Framework/GameplayStatics.h"
 #include "Framework/StaticMeshActor.h"
 #include "Framework/StaticMeshComponent.h"
-#include "GlimmerFenCharacter.h"
-#include "GlimmerfenMeleeEnemy.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
+#include "GlimmerFen/Enemies/GlimmerfenMeleeEnemy.h"
 #include "Object/ObjectLoading.h"
 
 

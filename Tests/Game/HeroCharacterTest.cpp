@@ -1,7 +1,7 @@
 #include "Shared/EngineFixture.h"
 
-#include "GlimmerFen.h"
-#include "GlimmerFenCharacter.h"
+#include "GlimmerFen/GlimmerFen.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
 #include "Framework/Assets/BasicShapes.h"
 #include "Framework/Assets/MaterialInstanceDynamic.h"
 #include "Framework/Assets/StaticMesh.h"

@@ -1,7 +1,7 @@
 // AGlimmerfenCourse: zone 3, the peak (course-local X 38600 to 57900 and the stairs to the summit):
 // snowy ledges climbed by double jumps, the frost ledge, seven sinking ice floes, a ridge of four
 // swinging hammers, a plateau of fire vents and the summit camp with its stairs and braziers.
-#include "GlimmerfenCourse.h"
+#include "GlimmerFen/Level/GlimmerfenCourse.h"
 
 #include "Framework/StaticMeshComponent.h"
 

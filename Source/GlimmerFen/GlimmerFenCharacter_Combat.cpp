@@ -1,12 +1,12 @@
 // The hero's action timeline, sword and bolt: the combo and charged slash with their hit windows,
 // the sector and blade queries, the hit-stop, and the cast that releases the arcane bolt.
-#include "GlimmerFenCharacter.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
 
-#include "GlimmerfenEnemyBase.h"
+#include "GlimmerFen/Enemies/GlimmerfenEnemyBase.h"
 
-#include "Audio/GlimmerfenAudio.h"
-#include "GlimmerfenFX.h"
-#include "GlimmerfenProjectile.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
+#include "GlimmerFen/GlimmerfenFX.h"
+#include "GlimmerFen/GlimmerfenProjectile.h"
 #include "Core/Math/MathUtility.h"
 #include "Core/Math/RotationMatrix.h"
 #include "Framework/CameraComponent.h"
@@ -77,7 +77,7 @@ void AGlimmerFenCharacter::UpdateAction(float DeltaSeconds)
             {
                 bActionEventFired = true;
                 const FVector Location = GetActorLocation();
-                UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, bFinisher ? 5 : 4, Location, 1.f, Slash == EHeroAction::Slash2 ? 1.12f : 1.f);
+                UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, bFinisher ? EGlimmerfenSound::SwordSwingFinisher : EGlimmerfenSound::SwordSwing, Location, 1.f, Slash == EHeroAction::Slash2 ? 1.12f : 1.f);
                 SectorSlash(SlashRange, bFinisher ? 45.f : 70.f, bFinisher ? FinisherDamage : SlashDamage, bFinisher ? 650.f : 0.f);
                 const FVector Forward = GetActorForwardVector();
                 if (Slash == EHeroAction::Slash1)
@@ -177,7 +177,7 @@ void AGlimmerFenCharacter::PlayFinisherSlam()
     AGlimmerfenFX::SpawnRing(this, Ground, FLinearColor(1.f, 0.95f, 0.8f, 1.f), 20.f, 170.f, 0.3f, 0.16f, 18, FRotator::ZeroRotator);
     AGlimmerfenFX::SpawnDust(this, Ground, 8, 0.26f);
     AGlimmerfenFX::SpawnBurst(this, Ground, FLinearColor(1.f, 0.85f, 0.35f, 1.f), 8, 450.f, 0.08f, 0.35f, -1200.f, 0.9f, EGlimmerfenFXShape::Cube);
-    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 8, Ground, 0.8f, 1.15f);
+    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::GroundSlam, Ground, 0.8f, 1.15f);
     AddCameraShake(0.55f);
 }
 
@@ -218,7 +218,7 @@ void AGlimmerFenCharacter::PlayFullChargeCue()
 {
     const FVector Location = GetActorLocation();
     const FVector BladeLocation = SwordBlade ? SwordBlade->GetComponentLocation() : Location;
-    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 10, Location, 1.f, 1.f);
+    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::ChargeFull, Location, 1.f, 1.f);
     AGlimmerfenFX::SpawnFlash(this, BladeLocation, ChargeGlowColor, 250.f, 600.f, 0.25f);
     AGlimmerfenFX::SpawnBurst(this, BladeLocation, ChargeGlowColor, 10, 380.f, 0.08f, 0.3f, 0.f, 0.f, EGlimmerfenFXShape::Cube);
     AGlimmerfenFX::SpawnRing(this, Location - FVector(0, 0, 86), ChargeGlowColor, 30.f, 120.f, 0.25f, 0.12f, 16, FRotator::ZeroRotator);
@@ -240,7 +240,7 @@ void AGlimmerFenCharacter::StrikeChargedSlash()
     AGlimmerfenFX::SpawnArc(this, Above, GetActorRotation(), Radius * 0.6f, 90.f, -280.f, Color, 50.f + 30.f * Power, 0.3f, 0.2f);
     AGlimmerfenFX::SpawnRing(this, Ground, Color, 40.f, Radius, 0.35f, 0.2f, 24, FRotator::ZeroRotator);
     AGlimmerfenFX::SpawnDust(this, Ground, 10, 0.3f);
-    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 11, Above, 0.6f + 0.4f * Power, 1.15f - 0.2f * Power);
+    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::ChargedSlash, Above, 0.6f + 0.4f * Power, 1.15f - 0.2f * Power);
     AddCameraShake(0.4f + 0.6f * Power);
     if (Power >= 1.f)
     {
@@ -349,7 +349,7 @@ void AGlimmerFenCharacter::StartChargeAttack()
     bFullChargeReached = false;
     NextSparkTime = 0;
     SetAction(EHeroAction::Charging, 999.f);
-    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 9, GetActorLocation(), 1.f, 1.f);
+    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::ChargeStart, GetActorLocation(), 1.f, 1.f);
 }
 
 void AGlimmerFenCharacter::ReleaseChargeAttack()
@@ -490,7 +490,7 @@ bool AGlimmerFenCharacter::HitActor(AActor* Actor, float Damage, const FVector& 
     AGlimmerfenFX::SpawnBurst(this, HitPoint, SparkGold, bHeavy ? 14 : 9, bHeavy ? 650.f : 480.f, 0.075f, 0.3f, -900.f, 0.4f, EGlimmerfenFXShape::Cube);
     AGlimmerfenFX::SpawnBurst(this, HitPoint, FLinearColor::White, 4, 200.f, 0.14f, 0.15f, 0.f, 0.f, EGlimmerfenFXShape::Sphere);
     AGlimmerfenFX::SpawnFlash(this, HitPoint, SparkGold, 90.f, 350.f, 0.1f);
-    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, bHeavy ? 7 : 6, HitPoint, 1.f, 1.f);
+    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, bHeavy ? EGlimmerfenSound::HeavyHit : EGlimmerfenSound::MeleeHit, HitPoint, 1.f, 1.f);
     if (Applied > 0.f && bIsPawn)
         AGlimmerfenFX::SpawnDamageNumber(this, ActorLocation + FVector(0, 0, 95), Applied, bHeavy ? HeavyNumberColor : NormalNumberColor, bHeavy ? 46.f : 36.f);
     HitStop(bHeavy ? 0.09f : 0.05f);
@@ -557,7 +557,7 @@ void AGlimmerFenCharacter::SpawnBolt()
     SpawnParams.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
     World->SpawnActor<AGlimmerfenProjectile>(SpawnPoint, Direction.Rotation(), SpawnParams);
 
-    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 14, SpawnPoint, 1.f, 1.f);
+    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::BoltCast, SpawnPoint, 1.f, 1.f);
     Squash = 0.3f;
     AddCameraShake(0.12f);
 }

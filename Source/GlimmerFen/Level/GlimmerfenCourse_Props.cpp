@@ -1,6 +1,6 @@
 // AGlimmerfenCourse: the reusable structures zones are assembled from — terraces, cliff gaps, plank
 // bridges, braziers, fire vents, leaf lifts, mushrooms, thorn patches, signs and rocks.
-#include "GlimmerfenCourse.h"
+#include "GlimmerFen/Level/GlimmerfenCourse.h"
 
 #include "Core/Math/MathUtility.h"
 #include "Core/Math/RandomStream.h"

@@ -1,10 +1,10 @@
 // The hero's life: the heal on its cooldown, incoming damage with its grace window, death, and the
 // reload 1.6 s later of this run's saved progress (or of the current level).
-#include "GlimmerFenCharacter.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
 
-#include "Audio/GlimmerfenAudio.h"
-#include "GlimmerfenFX.h"
-#include "GlimmerfenGameInstance.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
+#include "GlimmerFen/GlimmerfenFX.h"
+#include "GlimmerFen/GlimmerfenGameInstance.h"
 #include "Core/Math/MathUtility.h"
 #include "Framework/CapsuleComponent.h"
 #include "Framework/CharacterMovementComponent.h"
@@ -37,7 +37,7 @@ void AGlimmerFenCharacter::Heal()
     const float OldHealth = CurrentHealth;
     CurrentHealth = FMath::Clamp(OldHealth + HealAmount, 0.f, MaxHealth);
     SetAction(EHeroAction::Heal, 0.65f);
-    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 13, GetActorLocation(), 1.f, 1.f);
+    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::Heal, GetActorLocation(), 1.f, 1.f);
     HealGlow = 1.f;
     Squash = -0.4f;
     PlayHealEffects(CurrentHealth - OldHealth);
@@ -126,7 +126,7 @@ float AGlimmerFenCharacter::TakeDamage(float DamageAmount, const FDamageEvent& D
     AGlimmerfenFX::SpawnBurst(this, Location + FVector(0, 0, 20), HurtRed, 10, 420.f, 0.08f, 0.35f, -900.f, 0.4f, EGlimmerfenFXShape::Cube);
     AGlimmerfenFX::SpawnDamageNumber(this, Location + FVector(0, 0, 110), Taken, HurtRed, 38.f);
     if (CurrentHealth > 0.f)
-        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 18, Location + FVector(0, 0, 20), 1.f, 1.f);
+        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::HeroHurt, Location + FVector(0, 0, 20), 1.f, 1.f);
     else
         Die();
     return Taken;
@@ -172,8 +172,8 @@ void AGlimmerFenCharacter::Die()
 
     const FVector Location = GetActorLocation();
     AGlimmerfenFX::SpawnBurst(this, Location, FLinearColor::White, 16, 500.f, 0.1f, 0.5f, -900.f, 0.5f, EGlimmerfenFXShape::Sphere);
-    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 18, Location, 1.f, 0.8f);
-    UGlimmerfenAudioSubsystem::PlaySound2D(this, 19, 1.f, 1.f);
+    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::HeroHurt, Location, 1.f, 0.8f);
+    UGlimmerfenAudioSubsystem::PlaySound2D(this, EGlimmerfenSound::HeroDeath, 1.f, 1.f);
     AddCameraShake(1.f);
     if (World)
         World->GetTimerManager().SetTimer(DeathTimerHandle, this, &ThisClass::FinishDeath, DeathReloadDelay, false);

@@ -1,12 +1,12 @@
 // The enemies' own sounds: which catalogue sound each event plays, at what volume and voice pitch.
 #include "Shared/AudioFixture.h"
 
-#include "Audio/GlimmerfenAudio.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "Framework/Audio/AudioComponent.h"
 #include "Framework/DamageType.h"
 #include "Framework/GameplayStatics.h"
-#include "GlimmerFenCharacter.h"
-#include "GlimmerfenMeleeEnemy.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
+#include "GlimmerFen/Enemies/GlimmerfenMeleeEnemy.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "GlimmerfenMeleeEnemy.h"
+#include "GlimmerFen/Enemies/GlimmerfenMeleeEnemy.h"
 
-#include "Audio/GlimmerfenAudio.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "Core/Math/MathUtility.h"
 #include "Framework/CapsuleComponent.h"
 #include "Framework/CharacterMovementComponent.h"
@@ -9,8 +9,8 @@
 #include "Framework/GameplayStatics.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/World.h"
-#include "GlimmerfenFX.h"
-#include "GlimmerfenFXParticleParams.h"
+#include "GlimmerFen/GlimmerfenFX.h"
+#include "GlimmerFen/GlimmerfenFXParticleParams.h"
 
 #include <cmath>
 #include <unordered_set>
@@ -165,11 +165,11 @@ void AGlimmerfenMeleeEnemy::BeginPhase(uint8 Phase, float Duration)
     const FVector Here = GetActorLocation();
     switch (Phase)
     {
-    case PhaseSlamWindUp: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 23, Here, 1.f, VoicePitch); break;
-    case PhaseChargeWindUp: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 23, Here, 1.f, VoicePitch * 1.15f); break;
-    case PhaseCharging: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 25, Here, 1.f, VoicePitch); break;
-    case PhaseWallStunned: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 26, Here, 1.f, VoicePitch); break;
-    case PhaseRoar: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 27, Here, 1.f, VoicePitch); break;
+    case PhaseSlamWindUp: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::MeleeWindUp, Here, 1.f, VoicePitch); break;
+    case PhaseChargeWindUp: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::MeleeWindUp, Here, 1.f, VoicePitch * 1.15f); break;
+    case PhaseCharging: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::MeleeCharge, Here, 1.f, VoicePitch); break;
+    case PhaseWallStunned: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::EnemyStagger, Here, 1.f, VoicePitch); break;
+    case PhaseRoar: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::MeleeRoar, Here, 1.f, VoicePitch); break;
     default: break;
     }
 }
@@ -313,7 +313,7 @@ void AGlimmerfenMeleeEnemy::PerformSlam()
     const FVector Ground = Centre - FVector(0, 0, ScaledHalfHeightOf(this) - 6.0);
     AGlimmerfenFX::SpawnRing(this, Ground, FLinearColor(1.f, 0.6f, 0.2f, 1.f), 20.f, 1.2f * AttackRadius, 0.3f, 0.18f, 16, FRotator::ZeroRotator);
     AGlimmerfenFX::SpawnDust(this, Ground, 8, 0.28f);
-    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 24, Ground, 1.f, std::sqrt(VoicePitch));
+    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::MeleeSlam, Ground, 1.f, std::sqrt(VoicePitch));
 
     bool bHit = false;
     if (UWorld* World = GetWorld())
@@ -383,7 +383,7 @@ void AGlimmerfenMeleeEnemy::UpdateCharge(APawn* ChargeTarget)
     if (!(Applied > 0.f))
         return;  // an invulnerable target: the charge runs on through
     AGlimmerfenFX::SpawnBurst(this, There, FLinearColor(1.f, 0.5f, 0.2f, 1.f), 12, 500.f, 0.1f, 0.35f, -900.f, 0.5f, EGlimmerfenFXShape::Cube);
-    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 51, There, 0.8f, 1.f);
+    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::HeavyStrike, There, 0.8f, 1.f);
     if (auto* Character = Cast<ACharacter>(ChargeTarget))
     {
         const FVector K = HorizontalNormal(HorizontalNormal(There - Here) + ChargeDirection);

@@ -1,8 +1,8 @@
 // AGlimmerfenCourse: construction, lifecycle, the build pipeline, parts, pivots, colour materials
 // and record adders. The builders live in the GlimmerfenCourse_*.cpp files.
-#include "GlimmerfenCourse.h"
+#include "GlimmerFen/Level/GlimmerfenCourse.h"
 
-#include "GlimmerfenBasicShapes.h"
+#include "GlimmerFen/GlimmerfenBasicShapes.h"
 
 #include "Core/Log.h"
 #include "Framework/Assets/BasicShapes.h"

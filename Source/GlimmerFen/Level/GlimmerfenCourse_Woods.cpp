@@ -1,7 +1,7 @@
 // AGlimmerfenCourse: zone 2, the woods (course-local X 14600 to 38600): a forest landing, rising
 // stumps, an ambush plateau, two sliding rafts, the mushroom grove with the bounce mushroom, a
 // spinning log, a drawbridge lowered by a crystal, a thorn meadow and two leaf lifts to the peak.
-#include "GlimmerfenCourse.h"
+#include "GlimmerFen/Level/GlimmerfenCourse.h"
 
 #include "Core/Math/MathUtility.h"
 #include "Framework/StaticMeshComponent.h"

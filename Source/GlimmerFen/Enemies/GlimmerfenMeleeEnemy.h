@@ -4,7 +4,7 @@
 // attack is telegraphed by the alert gauge's glow and by markings on the ground.
 #pragma once
 
-#include "GlimmerfenEnemyBase.h"
+#include "GlimmerFen/Enemies/GlimmerfenEnemyBase.h"
 
 class AGlimmerfenFX;
 

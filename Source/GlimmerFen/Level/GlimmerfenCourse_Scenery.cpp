@@ -2,7 +2,7 @@
 // pass that fills each recorded area with small seeded props while keeping clear of ground areas.
 // Every random value comes from an FRandomStream in the order written here: reordering a draw
 // changes every later prop.
-#include "GlimmerfenCourse.h"
+#include "GlimmerFen/Level/GlimmerfenCourse.h"
 
 #include "Core/Math/MathUtility.h"
 #include "Core/Math/RandomStream.h"

@@ -1,4 +1,4 @@
-#include "Audio/GlimmerfenAudio.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
 
 #include <gtest/gtest.h>
 

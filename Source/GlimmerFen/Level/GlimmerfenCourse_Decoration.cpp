@@ -1,6 +1,6 @@
 // AGlimmerfenCourse: decorative props — trees, palms, pebbles, flowers, grass tufts, the camper van,
 // background cone mountains and drifting clouds. Only some lower parts are solid.
-#include "GlimmerfenCourse.h"
+#include "GlimmerFen/Level/GlimmerfenCourse.h"
 
 #include "Core/Math/MathUtility.h"
 #include "Core/Math/RandomStream.h"

@@ -1,7 +1,7 @@
 #include "Shared/AudioFixture.h"
 
-#include "GlimmerFen.h"
-#include "Audio/GlimmerfenAudio.h"
+#include "GlimmerFen/GlimmerFen.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "Framework/Actor.h"
 #include "Framework/Audio/AudioComponent.h"
 #include "Framework/Audio/SoundAttenuation.h"
@@ -141,12 +141,12 @@ TEST_F(GlimmerfenAudioSubsystemTest, MissingContentGivesTheWarningsAndEffectsPla
                 Check(Audio->GetMasterClass() == nullptr, "no master class");
                 Check(!Log.ContainsMessage("SC_GlimmerfenMaster"), "the class is loaded quietly");
                 const size_t Before = Playing().size();
-                UGlimmerfenAudioSubsystem::PlaySoundAtLocation(World(), 33, FVector(100, 0, 0));
+                UGlimmerfenAudioSubsystem::PlaySoundAtLocation(World(), EGlimmerfenSound::BossSlam, FVector(100, 0, 0));
                 const auto New = Started(Before);
                 Check(New.size() == 1, "only the synthesised sound plays");
                 Check(!New.empty() && New[0]->SoundClassOverride == nullptr, "no class override");
-                Check(UGlimmerfenAudioSubsystem::PlayLoop(World(), 0, nullptr) == nullptr, "missing loop gives null");
-                Check(UGlimmerfenAudioSubsystem::PlayLoop(World(), 3, nullptr) != nullptr, "the boss loop still plays");
+                Check(UGlimmerfenAudioSubsystem::PlayLoop(World(), EGlimmerfenLoop::CampfireFire, nullptr) == nullptr, "missing loop gives null");
+                Check(UGlimmerfenAudioSubsystem::PlayLoop(World(), EGlimmerfenLoop::BossMusic, nullptr) != nullptr, "the boss loop still plays");
             }
             std::fprintf(stderr, "[%s]", Failures.c_str());
             std::fflush(stderr);
@@ -172,7 +172,7 @@ TEST_F(GlimmerfenAudioSubsystemTest, CatalogueRowsAreInRange)
         Count2D += S.b2D;
     }
     EXPECT_EQ(Count2D, 5);
-    const FGlimmerfenSoundSettings Default = UGlimmerfenAudioSubsystem::GetSoundSettings(200);
+    const FGlimmerfenSoundSettings Default = UGlimmerfenAudioSubsystem::GetSoundSettings(EGlimmerfenSound(200));
     EXPECT_FLOAT_EQ(Default.Volume, 0.6f);
     EXPECT_FLOAT_EQ(Default.MinInterval, 0.03f);
 }
@@ -187,7 +187,7 @@ TEST_F(GlimmerfenAudioSubsystemTest, MinimumIntervalsDropRequestsOnThePlatformCl
         int32 ExpectedPlays;  // when asked every frame for one second
     };
     // Frames of 1/64 s, so that the frame times are exact.
-    const FCase Cases[] = {{0, 64}, {6, 32}, {60, 10}, {61, 5}, {43, 4}, {44, 7}, {56, 64}};
+    const FCase Cases[] = {{EGlimmerfenSound::Footstep, 64}, {EGlimmerfenSound::MeleeHit, 32}, {EGlimmerfenSound::CooldownReady, 10}, {EGlimmerfenSound::CampfireChime, 5}, {EGlimmerfenSound::GateMove, 4}, {EGlimmerfenSound::GateStop, 7}, {EGlimmerfenSound::Fireworks, 64}};
     for (const FCase& C : Cases)
     {
         SCOPED_TRACE(int32(C.Id));
@@ -221,11 +221,11 @@ TEST_F(GlimmerfenAudioSubsystemTest, SpatialisationAndInterfaceSoundRules)
         bool bExpectFar;
     };
     const FCase Cases[] = {
-        {"2D id at a location stays non-spatialised", 57, true, false, true, false},
-        {"non-2D id through PlaySound2D", 19, false, false, false, false},
-        {"near id at a location", 6, true, true, false, false},
-        {"far id at a location", 32, true, true, false, true},
-        {"2D id through PlaySound2D", 60, false, false, true, false},
+        {"2D id at a location stays non-spatialised", EGlimmerfenSound::ButtonHover, true, false, true, false},
+        {"non-2D id through PlaySound2D", EGlimmerfenSound::HeroDeath, false, false, false, false},
+        {"near id at a location", EGlimmerfenSound::MeleeHit, true, true, false, false},
+        {"far id at a location", EGlimmerfenSound::BossSlamTelegraph, true, true, false, true},
+        {"2D id through PlaySound2D", EGlimmerfenSound::CooldownReady, false, false, true, false},
     };
     const FVector Where(1200, -300, 50);
     for (const FCase& C : Cases)
@@ -240,7 +240,7 @@ TEST_F(GlimmerfenAudioSubsystemTest, SpatialisationAndInterfaceSoundRules)
         const auto New = Started(Before);
         ASSERT_EQ(New.size(), 1u);
         UAudioComponent* A = New[0];
-        EXPECT_EQ(A->Sound, Audio->GetSfxSounds()[C.Id]);
+        EXPECT_EQ(A->Sound, Audio->GetSfxSounds()[size_t(C.Id)]);
         EXPECT_EQ(A->bAllowSpatialization, C.bExpectSpatial);
         EXPECT_EQ(A->BuildVoiceParams().bSpatialize, C.bExpectSpatial);
         EXPECT_EQ(A->bIsUISound, C.bExpectUI);
@@ -267,7 +267,7 @@ TEST_F(GlimmerfenAudioSubsystemTest, LayeredEffectsPlayTheirCueQuieterLowerAndFa
         UGlimmerfenAudioSubsystem::PlaySoundAtLocation(World(), Id, FVector(500, 0, 0), 0.5f, 1.2f);
         const auto New = Started(Before);
         ASSERT_EQ(New.size(), 2u);
-        EXPECT_EQ(New[1]->Sound, Audio->GetSfxLayers()[Id]);
+        EXPECT_EQ(New[1]->Sound, Audio->GetSfxLayers()[size_t(Id)]);
         EXPECT_TRUE(New[1]->Sound->IsA<USoundCue>());
         EXPECT_NEAR(New[0]->VolumeMultiplier, UGlimmerfenAudioSubsystem::GetSoundSettings(Id).Volume * 0.5f, 1e-6);
         EXPECT_NEAR(New[1]->VolumeMultiplier, New[0]->VolumeMultiplier * 0.7f, 1e-6);
@@ -284,7 +284,7 @@ TEST_F(GlimmerfenAudioSubsystemTest, PitchJitterStaysInItsRangeAndArgumentsMulti
     float Lowest = 2.f, Highest = 0.f;
     for (int32 I = 0; I < 400; ++I)
     {
-        UGlimmerfenAudioSubsystem::PlaySound2D(World(), 0);  // jitter 0.12, never dropped
+        UGlimmerfenAudioSubsystem::PlaySound2D(World(), EGlimmerfenSound::Footstep);  // jitter 0.12, never dropped
         const float Pitch = Playing().back()->PitchMultiplier;
         Lowest = std::min(Lowest, Pitch);
         Highest = std::max(Highest, Pitch);
@@ -300,7 +300,7 @@ TEST_F(GlimmerfenAudioSubsystemTest, PitchJitterStaysInItsRangeAndArgumentsMulti
     EXPECT_GT(Highest, 1.1f);
 
     Now += 1.0;
-    UGlimmerfenAudioSubsystem::PlaySound2D(World(), 10, 0.5f, 2.f);  // jitter 0
+    UGlimmerfenAudioSubsystem::PlaySound2D(World(), EGlimmerfenSound::ChargeFull, 0.5f, 2.f);  // jitter 0
     EXPECT_FLOAT_EQ(Playing().back()->VolumeMultiplier, 0.45f * 0.5f);
     EXPECT_FLOAT_EQ(Playing().back()->PitchMultiplier, 2.f);
 }
@@ -310,16 +310,16 @@ TEST_F(GlimmerfenAudioSubsystemTest, OutOfRangeIdsAndMissingContextsPlayNothing)
     UGlimmerfenAudioSubsystem* Audio = Start();
     ASSERT_NE(Audio, nullptr);
     const size_t Before = Playing().size();
-    UGlimmerfenAudioSubsystem::PlaySound2D(World(), 62);
-    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(World(), 255, FVector::ZeroVector);
-    EXPECT_EQ(UGlimmerfenAudioSubsystem::PlayLoop(World(), 4, nullptr), nullptr);
-    EXPECT_EQ(UGlimmerfenAudioSubsystem::PlayLoopAtLocation(World(), 200, FVector::ZeroVector), nullptr);
+    UGlimmerfenAudioSubsystem::PlaySound2D(World(), EGlimmerfenSound(62));
+    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(World(), EGlimmerfenSound(255), FVector::ZeroVector);
+    EXPECT_EQ(UGlimmerfenAudioSubsystem::PlayLoop(World(), EGlimmerfenLoop(4), nullptr), nullptr);
+    EXPECT_EQ(UGlimmerfenAudioSubsystem::PlayLoopAtLocation(World(), EGlimmerfenLoop(200), FVector::ZeroVector), nullptr);
     // No context, or one in no world: nothing plays and no time stamp is written.
-    UGlimmerfenAudioSubsystem::PlaySound2D(nullptr, 6);
-    UGlimmerfenAudioSubsystem::PlaySound2D(NewObject<UObject>(), 6);
+    UGlimmerfenAudioSubsystem::PlaySound2D(nullptr, EGlimmerfenSound::MeleeHit);
+    UGlimmerfenAudioSubsystem::PlaySound2D(NewObject<UObject>(), EGlimmerfenSound::MeleeHit);
     EXPECT_EQ(UGlimmerfenAudioSubsystem::Get(nullptr), nullptr);
     EXPECT_EQ(Playing().size(), Before);
-    UGlimmerfenAudioSubsystem::PlaySound2D(World(), 6);
+    UGlimmerfenAudioSubsystem::PlaySound2D(World(), EGlimmerfenSound::MeleeHit);
     EXPECT_EQ(Playing().size(), Before + 1);
 }
 
@@ -328,21 +328,21 @@ TEST_F(GlimmerfenAudioSubsystemTest, WithoutAudioTheTimeStampIsWrittenButNothing
     UGlimmerfenAudioSubsystem* Audio = Start();
     ASSERT_NE(Audio, nullptr);
     FAudioDevice::SetAllowAudioPlayback(World(), false);
-    UGlimmerfenAudioSubsystem::PlaySound2D(World(), 6);
+    UGlimmerfenAudioSubsystem::PlaySound2D(World(), EGlimmerfenSound::MeleeHit);
     EXPECT_TRUE(Playing().empty());
     FAudioDevice::SetAllowAudioPlayback(World(), true);
     Now += 0.01;
-    UGlimmerfenAudioSubsystem::PlaySound2D(World(), 6);  // within 0.03 s of the refused one
+    UGlimmerfenAudioSubsystem::PlaySound2D(World(), EGlimmerfenSound::MeleeHit);  // within 0.03 s of the refused one
     EXPECT_TRUE(Playing().empty());
     Now += 0.03;
-    UGlimmerfenAudioSubsystem::PlaySound2D(World(), 6);
+    UGlimmerfenAudioSubsystem::PlaySound2D(World(), EGlimmerfenSound::MeleeHit);
     EXPECT_EQ(Playing().size(), 1u);
 
     // Sound off altogether (no audio device): nothing is made, nothing fails.
     FAudioDevice::Shutdown();
     Now += 1.0;
-    UGlimmerfenAudioSubsystem::PlaySound2D(World(), 6);
-    EXPECT_EQ(UGlimmerfenAudioSubsystem::PlayLoop(World(), 3, nullptr), nullptr);
+    UGlimmerfenAudioSubsystem::PlaySound2D(World(), EGlimmerfenSound::MeleeHit);
+    EXPECT_EQ(UGlimmerfenAudioSubsystem::PlayLoop(World(), EGlimmerfenLoop::BossMusic, nullptr), nullptr);
     Tick();
 }
 
@@ -351,7 +351,7 @@ TEST_F(GlimmerfenAudioSubsystemTest, LoopsAttachFadeAndAreSilentAfterALevelChang
     UGlimmerfenAudioSubsystem* Audio = Start();
     ASSERT_NE(Audio, nullptr);
     auto* Fire = World()->SpawnActor<AAudioSubsystemTestActor>(FVector(400, 300, 0));
-    UAudioComponent* Crackle = UGlimmerfenAudioSubsystem::PlayLoop(Fire, 0, Fire->GetRootComponent(), 0.5f, 0.f);
+    UAudioComponent* Crackle = UGlimmerfenAudioSubsystem::PlayLoop(Fire, EGlimmerfenLoop::CampfireFire, Fire->GetRootComponent(), 0.5f, 0.f);
     ASSERT_NE(Crackle, nullptr);
     EXPECT_TRUE(Crackle->IsPlaying());
     EXPECT_EQ(Crackle->GetOwner(), Fire);
@@ -365,7 +365,7 @@ TEST_F(GlimmerfenAudioSubsystemTest, LoopsAttachFadeAndAreSilentAfterALevelChang
     Tick();
     EXPECT_EQ(Crackle->BuildVoiceParams().Location, FVector(0, 300, 0));
 
-    UAudioComponent* Menu = UGlimmerfenAudioSubsystem::PlayLoop(World(), 2, nullptr, 1.f, 2.f);
+    UAudioComponent* Menu = UGlimmerfenAudioSubsystem::PlayLoop(World(), EGlimmerfenLoop::MenuMusic, nullptr, 1.f, 2.f);
     ASSERT_NE(Menu, nullptr);
     EXPECT_FALSE(Menu->bAllowSpatialization);
     EXPECT_TRUE(Menu->bIsUISound);
@@ -373,7 +373,7 @@ TEST_F(GlimmerfenAudioSubsystemTest, LoopsAttachFadeAndAreSilentAfterALevelChang
     Tick(60, 1.f / 60.f);
     EXPECT_NEAR(Menu->GetFaderLevel(), 0.5f, 1e-3);
 
-    UAudioComponent* Boss = UGlimmerfenAudioSubsystem::PlayLoopAtLocation(World(), 3, FVector(0, 0, 100));
+    UAudioComponent* Boss = UGlimmerfenAudioSubsystem::PlayLoopAtLocation(World(), EGlimmerfenLoop::BossMusic, FVector(0, 0, 100));
     ASSERT_NE(Boss, nullptr);
     EXPECT_TRUE(Boss->bAllowSpatialization);
     EXPECT_EQ(Boss->GetComponentLocation(), FVector(0, 0, 100));
@@ -390,7 +390,7 @@ TEST_F(GlimmerfenAudioSubsystemTest, AnEffectReachesTheOutput)
 {
     UGlimmerfenAudioSubsystem* Audio = Start();
     ASSERT_NE(Audio, nullptr);
-    UGlimmerfenAudioSubsystem::PlaySound2D(World(), 57);
+    UGlimmerfenAudioSubsystem::PlaySound2D(World(), EGlimmerfenSound::ButtonHover);
     const float Peak = RenderPeak(2400);
     EXPECT_GT(Peak, 0.05f);
     EXPECT_LE(Peak, 0.9f * 0.22f * 1.03f * 0.7072f + 1e-3f);

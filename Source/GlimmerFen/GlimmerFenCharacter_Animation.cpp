@@ -1,8 +1,8 @@
 // The hero's procedural animation and its keyframed action poses (AGlimmerFenCharacter).
-#include "GlimmerFenCharacter.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
 
-#include "Audio/GlimmerfenAudio.h"
-#include "GlimmerfenFX.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
+#include "GlimmerFen/GlimmerfenFX.h"
 
 #include "Core/Math/MathUtility.h"
 #include "Framework/CapsuleComponent.h"
@@ -283,7 +283,7 @@ void AGlimmerFenCharacter::UpdateAnimation(float Dt)
         const double Half = Capsule ? double(Capsule->GetUnscaledCapsuleHalfHeight()) * Capsule->GetComponentScale().Z : 0.0;
         const FVector Foot = GetActorLocation() - FVector(0, 0, Half - 2.0) + GetActorRightVector() * (StepSign > 0.f ? -15.0 : 15.0);
         AGlimmerfenFX::SpawnDust(this, Foot, 2, 0.14f);
-        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 0, Foot, FMath::Clamp(RunAmount, 0.6f, 1.2f), 1.f);
+        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::Footstep, Foot, FMath::Clamp(RunAmount, 0.6f, 1.2f), 1.f);
     }
     LastStepSign = StepSign;
 

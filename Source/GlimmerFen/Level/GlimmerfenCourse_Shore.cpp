@@ -1,7 +1,7 @@
 // AGlimmerfenCourse: zone 1, the sunny shore (course-local X below 14600). The tutorial: a sandy
 // start island, stone steps, two grass plateaus across water, a cliff with two crate walls, a
 // portcullis opened by a crystal, a thorn field and a round island with the first fight and campfire.
-#include "GlimmerfenCourse.h"
+#include "GlimmerFen/Level/GlimmerfenCourse.h"
 
 #include "Framework/StaticMeshComponent.h"
 

@@ -4,7 +4,7 @@
 
 #include "Shared/EngineFixture.h"
 
-#include "GlimmerfenCourse.h"
+#include "GlimmerFen/Level/GlimmerfenCourse.h"
 #include "Framework/Assets/MaterialInstanceDynamic.h"
 #include "Framework/PointLightComponent.h"
 #include "Framework/StaticMeshComponent.h"

@@ -1,6 +1,6 @@
 // The recipes of the 62 effects and the boss music: each effect is a list of synthesis blocks
 // added in order into an empty array, then normalised to a peak of 0.9.
-#include "GlimmerfenAudio.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
 
 #include <algorithm>
 #include <cmath>

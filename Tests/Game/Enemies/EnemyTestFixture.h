@@ -13,9 +13,9 @@
 #include "Framework/GameplayStatics.h"
 #include "Framework/StaticMeshActor.h"
 #include "Framework/StaticMeshComponent.h"
-#include "GlimmerFenCharacter.h"
-#include "GlimmerfenEnemyBase.h"
-#include "GlimmerfenMeleeEnemy.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
+#include "GlimmerFen/Enemies/GlimmerfenEnemyBase.h"
+#include "GlimmerFen/Enemies/GlimmerfenMeleeEnemy.h"
 #include "Object/ObjectLoading.h"
 
 #include <string>

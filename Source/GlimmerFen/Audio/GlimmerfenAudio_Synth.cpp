@@ -1,5 +1,5 @@
 // The synthesis blocks, the envelope and the normalisation of the game's sounds.
-#include "GlimmerfenAudio.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
 
 #include <algorithm>
 #include <cmath>

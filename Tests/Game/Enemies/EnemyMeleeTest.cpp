@@ -2,7 +2,7 @@
 
 #include "Core/Math/MathUtility.h"
 #include "Framework/DamageType.h"
-#include "GlimmerfenFX.h"
+#include "GlimmerFen/GlimmerfenFX.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Framework/Actor.h"
-#include "GlimmerfenCourseTypes.h"
+#include "GlimmerFen/Level/GlimmerfenCourseTypes.h"
 
 #include <unordered_map>
 #include <vector>

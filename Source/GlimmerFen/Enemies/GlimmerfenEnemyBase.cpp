@@ -1,11 +1,11 @@
-#include "GlimmerfenEnemyBase.h"
+#include "GlimmerFen/Enemies/GlimmerfenEnemyBase.h"
 
-#include "GlimmerfenBasicShapes.h"
+#include "GlimmerFen/GlimmerfenBasicShapes.h"
 
 #include "AI/AIController.h"
 #include "AI/AITypes.h"
 #include "AI/NavigationSystemV1.h"
-#include "Audio/GlimmerfenAudio.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "Core/Log.h"
 #include "Core/Math/MathUtility.h"
 #include "Framework/Assets/BasicShapes.h"
@@ -24,7 +24,7 @@
 #include "Framework/SkeletalMeshComponent.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/World.h"
-#include "GlimmerFenCharacter.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
 
 #include <cmath>
 #include <limits>
@@ -542,7 +542,7 @@ void AGlimmerfenEnemyBase::AlertTo(APawn* NewTarget, bool bAlertAllies)
         SquashAmount = -0.8f;
         StateEndTime = Now + AlertReactionTime;
         AlertMarkUntil = Now + AlertMarkDuration;
-        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 20, GetActorLocation(), 1.f, VoicePitch);
+        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::EnemyAlert, GetActorLocation(), 1.f, VoicePitch);
         OnEnemyAlerted(NewTarget);
     }
     if (bAlertAllies && AllyAlertRadius > 0.f)
@@ -727,7 +727,7 @@ float AGlimmerfenEnemyBase::TakeDamage(float DamageAmount, const FDamageEvent& D
         return D;
     }
 
-    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 21, GetActorLocation(), 1.f, VoicePitch);
+    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::EnemyHurt, GetActorLocation(), 1.f, VoicePitch);
 
     FVector Dir = FVector::ZeroVector;
     if (DamageEvent.IsOfType(FPointDamageEvent::ClassID))
@@ -748,7 +748,7 @@ float AGlimmerfenEnemyBase::TakeDamage(float DamageAmount, const FDamageEvent& D
     {
         StaggerDamageAccum = 0.f;
         BeginStagger();
-        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 26, GetActorLocation(), 0.7f, VoicePitch);
+        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::EnemyStagger, GetActorLocation(), 0.7f, VoicePitch);
     }
 
     if (GF_LOG_ACTIVE(LogTemp, Log))
@@ -784,9 +784,9 @@ void AGlimmerfenEnemyBase::Die()
     HitFlash = 1.f;
     AlertGaugeShown = 0.f;
     if (bIsBoss)
-        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 38, GetActorLocation(), 1.f, 1.f);
+        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::BossDeath, GetActorLocation(), 1.f, 1.f);
     else
-        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 22, GetActorLocation(), 1.f, VoicePitch);
+        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::EnemyDeath, GetActorLocation(), 1.f, VoicePitch);
     OnEnemyDied();
 }
 

@@ -1,7 +1,7 @@
 // AGlimmerfenCourse: the summit arena (course-local X from 57900): a round snowy arena ringed by
 // eight braziers, the boss's throne, a sunken ring of crystal pillars that rises to close the arena
 // (gate 100), and a treasure chest whose lid opens as a beam of light rises (gate 101).
-#include "GlimmerfenCourse.h"
+#include "GlimmerFen/Level/GlimmerfenCourse.h"
 
 #include "Core/Math/MathUtility.h"
 #include "Framework/StaticMeshComponent.h"
