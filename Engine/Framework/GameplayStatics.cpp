@@ -27,6 +27,13 @@ void OpenLevelByName(UObject* WorldContextObject, FName LevelName)
 void UGameplayStatics::StaticReflect(UClass& C)
 {
     C.AddStaticFunction("OpenLevel", &OpenLevelByName);
+    C.AddStaticFunction("QuitGame", &UGameplayStatics::QuitGame);
+}
+
+void UGameplayStatics::QuitGame(UObject* WorldContextObject)
+{
+    if (GEngine)
+        GEngine->RequestExit();
 }
 
 UGameInstance* UGameplayStatics::GetGameInstance(const UObject* WorldContextObject)

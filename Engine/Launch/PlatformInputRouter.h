@@ -1,6 +1,7 @@
-// Forwards the platform's input events to the first local player's input, the same path tests use:
-// buttons as InputKey presses, repeats and releases, axes as InputAxis. Without a player controller
-// the events are dropped.
+// Forwards the platform's input events to the widgets and then to the first local player's input,
+// the same path tests use: the widget viewport takes what its input mode gives it (the cursor
+// always); the rest goes on as InputKey presses, repeats and releases and as InputAxis. Without a
+// player controller the game's share is dropped.
 #pragma once
 
 #include "Platform/PlatformInputEvent.h"
