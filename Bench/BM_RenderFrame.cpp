@@ -6,7 +6,10 @@
 //     components with dynamic "Color" materials, 16 point light and 20 text render components on
 //     200 actors), gathered from the world every frame;
 //   BM_PlayLevelFrame: a whole frame of the play level from the player's start (game tick, gather,
-//     render, present).
+//     render, present);
+//   BM_MenuOverlayFrame: an empty scene under the main menu's widgets (the menu level ticked, its
+//     widgets ticked and drawn into the overlay, then rendered): the overlay's cost beside
+//     BM_EmptyFrame.
 // Each iteration renders, presents and waits for the GPU to finish. The counter "cpu_ms_all_threads"
 // is the process's CPU time per frame over every thread, the software rasteriser's included: on a
 // shared machine it moves less with the other load than the wall-clock time does.
@@ -24,6 +27,7 @@
 #include "Framework/WorldRenderGatherer.h"
 #include "Platform/PlatformWindow.h"
 #include "Render/GLRenderer.h"
+#include "UI/WidgetViewport.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -333,10 +337,52 @@ void BM_RenderFrame(benchmark::State& State)
 }
 }  // namespace
 
+void BM_MenuOverlayFrame(benchmark::State& State)
+{
+    FBenchRenderer* B = GetRenderer();
+    if (!B)
+    {
+        State.SkipWithError("no OpenGL 3.3 context (SDL offscreen driver with Mesa needed)");
+        return;
+    }
+    const auto UserDir = std::filesystem::temp_directory_path() / ("gf_bench_menu_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(UserDir);
+    FPaths::SetUserDir(UserDir.string());
+    auto* Engine = NewObject<UGameEngine>(nullptr);
+    if (!Engine->Start(FString("/Game/Maps/L_MainMenu")))
+    {
+        State.SkipWithError("the menu level did not open");
+        return;
+    }
+    constexpr float FrameDelta = 1.f / 60.f;  // s
+    FWidgetViewport& Widgets = FWidgetViewport::Get();
+    Widgets.SetRenderer(B->Renderer.get());
+    FOverlayDrawList Overlay;
+    const FRenderScene Scene;
+    const double CpuStart = ProcessCpuMs();
+    for (auto _ : State)
+    {
+        Engine->Tick(FrameDelta);
+        Widgets.Tick(FrameDelta, Width, Height);
+        Overlay.Reset();
+        Widgets.Paint(Overlay, Width, Height);
+        DrawFrame(*B, Scene, Overlay);
+    }
+    SetFrameCounters(State, *B, CpuStart);
+    State.counters["overlay_items"] = double(Overlay.GetItems().size());
+    Engine->Shutdown();
+    Engine->ConditionalDestroy();
+    Widgets.SetRenderer(nullptr);
+    Widgets.Reset();
+    std::error_code Ec;
+    std::filesystem::remove_all(UserDir, Ec);
+}
+
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GatherWorld)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MenuOverlayFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

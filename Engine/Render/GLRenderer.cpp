@@ -223,8 +223,16 @@ void main()
         discard;
     int Mode = int(vParams.x + 0.5);
     float Outline = vParams.y;
-    if (Mode == 0)
+    if (Mode == 0 || Mode == 3)
     {
+        vec4 Fill = Mode == 3 ? vColor * texture(uImage, vUV) : vColor;
+        // A plain rectangle needs no distance: the quad is the box (the software rasteriser pays
+        // for every instruction of every full-screen fragment).
+        if (Outline <= 0.0 && max(max(vRadii.x, vRadii.y), max(vRadii.z, vRadii.w)) <= 0.0)
+        {
+            oColor = Fill;
+            return;
+        }
         // Rounded box: signed distance in px, negative inside; radii TL, TR, BR, BL.
         vec2 P = vLocal - vSize * 0.5;
         float R = P.x < 0.0 ? (P.y < 0.0 ? vRadii.x : vRadii.w) : (P.y < 0.0 ? vRadii.y : vRadii.z);
@@ -232,7 +240,6 @@ void main()
         vec2 Q = abs(P) - vSize * 0.5 + R;
         float D = length(max(Q, 0.0)) + min(max(Q.x, Q.y), 0.0) - R;
         float Coverage = clamp(0.5 - D, 0.0, 1.0);
-        vec4 Fill = vColor * texture(uImage, vUV);
         vec4 C = Fill;
         if (Outline > 0.0)
             C = mix(Fill, vOutline, clamp(D + Outline + 0.5, 0.0, 1.0));
@@ -399,7 +406,7 @@ struct FOverlayVertex
     float Outline[4];
     float Size[2];
     float Radii[4];
-    float Params[2];  // mode (0 box, 1 image, 2 text), outline width
+    float Params[2];  // mode (0 box, 1 image, 2 text, 3 textured box), outline width
     float Clip[4];    // px in the frame of Local: left, top, right, bottom
 };
 
@@ -964,8 +971,10 @@ void FGLRenderer::FImpl::DrawOverlay(const FOverlayDrawList& Overlay)
         switch (Item.Type)
         {
         case EOverlayCommand::Box:
-            BindImage(Item.Texture);
-            Emit(Item, Item.X, Item.Y, Item.X + Item.W, Item.Y + Item.H, 0, 0, 1, 1, Item.Color, 0.f, Item.OutlineWidth);
+            // Mode 3 fills the box with its texture, mode 0 with its colour alone.
+            if (Item.Texture != 0)
+                BindImage(Item.Texture);
+            Emit(Item, Item.X, Item.Y, Item.X + Item.W, Item.Y + Item.H, 0, 0, 1, 1, Item.Color, Item.Texture != 0 ? 3.f : 0.f, Item.OutlineWidth);
             break;
         case EOverlayCommand::Image:
         {

@@ -435,6 +435,24 @@ TEST_F(GLRendererTest, OverlayImagesShowTheirTextureTimesTheTint)
     EXPECT_LT(At(70, 20).R, 5);
 }
 
+TEST_F(GLRendererTest, OverlayClipsTurnWithTheirCommandAndBoxesCanBeTextured)
+{
+    const std::vector<uint8> Red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    const FRenderTextureId Texture = Renderer->CreateTexture(2, 2, Red);
+    FOverlayDrawList Overlay;
+    const float Radii[4] = {4, 4, 4, 4};
+    // A green bar clipped to its left half.
+    FOverlayItem& Bar = Overlay.AddRoundedBox(0, 0, 40, 20, {0, 1, 0, 1}, Radii, {0, 0, 0, 0}, 0.f);
+    FOverlayDrawList::SetClip(Bar, 0, 0, 20, 20);
+    // A white rounded box filled with the red texture.
+    Overlay.AddRoundedBox(0, 30, 30, 30, {1, 1, 1, 1}, Radii, {0, 0, 0, 0}, 0.f).Texture = Texture;
+    Render(MakeScene(), Overlay);
+    EXPECT_GT(At(10, 10).G, 250) << "inside the clip";
+    EXPECT_LT(At(30, 10).G, 200) << "clipped away: the sky shows";
+    EXPECT_GT(At(15, 45).R, 250);
+    EXPECT_LT(At(15, 45).G, 5) << "the texture, not the white tint";
+}
+
 TEST_F(GLRendererTest, TranslucentMeshesDrawBackToFrontUnlessTheirPriorityOrdersThem)
 {
     // Listed near first: drawing in list order would put the far blue over the near red.
