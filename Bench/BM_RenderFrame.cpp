@@ -179,6 +179,36 @@ void RunFrames(benchmark::State& State, const FRenderScene& Scene)
     SetFrameCounters(State, *B, CpuStart);
 }
 
+// A game engine on a map with a user folder of its own, shut down and cleaned up at scope exit.
+struct FBenchEngine
+{
+    std::filesystem::path UserDir;
+    UGameEngine* Engine = nullptr;
+
+    UGameEngine* Start(benchmark::State& State, const char* Map)
+    {
+        UserDir = std::filesystem::temp_directory_path() / ("gf_bench_render_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(UserDir);
+        FPaths::SetUserDir(UserDir.string());
+        Engine = NewObject<UGameEngine>(nullptr);
+        if (Engine->Start(FString(Map)))
+            return Engine;
+        State.SkipWithError("the level did not open");
+        return nullptr;
+    }
+    ~FBenchEngine()
+    {
+        if (Engine)
+        {
+            Engine->Shutdown();
+            Engine->ConditionalDestroy();
+        }
+        FWidgetViewport::Get().Reset();
+        std::error_code Ec;
+        std::filesystem::remove_all(UserDir, Ec);
+    }
+};
+
 // The bench scene's layout, built as actors and components in a headless game world.
 UWorld* MakeWorld(const FRenderScene& Layout)
 {
@@ -299,15 +329,10 @@ void BM_PlayLevelFrame(benchmark::State& State)
         State.SkipWithError("no OpenGL 3.3 context (SDL offscreen driver with Mesa needed)");
         return;
     }
-    const auto UserDir = std::filesystem::temp_directory_path() / ("gf_bench_render_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(UserDir);
-    FPaths::SetUserDir(UserDir.string());
-    auto* Engine = NewObject<UGameEngine>(nullptr);
-    if (!Engine->Start(FString("/Game/Maps/L_Play")))
-    {
-        State.SkipWithError("the play level did not open");
+    FBenchEngine Bench;
+    UGameEngine* Engine = Bench.Start(State, "/Game/Maps/L_Play");
+    if (!Engine)
         return;
-    }
     constexpr float FrameDelta = 1.f / 60.f;  // s
     Engine->Tick(FrameDelta);  // the camera has a view after the first frame
     const FOverlayDrawList Overlay;
@@ -322,10 +347,6 @@ void BM_PlayLevelFrame(benchmark::State& State)
     }
     SetFrameCounters(State, *B, CpuStart);
     State.counters["meshes_gathered"] = double(Scene.Meshes.size());
-    Engine->Shutdown();
-    Engine->ConditionalDestroy();
-    std::error_code Ec;
-    std::filesystem::remove_all(UserDir, Ec);
 }
 
 void BM_EmptyFrame(benchmark::State& State) { RunFrames(State, FRenderScene()); }
@@ -345,15 +366,10 @@ void BM_MenuOverlayFrame(benchmark::State& State)
         State.SkipWithError("no OpenGL 3.3 context (SDL offscreen driver with Mesa needed)");
         return;
     }
-    const auto UserDir = std::filesystem::temp_directory_path() / ("gf_bench_menu_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(UserDir);
-    FPaths::SetUserDir(UserDir.string());
-    auto* Engine = NewObject<UGameEngine>(nullptr);
-    if (!Engine->Start(FString("/Game/Maps/L_MainMenu")))
-    {
-        State.SkipWithError("the menu level did not open");
+    FBenchEngine Bench;
+    UGameEngine* Engine = Bench.Start(State, "/Game/Maps/L_MainMenu");
+    if (!Engine)
         return;
-    }
     constexpr float FrameDelta = 1.f / 60.f;  // s
     FWidgetViewport& Widgets = FWidgetViewport::Get();
     Widgets.SetRenderer(B->Renderer.get());
@@ -370,12 +386,7 @@ void BM_MenuOverlayFrame(benchmark::State& State)
     }
     SetFrameCounters(State, *B, CpuStart);
     State.counters["overlay_items"] = double(Overlay.GetItems().size());
-    Engine->Shutdown();
-    Engine->ConditionalDestroy();
     Widgets.SetRenderer(nullptr);
-    Widgets.Reset();
-    std::error_code Ec;
-    std::filesystem::remove_all(UserDir, Ec);
 }
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

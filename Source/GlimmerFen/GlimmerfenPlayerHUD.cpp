@@ -26,13 +26,6 @@ constexpr float ZonePollSeconds = 0.25f;
 constexpr FLinearColor BossPurple{0.45f, 0.12f, 0.75f, 1.f};
 constexpr FLinearColor BossOrange{1.f, 0.38f, 0.06f, 1.f};
 
-float SmoothStep01(float X) { return X * X * (3.f - 2.f * X); }
-
-FLinearColor Lerp(const FLinearColor& A, const FLinearColor& B, float T)
-{
-    return FLinearColor(A.R + (B.R - A.R) * T, A.G + (B.G - A.G) * T, A.B + (B.B - A.B) * T, A.A + (B.A - A.A) * T);
-}
-
 // Eases Value toward Target by the difference times clamp(Rate * Dt, 0, 1); snaps when close.
 float EaseToward(float Value, float Target, float Rate, float Dt)
 {
@@ -267,12 +260,12 @@ void UGlimmerfenPlayerHUD::UpdateHealth(float Dt, float P)
     FLinearColor Fill = Base;
     if (HealthFlash > 0.f)
     {
-        Fill = Lerp(Base, FLinearColor::White, 0.8f * HealthFlash);
+        Fill = LerpColor(Base, FLinearColor::White, 0.8f * HealthFlash);
         HealthFlash = std::max(HealthFlash - 4.f * Dt, 0.f);
     }
     else if (HealthFlash < 0.f)
     {
-        Fill = Lerp(Base, FLinearColor(0.6f, 1.f, 0.6f, 1.f), 0.8f * -HealthFlash);
+        Fill = LerpColor(Base, FLinearColor(0.6f, 1.f, 0.6f, 1.f), 0.8f * -HealthFlash);
         HealthFlash = std::min(HealthFlash + 2.5f * Dt, 0.f);
     }
     HealthBar->SetFillColorAndOpacity(Fill);
@@ -304,8 +297,7 @@ void UGlimmerfenPlayerHUD::UpdateBossBar(float Dt)
     const auto* Boss = dynamic_cast<const IGlimmerfenHudBoss*>(TrackedBoss.Get());
     const bool bEngaged = Boss && Boss->IsEngaged();
     const float Target = bEngaged ? 1.f : 0.f, Rate = bEngaged ? 3.f : 1.2f;
-    const float D = Target - BossReveal;
-    BossReveal = D * D < 1e-8f ? Target : BossReveal + FMath::Clamp(D, -Rate * Dt, Rate * Dt);
+    BossReveal = StepToward(BossReveal, Target, Rate * Dt);
     if (Boss)
     {
         BossName->SetText(Boss->GetBossName());

@@ -6,8 +6,7 @@
 #include "Framework/WorldRenderGatherer.h"
 #include "GlimmerFen/GlimmerfenPlayerHUD.h"
 #include "GlimmerFen/UI/GlimmerfenEndScreen.h"
-#include "Platform/PlatformWindow.h"
-#include "Render/GLRenderer.h"
+#include "Shared/OffscreenRenderer.h"
 #include "Render/RenderUtils.h"
 
 #include <functional>
@@ -26,31 +25,21 @@ class InterfaceScreenshotTest : public FWidgetTestFixture
 protected:
     static void SetUpTestSuite()
     {
-        FPlatformWindow::PreferOffscreenWithoutDisplay();
-        Window = std::make_unique<FPlatformWindow>();
-        FWindowSettings Settings;
-        Settings.Width = 64;
-        Settings.Height = 64;
-        Settings.bHidden = true;
-        Settings.bVSync = false;
-        if (!Window->Create(Settings))
-            return;
-        Renderer = std::make_unique<FGLRenderer>();
-        if (!Renderer->Initialize())
-            Renderer.reset();
+        Offscreen.Start();
+        Renderer = Offscreen.Renderer.get();
     }
     static void TearDownTestSuite()
     {
         FWidgetViewport::Get().SetRenderer(nullptr);
-        Renderer.reset();
-        Window.reset();
+        Renderer = nullptr;
+        Offscreen.Stop();
     }
     void SetUp() override
     {
         FWidgetTestFixture::SetUp();
         if (!Renderer)
             GTEST_SKIP() << "no OpenGL 3.3 context on this machine (SDL offscreen driver with Mesa needed)";
-        FWidgetViewport::Get().SetRenderer(Renderer.get());
+        FWidgetViewport::Get().SetRenderer(Renderer);
     }
 
     // Runs Setup on a fresh engine at each size, steps a second, draws and checks the picture.
@@ -92,8 +81,8 @@ protected:
     }
     static bool IsGold(const FRGB& P) { return P.R > 220 && P.G > 150 && P.G < 235 && P.B < 110; }
 
-    static inline std::unique_ptr<FPlatformWindow> Window;
-    static inline std::unique_ptr<FGLRenderer> Renderer;
+    static inline FOffscreenRenderer Offscreen;
+    static inline FGLRenderer* Renderer = nullptr;  // owned by Offscreen
     std::vector<uint8> Pixels;
 };
 

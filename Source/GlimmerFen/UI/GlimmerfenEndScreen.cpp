@@ -18,8 +18,6 @@ using namespace GlimmerfenToyStyle;
 
 namespace
 {
-float SmoothStep01(float X) { return X * X * (3.f - 2.f * X); }
-
 // Confetti colours, by piece index mod 6.
 constexpr FLinearColor ConfettiColors[6] = {
     {1.f, 0.3f, 0.4f, 1.f}, {1.f, 0.68f, 0.08f, 1.f}, {0.3f, 0.8f, 1.f, 1.f},

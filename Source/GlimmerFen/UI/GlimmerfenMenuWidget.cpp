@@ -15,22 +15,6 @@ using namespace GlimmerfenToyStyle;
 
 namespace
 {
-FLinearColor Lerp(const FLinearColor& A, const FLinearColor& B, float T)
-{
-    return FLinearColor(A.R + (B.R - A.R) * T, A.G + (B.G - A.G) * T, A.B + (B.B - A.B) * T, A.A + (B.A - A.A) * T);
-}
-
-float SmoothStep01(float X) { return X * X * (3.f - 2.f * X); }
-
-// Moves Value toward Target by at most Step; snaps when the squared difference is below 1e-8.
-float StepToward(float Value, float Target, float Step)
-{
-    const float D = Target - Value;
-    if (D * D < 1e-8f)
-        return Target;
-    return Value + FMath::Clamp(D, -Step, Step);
-}
-
 TWeakObjectPtr<UAudioComponent> GMenuMusic;  // shared by every menu widget; outlives them
 }  // namespace
 
@@ -92,8 +76,8 @@ void StyleToyButton(UButton* Button, const FLinearColor& C)
         return;
     FButtonStyle Style;
     Style.Normal = MakeRoundedBrush(C, 18.f, Ink, 4.f);
-    Style.Hovered = MakeRoundedBrush(Lerp(C, FLinearColor::White, 0.3f), 18.f, Ink, 5.f);
-    Style.Pressed = MakeRoundedBrush(Lerp(C, FLinearColor(1.f, 0.38f, 0.06f, 1.f), 0.55f), 18.f, Ink, 5.f);
+    Style.Hovered = MakeRoundedBrush(LerpColor(C, FLinearColor::White, 0.3f), 18.f, Ink, 5.f);
+    Style.Pressed = MakeRoundedBrush(LerpColor(C, FLinearColor(1.f, 0.38f, 0.06f, 1.f), 0.55f), 18.f, Ink, 5.f);
     Style.Disabled = MakeRoundedBrush(FLinearColor(0.45f, 0.42f, 0.4f, 0.75f), 18.f, FLinearColor(0.1f, 0.08f, 0.08f, 0.6f), 4.f);
     Style.NormalForeground = Style.HoveredForeground = Style.PressedForeground = FSlateColor(Ink);
     Style.DisabledForeground = FSlateColor(FLinearColor(0.2f, 0.18f, 0.16f, 1.f));

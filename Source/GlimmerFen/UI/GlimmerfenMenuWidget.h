@@ -27,6 +27,21 @@ inline constexpr FLinearColor Cream{1.f, 0.9f, 0.7f, 1.f};              // text
 inline constexpr FLinearColor Gold{1.f, 0.68f, 0.08f, 1.f};             // titles
 inline constexpr float ShadowOffsetY = 3.f;                             // units, straight down
 inline constexpr int32 LetterSpacing = 40;                              // 1/1000 em
+
+// The widgets' animation helpers: x^2 (3 - 2x) for x in 0..1, and a per-channel blend (alpha too).
+inline float SmoothStep01(float X) { return X * X * (3.f - 2.f * X); }
+inline FLinearColor LerpColor(const FLinearColor& A, const FLinearColor& B, float T)
+{
+    return FLinearColor(A.R + (B.R - A.R) * T, A.G + (B.G - A.G) * T, A.B + (B.B - A.B) * T, A.A + (B.A - A.A) * T);
+}
+// Moves Value toward Target by at most Step; takes Target once the squared difference is below 1e-8.
+inline float StepToward(float Value, float Target, float Step)
+{
+    const float D = Target - Value;
+    if (D * D < 1e-8f)
+        return Target;
+    return Value + (D > Step ? Step : D < -Step ? -Step : D);
+}
 }  // namespace GlimmerfenToyStyle
 
 // The default font's bold face at Size points, letter spacing 40, an outline of OutlineSize units

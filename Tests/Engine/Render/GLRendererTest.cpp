@@ -10,6 +10,7 @@
 #include "Object/Class.h"
 #include "Object/ObjectLoading.h"
 #include "Platform/PlatformWindow.h"
+#include "Shared/OffscreenRenderer.h"
 #include "Render/GLRenderer.h"
 #include "Shared/EngineFixture.h"
 
@@ -62,25 +63,17 @@ class GLRendererTest : public FEngineFixture
 protected:
     static void SetUpTestSuite()
     {
-        FPlatformWindow::PreferOffscreenWithoutDisplay();
-        Window = std::make_unique<FPlatformWindow>();
-        FWindowSettings Settings;
-        Settings.Width = 64;
-        Settings.Height = 64;
-        Settings.bHidden = true;
-        Settings.bVSync = false;
-        if (!Window->Create(Settings))
+        if (!Offscreen.Start())
             return;
-        Renderer = std::make_unique<FGLRenderer>();
-        if (!Renderer->Initialize())
-            Renderer.reset();
-        else
-            Cube = Renderer->RegisterMesh(ToRenderMesh(FBasicShapes::MakeBox(FVector(50.0))));
+        Window = Offscreen.Window.get();
+        Renderer = Offscreen.Renderer.get();
+        Cube = Renderer->RegisterMesh(ToRenderMesh(FBasicShapes::MakeBox(FVector(50.0))));
     }
     static void TearDownTestSuite()
     {
-        Renderer.reset();
-        Window.reset();
+        Window = nullptr;
+        Renderer = nullptr;
+        Offscreen.Stop();
     }
     void SetUp() override
     {
@@ -101,15 +94,14 @@ protected:
     }
     FPixel Centre() const { return At(Width / 2, Height / 2); }
 
-    static std::unique_ptr<FPlatformWindow> Window;
-    static std::unique_ptr<FGLRenderer> Renderer;
+    static inline FOffscreenRenderer Offscreen;
+    static inline FPlatformWindow* Window = nullptr;  // owned by Offscreen
+    static inline FGLRenderer* Renderer = nullptr;    // owned by Offscreen
     static FRenderMeshId Cube;
     std::vector<uint8> Pixels;
     int32 Width = 0, Height = 0;
 };
 
-std::unique_ptr<FPlatformWindow> GLRendererTest::Window;
-std::unique_ptr<FGLRenderer> GLRendererTest::Renderer;
 FRenderMeshId GLRendererTest::Cube = 0;
 
 TEST_F(GLRendererTest, FrameHasTheRequestedSizeAndTheSkyIsBrighterBlueAtTheTop)
