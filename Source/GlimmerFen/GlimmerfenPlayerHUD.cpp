@@ -4,6 +4,8 @@
 #include "Framework/World.h"
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "GlimmerFen/GlimmerFenCharacter.h"
+#include "GlimmerFen/GlimmerfenToast.h"
+#include "GlimmerFen/Level/GlimmerfenCourse.h"
 #include "GlimmerFen/UI/GlimmerfenMenuWidget.h"
 #include "UI/Border.h"
 #include "UI/SizeBox.h"
@@ -18,7 +20,9 @@ using namespace GlimmerfenToyStyle;
 namespace
 {
 TWeakObjectPtr<UGlimmerfenPlayerHUD> GCurrentHUD;  // the HUD that most recently constructed itself
-FGlimmerfenZoneTextSource GZoneTextSource;
+FGlimmerfenZoneTextSource GZoneTextSource = &AGlimmerfenCourse::GetZoneTexts;
+// The gameplay's toasts come here from the start: ShowToast drops them while no HUD is up.
+[[maybe_unused]] const bool GToastTarget = (FGlimmerfenToast::SetHandler(&UGlimmerfenPlayerHUD::ShowToast), true);
 
 constexpr float ZoneBannerSeconds = 4.2f;
 constexpr float BossSearchSeconds = 0.5f;
@@ -59,7 +63,10 @@ void UGlimmerfenPlayerHUD::StaticReflect(UClass& C)
 
 UGlimmerfenPlayerHUD* UGlimmerfenPlayerHUD::GetCurrentHUD() { return GCurrentHUD.Get(); }
 
-void UGlimmerfenPlayerHUD::SetZoneTextSource(FGlimmerfenZoneTextSource Source) { GZoneTextSource = std::move(Source); }
+void UGlimmerfenPlayerHUD::SetZoneTextSource(FGlimmerfenZoneTextSource Source)
+{
+    GZoneTextSource = Source ? std::move(Source) : FGlimmerfenZoneTextSource(&AGlimmerfenCourse::GetZoneTexts);
+}
 
 void UGlimmerfenPlayerHUD::NativeConstruct()
 {

@@ -62,13 +62,15 @@ public:
     UTextBlock* ToastTitle = nullptr;
     UTextBlock* ToastSubtitle = nullptr;
 
-    // Shows a banner on the most recently constructed HUD; nothing without one, for an empty
+    // Shows a banner on the most recently constructed HUD (the gameplay's FGlimmerfenToast::ShowToast
+    // lands here from the start of the process); nothing without one, for an empty
     // context, a context of another world, or a HUD without its toast box. Duration (s) is at least
     // 0.5. A new toast replaces the one showing.
     static void ShowToast(const UObject* WorldContextObject, const FText& Title, const FText& Subtitle, const FLinearColor& Color, float Duration);
     // The HUD that most recently constructed itself, while it lives.
     static UGlimmerfenPlayerHUD* GetCurrentHUD();
-    // Where zone texts come from (the course; tests put their own). Empty: no zone banners.
+    // Where zone texts come from: the course (AGlimmerfenCourse::GetZoneTexts) unless a test puts
+    // its own; an empty source puts the course back.
     static void SetZoneTextSource(FGlimmerfenZoneTextSource Source);
 
 protected:

@@ -4,6 +4,7 @@
 
 #include "GlimmerFen/GlimmerFenCharacter.h"
 #include "GlimmerFen/GlimmerfenPlayerHUD.h"
+#include "GlimmerFen/GlimmerfenToast.h"
 #include "UI/WidgetAsset.h"
 
 namespace
@@ -189,6 +190,15 @@ TEST_F(GlimmerfenPlayerHUDTest, TheBossBarShowsWhileTheBossFightsInItsPhaseColou
     Boss->Destroy();
     Frames(120);
     EXPECT_EQ(HUD->BossRoot->GetRenderOpacity(), 0.f) << "a destroyed boss fades out";
+}
+
+TEST_F(GlimmerfenPlayerHUDTest, TheCourseAnnouncesTheShoreAndItsToastsReachTheHUD)
+{
+    Frames(30);
+    EXPECT_EQ(HUD->ZoneTitle->GetText().ToString(), FString("THE SUNNY SHORE"));
+    EXPECT_GT(HUD->ZoneRoot->GetRenderOpacity(), 0.f);
+    FGlimmerfenToast::ShowToast(World(), FText::FromString("FROM THE COURSE"), FText(), FLinearColor::White, 2.f);
+    EXPECT_EQ(HUD->ToastTitle->GetText().ToString(), FString("FROM THE COURSE"));
 }
 
 TEST_F(GlimmerfenPlayerHUDTest, ToastsWithoutAHUDOrFromAnotherWorldAreDropped)
