@@ -5,6 +5,7 @@
 #include "GlimmerFen/GlimmerFenCharacter.h"
 #include "GlimmerFen/GlimmerfenPlayerHUD.h"
 #include "GlimmerFen/GlimmerfenToast.h"
+#include "Framework/GameplayStatics.h"
 #include "UI/WidgetAsset.h"
 
 namespace
@@ -76,8 +77,11 @@ TEST_F(GlimmerfenPlayerHUDTest, AssetsWithMissingWidgetsOrANonCanvasRootAreSafe)
     EXPECT_EQ(CreateWidgetFromAsset(PC(), "/Game/../etc/passwd"), nullptr);
 }
 
-TEST_F(GlimmerfenPlayerHUDTest, ToastsFadeInAndOutAndShortOnesLastHalfASecond)
+TEST_F(GlimmerfenPlayerHUDTest, ToastsFadeInAndOutOnRealTimeAndShortOnesLastHalfASecond)
 {
+    // Widgets tick on real time: a paused game and a hit-stop's dilation change nothing.
+    UGameplayStatics::SetGamePaused(World(), true);
+    UGameplayStatics::SetGlobalTimeDilation(World(), 0.06f);
     const struct
     {
         float Duration, Lasts;
