@@ -36,13 +36,14 @@ UTexture2D* UTexture2D::LoadFromPath(const FString& AssetPath)
 
 uint32 UTexture2D::GetRenderTexture() const
 {
-    IRenderer* Renderer = FWidgetViewport::Get().GetRenderer();
+    const FWidgetViewport& Viewport = FWidgetViewport::Get();
+    IRenderer* Renderer = Viewport.GetRenderer();
     if (!Renderer)
         return 0;
-    if (RenderTextureOwner != Renderer)
+    if (RenderTextureGeneration != Viewport.GetRendererGeneration())
     {
         RenderTexture = Renderer->CreateTexture(Width, Height, Pixels);
-        RenderTextureOwner = Renderer;
+        RenderTextureGeneration = Viewport.GetRendererGeneration();
     }
     return RenderTexture;
 }

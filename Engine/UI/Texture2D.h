@@ -24,5 +24,5 @@ private:
     int32 Width = 0, Height = 0;
     std::vector<uint8> Pixels;  // RGBA8, rows top first
     mutable uint32 RenderTexture = 0;
-    mutable const void* RenderTextureOwner = nullptr;  // the renderer that made RenderTexture
+    mutable uint32 RenderTextureGeneration = 0;  // the viewport's renderer generation that made it
 };

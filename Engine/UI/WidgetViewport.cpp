@@ -310,7 +310,7 @@ bool FWidgetViewport::HandleMouseButton(APlayerController* Controller, FName But
     {
         UButton* Down = Cast<UButton>(Pressed.Get());
         if (!Down)
-            return bUIOnly || Leaf;
+            return bUIOnly;
         Pressed.Reset();
         Down->OnReleased.Broadcast();
         if (ButtonAround(Leaf) == Down && IsReachable(Down))
@@ -332,6 +332,7 @@ bool FWidgetViewport::HandleMouseButton(APlayerController* Controller, FName But
         if (auto* User = Cast<UUserWidget>(W))
             if (User->HandleMouseButtonDown(User->GetCachedGeometry(), Event).IsEventHandled())
                 return true;
+    // Nothing took it: the focus goes, and in game-and-UI mode the game gets the press.
     SetFocus(nullptr);
-    return true;
+    return bUIOnly;
 }

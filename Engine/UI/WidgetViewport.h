@@ -11,7 +11,8 @@
 //   mouse: a press goes to the front-most hit-testable widget under the cursor (hit tests run
 //         top-down through z order and render transforms): the button it is in is pressed and
 //         takes the focus, else user widgets' NativeOnMouseButtonDown; an unhandled press on no
-//         focusable widget clears the focus. The release over the pressed button clicks it.
+//         focusable widget clears the focus (and, in game-and-UI mode, goes on to the game). The
+//         release over the pressed button clicks it.
 // Game thread only.
 #pragma once
 
@@ -73,8 +74,15 @@ public:
     UWidget* HitTest(float X, float Y) const;
 
     // The renderer widget textures are made in (null: none, textures draw plain).
-    void SetRenderer(IRenderer* InRenderer) { Renderer = InRenderer; }
+    void SetRenderer(IRenderer* InRenderer)
+    {
+        if (InRenderer != Renderer)
+            ++RendererGeneration;
+        Renderer = InRenderer;
+    }
     IRenderer* GetRenderer() const { return Renderer; }
+    // Changes with every new renderer, so textures made in an earlier one are made again.
+    uint32 GetRendererGeneration() const { return RendererGeneration; }
     // The font texts are measured with: the shipped bold face, loaded on first use; null when none.
     const FFontAtlas* GetFont();
 
@@ -91,6 +99,7 @@ private:
     float StickX = 0.f, StickY = 0.f;
     float Scale = 1.f;
     IRenderer* Renderer = nullptr;
+    uint32 RendererGeneration = 1;
     std::unique_ptr<FFontAtlas> Font;
     bool bFontTried = false;
 };
