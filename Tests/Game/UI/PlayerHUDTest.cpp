@@ -5,7 +5,10 @@
 #include "GlimmerFen/GlimmerFenCharacter.h"
 #include "GlimmerFen/GlimmerfenPlayerHUD.h"
 #include "GlimmerFen/GlimmerfenToast.h"
+#include "Framework/Audio/AudioComponent.h"
+#include "Framework/Audio/AudioDevice.h"
 #include "Framework/GameplayStatics.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "UI/WidgetAsset.h"
 
 namespace
@@ -149,6 +152,38 @@ TEST_F(GlimmerfenPlayerHUDTest, CooldownTextsRoundUpToTenthsAndHealthColoursFoll
         EXPECT_NEAR(HUD->HealthBar->GetPercent(), C.Percent, 1e-3);
         EXPECT_EQ(MaxScaleY > 1.05, C.bThrobs) << C.Percent;
     }
+}
+
+TEST_F(GlimmerfenPlayerHUDTest, EachAbilityRingsReadyAtItsOwnPitch)
+{
+    UGlimmerfenAudioSubsystem* Audio = UGlimmerfenAudioSubsystem::Get(World());
+    USoundBase* Ready = Audio->GetSfxSounds()[size_t(EGlimmerfenSound::CooldownReady)];
+    double Now = 0.0;  // the platform clock, a second on for each ability (past the sound's interval)
+    Audio->SetClock([&Now] { return Now; });
+    const struct
+    {
+        double AGlimmerFenCharacter::*Until;
+        float Pitch;
+    } Cases[] = {{&AGlimmerFenCharacter::NextDashTime, 1.f}, {&AGlimmerFenCharacter::NextHealTime, 1.12f}, {&AGlimmerFenCharacter::NextProjectileTime, 1.24f}};
+    for (const auto& C : Cases)
+    {
+        Now += 1.0;
+        Hero->*C.Until = World()->GetTimeSeconds() + 0.1;
+        Frames();  // cooling
+        auto Rings = [&] {
+            std::vector<UAudioComponent*> Out;
+            for (UAudioComponent* A : FAudioDevice::Get()->GetPlayingComponents(World()))
+                if (A->Sound == Ready)
+                    Out.push_back(A);
+            return Out;
+        };
+        const size_t Before = Rings().size();
+        Frames(30);
+        const std::vector<UAudioComponent*> After = Rings();
+        ASSERT_EQ(After.size(), Before + 1) << C.Pitch;
+        EXPECT_FLOAT_EQ(After.back()->PitchMultiplier, C.Pitch);
+    }
+    Audio->SetClock({});
 }
 
 TEST_F(GlimmerfenPlayerHUDTest, ZonesAreAnnouncedOnceUntilAnotherZoneComesBetween)
