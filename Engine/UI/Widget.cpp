@@ -91,7 +91,7 @@ void UWidget::RemoveFromParent()
         Parent->RemoveChild(this);
 }
 
-bool UWidget::IsHovered() const { return FWidgetViewport::Get().GetHovered() == this; }
+bool UWidget::IsHovered() const { return FWidgetViewport::Get().IsHovered(this); }
 bool UWidget::HasKeyboardFocus() const { return FWidgetViewport::Get().GetFocused() == this; }
 void UWidget::SetKeyboardFocus() { FWidgetViewport::Get().SetFocus(this); }
 

@@ -68,7 +68,7 @@ public:
     // Takes the widget out of its parent panel (a user widget: off the screen).
     virtual void RemoveFromParent();
 
-    // Input state the viewport keeps.
+    // Input state the viewport keeps. Hovered: the cursor is over this widget or one inside it.
     bool IsHovered() const;
     bool HasKeyboardFocus() const;
     bool HasAnyUserFocus() const { return HasKeyboardFocus(); }

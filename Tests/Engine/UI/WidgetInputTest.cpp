@@ -4,6 +4,7 @@
 #include "Framework/PlayerController.h"
 #include "UI/Button.h"
 #include "UI/CanvasPanel.h"
+#include "UI/Image.h"
 #include "UI/UserWidget.h"
 #include "UI/WidgetTree.h"
 #include "UI/WidgetViewport.h"
@@ -94,6 +95,17 @@ TEST_F(WidgetInputTest, InputModesDecideWhatTheWidgetsTakeFromTheGame)
     }
     EXPECT_EQ(Counter->Clicks, 2) << "the clicks that reached the button";
     EXPECT_GE(Counter->Hovers, 1);
+
+    // Over the button's label, the button counts as hovered and shows its hovered brush.
+    auto* Label = Screen->WidgetTree->ConstructWidget<UImage>();
+    Label->Brush.ImageSize = FVector2D(280, 80);
+    Buttons[0]->SetContent(Label);
+    Draw();
+    V.SetCursorPosition(250, 150);
+    EXPECT_EQ(V.GetHovered(), Label);
+    EXPECT_TRUE(Buttons[0]->IsHovered());
+    EXPECT_EQ(&Buttons[0]->GetCurrentBrush(), &Buttons[0]->GetStyle().Hovered);
+    EXPECT_FALSE(Buttons[1]->IsHovered());
 }
 
 TEST_F(WidgetInputTest, FocusMovesBetweenButtonsAndKeysClickTheFocusedOne)
