@@ -1,5 +1,6 @@
 #include "GlimmerFen/GlimmerFenCharacter.h"
 
+#include "Object/Reflect.h"
 #include "Core/Math/MathUtility.h"
 #include "Core/Math/RotationMatrix.h"
 #include "Framework/Assets/BasicShapes.h"
