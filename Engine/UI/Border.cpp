@@ -1,5 +1,7 @@
 #include "UI/Border.h"
 
+#include "Object/Reflect.h"
+
 GF_IMPLEMENT_CLASS(UBorder, "/Script/UMG")
 
 void UBorder::StaticReflect(UClass& C) { C.AddProperty("BrushColor", &ThisClass::BrushColor, CPF_Edit); }

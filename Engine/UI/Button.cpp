@@ -1,5 +1,6 @@
 #include "UI/Button.h"
 
+#include "Object/Reflect.h"
 #include "UI/WidgetViewport.h"
 
 GF_IMPLEMENT_CLASS(UButton, "/Script/UMG")

@@ -1,5 +1,6 @@
 #include "UI/Image.h"
 
+#include "Object/Reflect.h"
 #include "UI/Texture2D.h"
 
 GF_IMPLEMENT_CLASS(UImage, "/Script/UMG")

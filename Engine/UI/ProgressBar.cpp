@@ -1,5 +1,6 @@
 #include "UI/ProgressBar.h"
 
+#include "Object/Reflect.h"
 #include <algorithm>
 
 GF_IMPLEMENT_CLASS(UProgressBar, "/Script/UMG")

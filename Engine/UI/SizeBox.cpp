@@ -1,5 +1,7 @@
 #include "UI/SizeBox.h"
 
+#include "Object/Reflect.h"
+
 GF_IMPLEMENT_CLASS(USizeBox, "/Script/UMG")
 
 void USizeBox::StaticReflect(UClass& C)

@@ -1,5 +1,6 @@
 #include "UI/TextBlock.h"
 
+#include "Object/Reflect.h"
 #include "Render/FontAtlas.h"
 
 GF_IMPLEMENT_CLASS(UTextBlock, "/Script/UMG")

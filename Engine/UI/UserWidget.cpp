@@ -1,5 +1,6 @@
 #include "UI/UserWidget.h"
 
+#include "Object/Reflect.h"
 #include "Framework/Pawn.h"
 #include "Framework/PlayerController.h"
 #include "Framework/World.h"

@@ -1,5 +1,6 @@
 #include "UI/Widget.h"
 
+#include "Object/Reflect.h"
 #include "UI/Texture2D.h"
 #include "UI/UserWidget.h"
 #include "UI/WidgetTree.h"

@@ -1,5 +1,6 @@
 #include "UI/WidgetAsset.h"
 
+#include "Object/Reflect.h"
 #include "Core/Log.h"
 #include "Framework/Assets/AssetManager.h"
 #include "Framework/GameInstance.h"

@@ -1,5 +1,6 @@
 #include "GlimmerFen/GlimmerfenPlayerHUD.h"
 
+#include "Object/Reflect.h"
 #include "Core/Math/MathUtility.h"
 #include "Framework/World.h"
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"

@@ -1,5 +1,6 @@
 #include "GlimmerFen/UI/GlimmerfenEndScreen.h"
 
+#include "Object/Reflect.h"
 #include "Core/Math/MathUtility.h"
 #include "Core/Math/RandomStream.h"
 #include "Framework/GameplayStatics.h"

@@ -1,5 +1,6 @@
 #include "GlimmerFen/UI/GlimmerfenMenuWidget.h"
 
+#include "Object/Reflect.h"
 #include "Core/Math/MathUtility.h"
 #include "Framework/Audio/AudioComponent.h"
 #include "Framework/GameplayStatics.h"

@@ -2,7 +2,7 @@
 // and the boss bar.
 #include "Shared/WidgetFixture.h"
 
-#include "GlimmerFen/GlimmerFenCharacter.h"
+#include "Game/HeroProbe.h"
 #include "GlimmerFen/GlimmerfenPlayerHUD.h"
 #include "GlimmerFen/GlimmerfenToast.h"
 #include "Framework/Audio/AudioComponent.h"
@@ -118,13 +118,13 @@ TEST_F(GlimmerfenPlayerHUDTest, CooldownTextsRoundUpToTenthsAndHealthColoursFoll
     } Cooldowns[] = {{0.31f, "0.4"}, {0.01f, "0.1"}, {1.5f, "1.5"}};
     for (const auto& C : Cooldowns)
     {
-        Hero->NextDashTime = World()->GetTimeSeconds() + C.Remaining + 1.f / 60.f;  // one frame passes before the HUD reads it
+        AHeroProbe::Of(*Hero, &AHeroProbe::NextDashTime) = World()->GetTimeSeconds() + C.Remaining + 1.f / 60.f;  // one frame passes before the HUD reads it
         Frames();
         EXPECT_EQ(HUD->Cooldown_Dash->GetText().ToString(), FString(C.Text)) << C.Remaining;
         EXPECT_EQ(HUD->Cooldown_Dash->GetVisibility(), ESlateVisibility::HitTestInvisible);
         EXPECT_FLOAT_EQ(HUD->Icon_Dash->GetRenderOpacity(), 0.45f);
     }
-    Hero->NextDashTime = 0;
+    AHeroProbe::Of(*Hero, &AHeroProbe::NextDashTime) = 0;
     Frames();
     EXPECT_EQ(HUD->Cooldown_Dash->GetVisibility(), ESlateVisibility::Hidden);
     Frames(5);
@@ -164,11 +164,11 @@ TEST_F(GlimmerfenPlayerHUDTest, EachAbilityRingsReadyAtItsOwnPitch)
     {
         double AGlimmerFenCharacter::*Until;
         float Pitch;
-    } Cases[] = {{&AGlimmerFenCharacter::NextDashTime, 1.f}, {&AGlimmerFenCharacter::NextHealTime, 1.12f}, {&AGlimmerFenCharacter::NextProjectileTime, 1.24f}};
+    } Cases[] = {{&AHeroProbe::NextDashTime, 1.f}, {&AHeroProbe::NextHealTime, 1.12f}, {&AHeroProbe::NextProjectileTime, 1.24f}};
     for (const auto& C : Cases)
     {
         Now += 1.0;
-        Hero->*C.Until = World()->GetTimeSeconds() + 0.1;
+        AHeroProbe::Of(*Hero, C.Until) = World()->GetTimeSeconds() + 0.1;
         Frames();  // cooling
         auto Rings = [&] {
             std::vector<UAudioComponent*> Out;
