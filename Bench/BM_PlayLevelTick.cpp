@@ -5,51 +5,24 @@
 // respawn check) per frame, timed on its own: target at most 0.05 ms.
 #include "AI/NavigationSystemV1.h"
 #include "Core/Math/MathUtility.h"
-#include "Core/Paths.h"
-#include "Framework/GameEngine.h"
 #include "Framework/GameplayStatics.h"
 #include "Framework/Pawn.h"
 #include "Framework/World.h"
 #include "GlimmerFen/GlimmerFenCharacter.h"
 #include "GlimmerFen/Level/GlimmerfenCourse.h"
 
+#include "PlayLevelBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 
 namespace
 {
 constexpr float FrameDelta = 1.f / 60.f;  // s
 constexpr int32 MeasuredFrames = 1500;    // 25 s of play
 constexpr double LoopSeconds = 4.0;       // one walk round the loop
-
-struct FBenchEngine
-{
-    UGameEngine* Engine = nullptr;
-    std::filesystem::path UserDir;
-
-    bool Start()
-    {
-        UserDir = std::filesystem::temp_directory_path() / "gf_bench_play_level";
-        std::filesystem::create_directories(UserDir);
-        FPaths::SetUserDir(UserDir.string());
-        Engine = NewObject<UGameEngine>(nullptr);
-        return Engine->Start("/Game/Maps/L_Play");
-    }
-    ~FBenchEngine()
-    {
-        if (Engine)
-        {
-            Engine->Shutdown();
-            Engine->ConditionalDestroy();
-        }
-        std::error_code Ec;
-        std::filesystem::remove_all(UserDir, Ec);
-    }
-    UWorld* World() const { return Engine->GetCurrentWorld(); }
-};
 
 // The hero's walk: a circle of about 3 m across on the beach, one lap every LoopSeconds.
 void WalkTheLoop(UWorld* World, int32 Frame)
@@ -64,8 +37,8 @@ void WalkTheLoop(UWorld* World, int32 Frame)
 
 static void BM_PlayLevelTick(benchmark::State& State)
 {
-    FBenchEngine Bench;
-    if (!Bench.Start())
+    FPlayLevelBench Bench;
+    if (!Bench.Start("gf_bench_play_level"))
     {
         State.SkipWithError("could not open the play map");
         return;
