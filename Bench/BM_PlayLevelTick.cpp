@@ -2,7 +2,8 @@
 // campfires, crate walls, rune switches and brutes (most far from the hero, patrolling), its movers
 // and hazards run, the ambience plays, and the hero walks a fixed loop on the start beach. Target:
 // at most 0.5 ms per frame. The counter course_tick_ms is the course's own tick (movers, hazards,
-// respawn check) per frame, timed on its own: target at most 0.05 ms.
+// respawn check) per frame, timed on its own in the game thread's CPU time (so that a busy machine
+// does not count against it): target at most 0.05 ms.
 #include "AI/NavigationSystemV1.h"
 #include "Core/Math/MathUtility.h"
 #include "Framework/GameplayStatics.h"
@@ -15,14 +16,22 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace
 {
 constexpr float FrameDelta = 1.f / 60.f;  // s
 constexpr int32 MeasuredFrames = 1500;    // 25 s of play
 constexpr double LoopSeconds = 4.0;       // one walk round the loop
+
+// CPU seconds this thread has run.
+double ThreadSeconds()
+{
+    timespec Now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+    return double(Now.tv_sec) + 1e-9 * double(Now.tv_nsec);
+}
 
 // The hero's walk: a circle of about 3 m across on the beach, one lap every LoopSeconds.
 void WalkTheLoop(UWorld* World, int32 Frame)
@@ -74,9 +83,9 @@ static void BM_PlayLevelTick(benchmark::State& State)
         WalkTheLoop(Bench.World(), Frame++);
         if (Bench.World() == Measured)
         {
-            const auto Begin = std::chrono::steady_clock::now();
+            const double Begin = ThreadSeconds();
             Course->Tick(FrameDelta);
-            CourseSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Begin).count();
+            CourseSeconds += ThreadSeconds() - Begin;
             ++CourseTicks;
         }
         Bench.Engine->Tick(FrameDelta);
