@@ -158,6 +158,10 @@ void FWorldRenderGatherer::Gather(const UWorld& World, FRenderScene& Out)
                     if (Material)
                         Material->GetVectorParameterValue(ColorParameter, Color);
                     Inst.Color = ToRender(Color);
+                    // Blending follows the material, never the colour: an opaque material's alpha
+                    // changes nothing.
+                    Inst.bTranslucent = Material && Material->GetBlendMode() == EBlendMode::BLEND_Translucent;
+                    Inst.bCastShadow = MeshComp->CastShadow && !Inst.bTranslucent;
                     Inst.SortPriority = MeshComp->TranslucencySortPriority;
                     const FBox Local = Mesh ? Mesh->GetBoundingBox() : FBox();
                     if (Local.IsValid)

@@ -1,6 +1,7 @@
 // FWorldRenderGatherer: the framework side of drawing. Each frame it walks a world's actors and turns
 // what should render into the renderer's plain structs: every static mesh component with a mesh
-// (its first material's "Color" vector parameter, white when there is none), every point light
+// (its first material's "Color" vector parameter, white when there is none; translucent only when
+// that material's blend mode says so; casting a sun shadow when CastShadow is set), every point light
 // with intensity, every text render component, and the view of the first player's camera manager.
 // A component's instance is rebuilt only when its transform, render state, mesh, material or
 // material revision changed; meshes are uploaded to the renderer the first time they are seen.

@@ -395,6 +395,10 @@ struct FOverlayVertex
     float Params[2];  // mode (0 box, 1 image, 2 text), outline width
 };
 
+// Blends colour by the source alpha and leaves the target's alpha as it is (1 everywhere, since the
+// opaque pass and the sky write 1), so frames and screenshots stay fully opaque.
+void BlendOverOpaque() { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE); }
+
 void SetVec3(GLuint Program, const char* Name, const FRenderVec3& V) { glUniform3f(glGetUniformLocation(Program, Name), V.X, V.Y, V.Z); }
 void SetColor3(GLuint Program, const char* Name, const FRenderColor& C, float Scale = 1.f)
 {
@@ -871,7 +875,7 @@ void FGLRenderer::FImpl::DrawTexts(const FRenderScene& Scene, const FMat4& ViewP
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    BlendOverOpaque();
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(TextVerts.size()));
     ++Stats.DrawCalls;
     glDisable(GL_BLEND);
@@ -895,7 +899,7 @@ void FGLRenderer::FImpl::DrawOverlay(const FOverlayDrawList& Overlay)
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    BlendOverOpaque();
 
     GLuint BoundImage = 0;
     auto Flush = [&]() {
@@ -1012,7 +1016,7 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
     for (uint32 Index = 0; Index < Scene.Meshes.size(); ++Index)
     {
         const FMeshInstance& M = Scene.Meshes[Index];
-        if (M.Mesh == 0 || M.Color.A <= 0.f)
+        if (M.Mesh == 0 || (M.bTranslucent && M.Color.A <= 0.f))
             continue;
         if (!Frustum.IntersectsSphere(M.BoundsCenter, M.BoundsRadius))
         {
@@ -1023,7 +1027,7 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
         const float DistSq = DX * DX + DY * DY + DZ * DZ;
         const float ScreenPixels = M.BoundsRadius > 0.f ? M.BoundsRadius * PixelsPerRadius / std::max(std::sqrt(DistSq), 1.f) : 1e9f;
         const FRenderMeshId Drawn = I.ChooseMesh(M.Mesh, ScreenPixels);
-        if (M.Color.A < 1.f)
+        if (M.bTranslucent)
             I.Translucent.emplace_back(DistSq, std::make_pair(Drawn, Index));
         else
         {
@@ -1081,7 +1085,7 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
             I.Visible.push_back(Entry.second);
         glUseProgram(I.MeshProgram);
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        BlendOverOpaque();
         glDepthMask(GL_FALSE);
         I.DrawInstances(Scene, I.Visible, true);
         glDepthMask(GL_TRUE);

@@ -46,7 +46,11 @@ struct FMeshInstance
     // Local-to-world transform as three rows of a 3x4 matrix: world = M * (x, y, z, 1). Scale,
     // rotation and translation in one.
     float Rows[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
-    FRenderColor Color;  // alpha below 1 draws translucent, blended back to front
+    FRenderColor Color;  // alpha is used by translucent instances only
+    // Opaque instances hide what is behind them whatever their alpha; translucent ones blend by
+    // their alpha, back to front, after the opaque ones (an alpha of 0 or less draws nothing).
+    bool bTranslucent = false;
+    bool bCastShadow = true;   // casts a shadow from the sun (translucent instances never do)
     FRenderVec3 BoundsCenter;  // world-space bounding sphere for culling
     float BoundsRadius = 0.f;  // cm; 0 or less: never culled
     int32 SortPriority = 0;    // translucent only: higher draws later (on top)

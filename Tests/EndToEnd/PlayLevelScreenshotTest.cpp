@@ -52,5 +52,10 @@ TEST_F(PlayLevelScreenshotTest, TheHeroStandsOnTheShoreUnderTheSky)
             Teal += (int(P[1]) > int(P[0]) + 40 && int(P[2]) > int(P[0]) + 30) ? 1 : 0;
         }
     EXPECT_GT(Teal, 20);
+
+    int NotOpaque = 0;
+    for (int I = 0; I < W * H; ++I)
+        NotOpaque += Image[size_t(I) * 4 + 3] != 255 ? 1 : 0;
+    EXPECT_EQ(NotOpaque, 0) << "the screenshot is opaque everywhere";
     stbi_image_free(Image);
 }

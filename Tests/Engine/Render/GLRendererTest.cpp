@@ -1,6 +1,7 @@
 // The OpenGL renderer on SDL's offscreen driver (Mesa's software rasteriser): what reaches the
 // pixels. Skipped when no GL context can be made on this machine.
 #include "Framework/Assets/BasicShapes.h"
+#include "Framework/Assets/Material.h"
 #include "Framework/Assets/MaterialInstanceDynamic.h"
 #include "Framework/Assets/StaticMesh.h"
 #include "Framework/PointLightComponent.h"
@@ -253,16 +254,38 @@ TEST_F(GLRendererTest, AnInstanceNoLightReachesShadesLikeOneALightAddsNothingTo)
     }
 }
 
-TEST_F(GLRendererTest, TranslucentMeshBlendsWithWhatIsBehindIt)
+// Only an instance marked translucent blends; an opaque one with a low alpha hides what is behind
+// it. Either way the frame stays fully opaque, texts and overlay included.
+TEST_F(GLRendererTest, OnlyTranslucentInstancesBlendAndTheFrameStaysOpaque)
 {
     FRenderScene Scene = MakeScene();
     Scene.Meshes.push_back(Instance(Cube, 800, 0, 0, 4, {0.05f, 0.05f, 0.8f, 1}));  // blue wall behind
-    Scene.Meshes.push_back(Instance(Cube, 300, 0, 0, 1, {0.8f, 0.05f, 0.05f, 0.5f}));  // half-clear red in front
-    Render(Scene);
-    const FPixel C = Centre();
-    EXPECT_GT(C.R, 60) << "the red in front shows";
-    EXPECT_GT(C.B, 60) << "the blue behind shows through";
-    EXPECT_EQ(Renderer->GetStats().TranslucentDrawn, 1);
+    Scene.Meshes.push_back(Instance(Cube, 300, 0, 0, 1, {0.8f, 0.05f, 0.05f, 0.5f}));  // red in front, alpha 0.5
+    FRenderText& Text = Scene.Texts.emplace_back();
+    Text.Text = FString("Ag");
+    Text.Rows[0][3] = 250.f;
+    Text.Rows[2][3] = 30.f;
+    Text.WorldSize = 30.f;
+    Text.Color = {1, 1, 1, 0.6f};
+    FOverlayDrawList Overlay;
+    Overlay.AddRect(4, 4, 40, 20, {1, 1, 1, 0.5f});
+    for (const bool bTranslucent : {false, true})
+    {
+        SCOPED_TRACE(bTranslucent ? "translucent" : "opaque");
+        Scene.Meshes[1].bTranslucent = bTranslucent;
+        Render(Scene, Overlay);
+        const FPixel C = Centre();
+        EXPECT_GT(C.R, 60) << "the red in front shows";
+        if (bTranslucent)
+            EXPECT_GT(C.B, 60) << "the blue behind shows through";
+        else
+            EXPECT_LT(C.B, 45) << "an opaque instance hides the blue whatever its alpha";
+        EXPECT_EQ(Renderer->GetStats().TranslucentDrawn, bTranslucent ? 1 : 0);
+        int32 NotOpaque = 0;
+        for (size_t I = 3; I < Pixels.size(); I += 4)
+            NotOpaque += Pixels[I] != 255 ? 1 : 0;
+        EXPECT_EQ(NotOpaque, 0) << "every pixel has alpha 255";
+    }
 }
 
 TEST_F(GLRendererTest, MeshesOutsideTheViewAreCulledAndOneMeshIsOneDrawCall)
@@ -366,6 +389,49 @@ TEST_F(GLRendererTest, WorldComponentsAreDrawnUnlessHidden)
     EXPECT_TRUE(Scene.Meshes.empty()) << "nor one whose actor is hidden";
 }
 
+// Blending and shadow casting come from the material and the component: the basic-shape material is
+// opaque whatever the colour's alpha, a material that says translucent blends, and CastShadow off
+// (or translucency) casts nothing.
+TEST_F(GLRendererTest, TheGathererTakesBlendingFromTheMaterialAndShadowsFromTheComponent)
+{
+    ASSERT_TRUE(StartEngineOnBareMap());
+    AActor* Actor = World()->SpawnActor<AActor>(FVector(400, 0, 0), FRotator::ZeroRotator);
+    ASSERT_NE(Actor, nullptr);
+    auto* Mesh = NewObject<UStaticMeshComponent>(Actor, FName("Body"));
+    Actor->SetRootComponent(Mesh);
+    Mesh->RegisterComponent();
+    Mesh->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath));
+    UMaterialInstanceDynamic* Material = Mesh->CreateDynamicMaterialInstance(0);
+    ASSERT_NE(Material, nullptr);
+    Material->SetVectorParameterValue(FName("Color"), FLinearColor(0.9f, 0.6f, 0.02f, 0.7f));
+
+    FWorldRenderGatherer Gatherer(*Renderer);
+    FRenderScene Scene = MakeScene();
+    Gatherer.Gather(*World(), Scene);
+    ASSERT_EQ(Scene.Meshes.size(), 1u);
+    EXPECT_FALSE(Scene.Meshes[0].bTranslucent) << "the basic-shape material is opaque at alpha 0.7";
+    EXPECT_TRUE(Scene.Meshes[0].bCastShadow);
+    Scene.View = FRenderView();
+    Render(Scene);
+    EXPECT_GT(Centre().R, 120) << "and draws as a solid part";
+    EXPECT_EQ(Renderer->GetStats().TranslucentDrawn, 0);
+
+    Mesh->SetCastShadow(false);
+    Gatherer.Gather(*World(), Scene);
+    ASSERT_EQ(Scene.Meshes.size(), 1u);
+    EXPECT_FALSE(Scene.Meshes[0].bCastShadow) << "CastShadow off reaches the next frame";
+
+    auto* Glass = NewObject<UMaterial>(nullptr, FName("GlassMaterial"));
+    Glass->BlendMode = EBlendMode::BLEND_Translucent;
+    Glass->SetVectorParameterDefault(FName("Color"), FLinearColor(0.2f, 0.4f, 0.9f, 0.5f));
+    Mesh->SetCastShadow(true);
+    Mesh->SetMaterial(0, UMaterialInstanceDynamic::Create(Glass, Mesh));
+    Gatherer.Gather(*World(), Scene);
+    ASSERT_EQ(Scene.Meshes.size(), 1u);
+    EXPECT_TRUE(Scene.Meshes[0].bTranslucent) << "an instance of a translucent material blends";
+    EXPECT_FALSE(Scene.Meshes[0].bCastShadow) << "and casts no shadow";
+}
+
 // The gatherer registers cheaper versions of the round shapes and the chamfered cube: near, the full
 // mesh is drawn; farther away, never more triangles, and the shape still shows in its colour.
 TEST_F(GLRendererTest, FartherShapesDrawWithFewerTrianglesInTheirColour)
@@ -442,6 +508,7 @@ TEST_F(GLRendererTest, TranslucentMeshesDrawBackToFrontUnlessTheirPriorityOrders
     Scene.Environment.SunIntensity = 0.f;
     Scene.Meshes.push_back(Instance(Cube, 300, 0, 0, 1, {0.9f, 0.02f, 0.02f, 0.6f}));
     Scene.Meshes.push_back(Instance(Cube, 600, 0, 0, 3, {0.02f, 0.02f, 0.9f, 0.6f}));
+    Scene.Meshes[0].bTranslucent = Scene.Meshes[1].bTranslucent = true;
     Render(Scene);
     EXPECT_GT(Centre().R, Centre().B) << "the near red is blended last, on top";
 
