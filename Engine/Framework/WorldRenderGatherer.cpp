@@ -15,6 +15,7 @@
 #include "Render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -98,10 +99,14 @@ FRenderMeshId FWorldRenderGatherer::GetMeshId(const UStaticMesh* Mesh)
     {
         if (Path != Step.Path)
             continue;
+        // The far versions enclose the round shape: their faces touch it from outside (the full
+        // meshes have their corners on it). A part that just covers another one, like a snow cap on
+        // the top of a larger cone, so still covers it when it draws coarser than the part below.
         const double R = FBasicShapes::Radius;
-        const FStaticMeshGeometry Far = Path == BasicShapeSpherePath   ? FBasicShapes::MakeSphere(R, Step.Sides, Step.Rings)
-                                        : Path == BasicShapeCylinderPath ? FBasicShapes::MakeCylinder(R, R, Step.Sides)
-                                        : Path == BasicShapeConePath     ? FBasicShapes::MakeCone(R, R, Step.Sides)
+        const double Around = Step.Sides > 0 ? R / std::cos(PI / Step.Sides) : R;
+        const FStaticMeshGeometry Far = Path == BasicShapeSpherePath   ? FBasicShapes::MakeSphere(Around / std::cos(PI / (2 * Step.Rings)), Step.Sides, Step.Rings)
+                                        : Path == BasicShapeCylinderPath ? FBasicShapes::MakeCylinder(Around, R, Step.Sides)
+                                        : Path == BasicShapeConePath     ? FBasicShapes::MakeCone(Around, R, Step.Sides)
                                                                          : FBasicShapes::MakeBox(FVector(R));
         const FRenderMeshId FarId = Renderer.RegisterMesh(ToRenderMesh(Far));
         Renderer.SetDistantMesh(Previous, FarId, Step.SwitchPixels);

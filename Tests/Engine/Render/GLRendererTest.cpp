@@ -16,6 +16,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -462,6 +464,63 @@ TEST_F(GLRendererTest, FartherShapesDrawWithFewerTrianglesInTheirColour)
             Previous = Triangles;
         }
         EXPECT_LT(Previous, FullTriangles) << "far, a cheaper mesh";
+    }
+}
+
+// A snow cap sits on the top of a much larger cone and only just covers it. However far away, the
+// cone's edges never cut through the cap, whichever cheaper versions the two are drawn with.
+TEST_F(GLRendererTest, ANestedCapHidesTheConeUnderItAtEveryDistance)
+{
+    ASSERT_TRUE(StartEngineOnBareMap());
+    FWorldRenderGatherer Gatherer(*Renderer);
+    const FRenderMeshId Cone = Gatherer.GetMeshId(LoadObject<UStaticMesh>(nullptr, BasicShapeConePath));
+    ASSERT_NE(Cone, 0u);
+    // A background mountain of radius R and height H as the course builds it, the cap's centre at z 0.
+    const float R = 5200.f, H = 9000.f;
+    auto Part = [](FRenderMeshId Mesh, float X, float Z, float Width, float Height, float YawDegrees, FRenderColor Color) {
+        FMeshInstance I;
+        I.Mesh = Mesh;
+        const float Yaw = YawDegrees * 3.14159265f / 180.f, C = std::cos(Yaw), S = std::sin(Yaw);
+        const float SX = Width * 0.01f, SZ = Height * 0.01f;
+        const float Rows[3][4] = {{C * SX, -S * SX, 0, X}, {S * SX, C * SX, 0, 0}, {0, 0, SZ, Z}};
+        std::memcpy(I.Rows, Rows, sizeof(Rows));
+        I.Color = Color;
+        I.BoundsCenter = {X, 0, Z};
+        I.BoundsRadius = 50.f * std::sqrt(2.f * SX * SX + SZ * SZ) + 1.f;
+        return I;
+    };
+    for (const float Distance : {12000.f, 20000.f, 30000.f, 45000.f, 60000.f, 90000.f})
+    {
+        SCOPED_TRACE(Distance);
+        FRenderScene Scene = MakeScene();
+        Scene.View.HorizontalFOVDegrees = 20.f;
+        const FMeshInstance Mountain = Part(Cone, Distance, (0.5f - 0.86f) * H, 2 * R, H, 0.1f * R, {0.5f, 0.04f, 0.04f, 1});
+        const FMeshInstance Cap = Part(Cone, Distance, 0.f, 0.58f * R, 0.29f * H, 0.f, {0.9f, 0.9f, 0.9f, 1});
+        Scene.Meshes = {Cap};
+        Render(Scene);
+        std::vector<bool> CapPixels(size_t(Width * Height));
+        int32 CapArea = 0;
+        for (int32 Y = 0; Y < Height; ++Y)
+            for (int32 X = 0; X < Width; ++X)
+            {
+                const FPixel P = At(X, Y);
+                CapArea += (CapPixels[size_t(Y * Width + X)] = P.R > P.B - 20 && P.R > 120) ? 1 : 0;
+            }
+        ASSERT_GT(CapArea, 30) << "the cap is in view";
+        Scene.Meshes = {Mountain, Cap};
+        Render(Scene);
+        // Inside the cap's outline (not on it, where the two rims may differ by a pixel), no red.
+        auto InCap = [&](int32 X, int32 Y) { return X >= 0 && Y >= 0 && X < Width && Y < Height && CapPixels[size_t(Y * Width + X)]; };
+        int32 CutThrough = 0;
+        for (int32 Y = 0; Y < Height; ++Y)
+            for (int32 X = 0; X < Width; ++X)
+            {
+                const FPixel P = At(X, Y);
+                const bool bInside = InCap(X, Y) && InCap(X - 1, Y) && InCap(X + 1, Y) && InCap(X, Y - 1) && InCap(X, Y + 1);
+                CutThrough += bInside && P.R > P.G + 60 ? 1 : 0;
+            }
+        // Far away the two may differ by under a pixel: a stray pixel, never a stripe.
+        EXPECT_LE(CutThrough, 1) << "of " << CapArea << " cap pixels, " << Renderer->GetStats().TrianglesDrawn << " triangles";
     }
 }
 
