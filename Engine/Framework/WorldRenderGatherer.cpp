@@ -135,6 +135,10 @@ void FWorldRenderGatherer::Gather(const UWorld& World, FRenderScene& Out)
     {
         if (!IsValid(Actor) || Actor->IsActorBeingDestroyed() || Actor->IsHidden())
             continue;
+        // An actor that ticks places its parts in its tick: it is drawn once it has ticked, from
+        // the frame after the one it was spawned in, so its first drawn frame is already right.
+        if (Actor->IsActorTickEnabled() && Actor->GetSpawnFrame() >= World.GetFrameCounter())
+            continue;
         for (UActorComponent* Component : Actor->GetComponents())
         {
             if (auto* MeshComp = Cast<UStaticMeshComponent>(Component))

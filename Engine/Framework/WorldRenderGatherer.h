@@ -3,6 +3,8 @@
 // (its first material's "Color" vector parameter, white when there is none; translucent only when
 // that material's blend mode says so; casting a sun shadow when CastShadow is set), every point light
 // with intensity, every text render component, and the view of the first player's camera manager.
+// An actor whose tick is enabled is left out until it has ticked once (until the frame after the one
+// it was spawned in), so nothing is drawn where it stood before its first update.
 // A component's instance is rebuilt only when its transform, render state, mesh, material or
 // material revision changed; meshes are uploaded to the renderer the first time they are seen.
 #pragma once

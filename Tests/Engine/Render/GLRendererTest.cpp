@@ -3,7 +3,9 @@
 #include "Framework/Assets/BasicShapes.h"
 #include "Framework/Assets/Material.h"
 #include "Framework/Assets/MaterialInstanceDynamic.h"
+#include "Framework/Actor.h"
 #include "Framework/Assets/StaticMesh.h"
+#include "Framework/World.h"
 #include "Framework/PointLightComponent.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/TextRenderComponent.h"
@@ -59,6 +61,48 @@ FRenderMeshData ToRenderMesh(const FStaticMeshGeometry& G)
     return D;
 }
 }  // namespace
+
+// Places its cube in its tick: until then the cube stands nearer the eye, mirrored and three times
+// as large, as a freshly spawned effect is before its first update.
+class ASettlingTestActor : public AActor
+{
+    GF_CLASS(ASettlingTestActor, AActor)
+public:
+    ASettlingTestActor()
+    {
+        PrimaryActorTick.bCanEverTick = true;
+        RootComponent = CreateDefaultSubobject<USceneComponent>("Root");
+        Body = CreateDefaultSubobject<UStaticMeshComponent>("Body");
+        Body->SetupAttachment(RootComponent);
+        Body->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath));
+        Body->SetRelativeLocation(FVector(-200, 0, 0));
+        Body->SetRelativeScale3D(FVector(-3.0, 3.0, 3.0));
+    }
+    void Tick(float DeltaSeconds) override
+    {
+        AActor::Tick(DeltaSeconds);
+        Body->SetRelativeScale3D(FVector(1.0));
+        Body->SetRelativeLocation(FVector(0, 0, 0));
+    }
+    UStaticMeshComponent* Body = nullptr;
+};
+GF_IMPLEMENT_CLASS(ASettlingTestActor, "/Script/RenderTest")
+
+// Spawns one settling actor 400 cm ahead of the eye from its first tick, as gameplay spawns effects.
+class ASpawnerTestActor : public AActor
+{
+    GF_CLASS(ASpawnerTestActor, AActor)
+public:
+    ASpawnerTestActor() { PrimaryActorTick.bCanEverTick = true; }
+    void Tick(float DeltaSeconds) override
+    {
+        AActor::Tick(DeltaSeconds);
+        if (!bSpawned)
+            bSpawned = GetWorld()->SpawnActor<ASettlingTestActor>(FVector(400, 0, 0), FRotator::ZeroRotator) != nullptr;
+    }
+    bool bSpawned = false;
+};
+GF_IMPLEMENT_CLASS(ASpawnerTestActor, "/Script/RenderTest")
 
 class GLRendererTest : public FEngineFixture
 {
@@ -432,6 +476,33 @@ TEST_F(GLRendererTest, TheGathererTakesBlendingFromTheMaterialAndShadowsFromTheC
     ASSERT_EQ(Scene.Meshes.size(), 1u);
     EXPECT_TRUE(Scene.Meshes[0].bTranslucent) << "an instance of a translucent material blends";
     EXPECT_FALSE(Scene.Meshes[0].bCastShadow) << "and casts no shadow";
+}
+
+// An actor spawned during a frame is first drawn once it has ticked: every frame shows either no
+// cube or the placed cube, never the cube where it stood before its first update.
+TEST_F(GLRendererTest, ASpawnedActorIsFirstDrawnWhereItsFirstTickPutsIt)
+{
+    ASSERT_TRUE(StartEngineOnBareMap());
+    FWorldRenderGatherer Gatherer(*Renderer);
+    auto DrawFrame = [&]() {
+        FRenderScene Scene = MakeScene();
+        Gatherer.Gather(*World(), Scene);
+        Scene.View = FRenderView();
+        Render(Scene);
+        return Pixels;
+    };
+    const std::vector<uint8> Empty = DrawFrame();
+    ASSERT_NE(World()->SpawnActor<ASpawnerTestActor>(FVector::ZeroVector, FRotator::ZeroRotator), nullptr);
+    std::vector<std::vector<uint8>> Frames;
+    for (int32 Frame = 0; Frame < 3; ++Frame)
+    {
+        Tick();  // the first frame spawns the cube
+        Frames.push_back(DrawFrame());
+    }
+    EXPECT_TRUE(Frames[2] != Empty) << "the cube is drawn by the third frame";
+    for (size_t Frame = 0; Frame < 2; ++Frame)
+        EXPECT_TRUE(Frames[Frame] == Empty || Frames[Frame] == Frames[2]) << "frame " << Frame + 1 << " pops";
+    EXPECT_EQ(Frames[1], Frames[2]) << "the cube shows from the frame after its spawn on";
 }
 
 // The gatherer registers cheaper versions of the round shapes and the chamfered cube: near, the full
