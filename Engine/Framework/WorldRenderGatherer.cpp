@@ -6,6 +6,7 @@
 #include "Framework/Assets/BasicShapes.h"
 #include "Framework/Assets/MaterialInterface.h"
 #include "Framework/Assets/StaticMesh.h"
+#include "Framework/DirectionalLightComponent.h"
 #include "Framework/PlayerCameraManager.h"
 #include "Framework/PlayerController.h"
 #include "Framework/PointLightComponent.h"
@@ -131,6 +132,7 @@ void FWorldRenderGatherer::Gather(const UWorld& World, FRenderScene& Out)
         Out.View.HorizontalFOVDegrees = View.FOV;
     }
 
+    bool bSunFound = false;
     for (AActor* Actor : World.GetActorList())
     {
         if (!IsValid(Actor) || Actor->IsActorBeingDestroyed() || Actor->IsHidden())
@@ -187,6 +189,17 @@ void FWorldRenderGatherer::Gather(const UWorld& World, FRenderScene& Out)
                 Cache.LastFrame = Frame;
                 if (Cache.Instance.Mesh != 0)
                     Out.Meshes.push_back(Cache.Instance);
+            }
+            else if (auto* Sun = Cast<UDirectionalLightComponent>(Component))
+            {
+                if (bSunFound || !Sun->ShouldRender())
+                    continue;
+                bSunFound = true;
+                FRenderEnvironment& Env = Out.Environment;
+                Env.SunDirection = ToRender(Sun->GetComponentTransform().GetRotation().GetAxisX());
+                Env.SunColor = ToRender(Sun->GetLightColor());
+                Env.SunIntensity = Sun->GetIntensity();
+                Env.bSunCastsShadows = Sun->GetCastShadows();
             }
             else if (auto* Light = Cast<UPointLightComponent>(Component))
             {

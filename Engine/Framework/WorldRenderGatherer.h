@@ -27,7 +27,9 @@ public:
     // Renderer is not owned and must outlive this gatherer.
     explicit FWorldRenderGatherer(IRenderer& InRenderer) : Renderer(InRenderer) {}
 
-    // Clears Out and fills it from World (the environment is left as the caller set it).
+    // Clears Out and fills it from World. Of the environment only the sun changes, and only when the
+    // world has a visible directional light: the first one sets its direction, colour, intensity
+    // and shadows; the rest stays as the caller set it.
     void Gather(const UWorld& World, FRenderScene& Out);
 
     // Uploads (once) and returns the renderer's handle of a mesh; 0 for a mesh without geometry. The

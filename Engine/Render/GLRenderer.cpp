@@ -55,6 +55,17 @@ vec3 ApplyFog(vec3 Color, vec3 World)
     float D = max(length(World - uEye) - uFogStart, 0.0);
     return mix(Color, uFogColor, 1.0 - exp(-D * uFogDensity));
 }
+// Scene light to screen: the exposure, then a filmic curve (a fit of the common film response) on
+// the brightest channel, which scales all three: highlights roll off instead of clipping and keep
+// their hue and saturation. Keep in step with FilmicToneMap and SceneColorShownAs.
+uniform float uExposure;
+vec3 ToneMap(vec3 Color)
+{
+    vec3 X = max(Color * uExposure, vec3(0.0));
+    float M = max(max(X.r, X.g), max(X.b, 1e-6));
+    float Shown = min(M * (2.51 * M + 0.03) / (M * (2.43 * M + 0.59) + 0.14), 1.0);
+    return X * (Shown / M);
+}
 )";
 
 const char* MeshFSBody = R"(
@@ -97,7 +108,7 @@ void main()
         Light += uLightColor[I] * (Falloff * max(dot(N, L) * inversesqrt(max(DistSq, 1e-6)), 0.0));
     } while (++K < Count);
 #endif
-    oColor = vec4(ApplyFog(vColor.rgb * Light, vWorld), vColor.a);
+    oColor = vec4(ToneMap(ApplyFog(vColor.rgb * Light, vWorld)), vColor.a);
 }
 )";
 
@@ -169,7 +180,7 @@ void main()
     float A = clamp(D / max(fwidth(D), 1e-4) + 0.5, 0.0, 1.0);
     if (A <= 0.0)
         discard;
-    oColor = vec4(ApplyFog(vColor.rgb, vWorld), vColor.a * A);
+    oColor = vec4(ToneMap(ApplyFog(vColor.rgb, vWorld)), vColor.a * A);
 }
 )";
 
@@ -403,6 +414,14 @@ void SetVec3(GLuint Program, const char* Name, const FRenderVec3& V) { glUniform
 void SetColor3(GLuint Program, const char* Name, const FRenderColor& C, float Scale = 1.f)
 {
     glUniform3f(glGetUniformLocation(Program, Name), C.R * Scale, C.G * Scale, C.B * Scale);
+}
+// The exposure, and the fog colour as scene light that the tone curve shows as the sky's horizon,
+// so fully fogged meshes melt into the sky, which is drawn in its colours as they are.
+void SetFogAndExposure(GLuint Program, const FRenderEnvironment& Env)
+{
+    const FRenderColor Fog = SceneColorShownAs(Env.SkyHorizon, Env.Exposure);
+    SetColor3(Program, "uFogColor", Fog);
+    glUniform1f(glGetUniformLocation(Program, "uExposure"), Env.Exposure);
 }
 }  // namespace
 
@@ -703,7 +722,7 @@ void FGLRenderer::FImpl::SetMeshUniforms(GLuint Program, const FRenderScene& Sce
     SetColor3(Program, "uSkyAmbient", Env.SkyAmbient);
     SetColor3(Program, "uGroundAmbient", Env.GroundAmbient);
     SetVec3(Program, "uEye", Scene.View.Location);
-    SetColor3(Program, "uFogColor", Env.SkyHorizon);
+    SetFogAndExposure(Program, Env);
     glUniform1f(glGetUniformLocation(Program, "uFogStart"), Env.FogStart);
     glUniform1f(glGetUniformLocation(Program, "uFogDensity"), Env.FogDensity);
     if (Program == MeshProgram && NumFrameLights > 0)
@@ -862,7 +881,7 @@ void FGLRenderer::FImpl::DrawTexts(const FRenderScene& Scene, const FMat4& ViewP
     glUseProgram(TextProgram);
     glUniformMatrix4fv(glGetUniformLocation(TextProgram, "uViewProj"), 1, GL_TRUE, &ViewProj.M[0][0]);
     SetVec3(TextProgram, "uEye", Scene.View.Location);
-    SetColor3(TextProgram, "uFogColor", Scene.Environment.SkyHorizon);
+    SetFogAndExposure(TextProgram, Scene.Environment);
     glUniform1f(glGetUniformLocation(TextProgram, "uFogStart"), Scene.Environment.FogStart);
     glUniform1f(glGetUniformLocation(TextProgram, "uFogDensity"), Scene.Environment.FogDensity);
     glUniform1f(glGetUniformLocation(TextProgram, "uSdfScale"), FFontAtlas::SdfPixelScale);

@@ -103,12 +103,16 @@ struct FRenderView
     float FarPlane = 200000.f;            // cm
 };
 
-// Sun, ambient, fog and sky of a frame: a bright toy-world day by default.
+// Sun, ambient, fog, sky and exposure of a frame: a bright toy-world day by default. Lights are scene
+// light: the renderer multiplies what they light by Exposure and maps it through a filmic tone
+// curve, so bright surfaces roll off toward white instead of clipping. The sky colours are shown as
+// they are (no tone curve), and fog fades toward what shows as the horizon colour.
 struct FRenderEnvironment
 {
     FRenderVec3 SunDirection{-0.45f, 0.35f, -0.82f};  // unit, the way the sunlight travels
     FRenderColor SunColor{1.0f, 0.93f, 0.82f, 1.f};   // linear, times intensity
     float SunIntensity = 1.1f;                        // multiplier of SunColor
+    bool bSunCastsShadows = true;                     // the sun casts shadows of the instances that cast them
     FRenderColor SkyAmbient{0.34f, 0.45f, 0.62f, 1.f};    // ambient from above (linear)
     FRenderColor GroundAmbient{0.20f, 0.17f, 0.13f, 1.f}; // ambient from below (linear)
     FRenderColor SkyZenith{0.16f, 0.36f, 0.80f, 1.f};     // sky straight up (linear)
@@ -117,6 +121,7 @@ struct FRenderEnvironment
     float FogStart = 6000.f;    // cm from the eye where fog begins
     float FogDensity = 0.00004f;// per cm beyond FogStart (exponential)
     float PointLightScale = 0.06f; // brightness per (cd / m^2) of point light illuminance
+    float Exposure = 0.8f;         // multiplier of scene light before the tone curve
 };
 
 // Everything a frame draws in the world.

@@ -13,6 +13,20 @@ uint8 LinearToSRGB8(float Linear);
 // 8-bit sRGB to linear 0..1.
 float SRGB8ToLinear(uint8 Value);
 
+// The renderer's filmic tone curve: scene light times the exposure to a linear screen value 0..1.
+// It rises like a film's response, nearly linear in the middle, and rolls highlights off toward 1.
+// A colour goes through it by its brightest channel, which scales all three (ToneMapColor), so a
+// bright colour keeps its hue and saturation.
+float FilmicToneMap(float ExposedLight);
+// The exposed scene light the curve maps to Shown (0..1; values at or above the curve's top give
+// its largest finite input).
+float FilmicToneMapInverse(float Shown);
+// A scene colour as the exposure and the tone curve show it on screen (linear, alpha kept).
+FRenderColor ToneMapColor(const FRenderColor& Light, float Exposure);
+// The scene colour that the exposure and the tone curve show as Shown (alpha kept): the inverse of
+// ToneMapColor.
+FRenderColor SceneColorShownAs(const FRenderColor& Shown, float Exposure);
+
 // True when the mesh has triangles and every index is in range; logs why not otherwise.
 bool ValidateMeshData(const FRenderMeshData& Mesh);
 

@@ -4,6 +4,8 @@
 #include "Framework/Assets/Material.h"
 #include "Framework/Assets/MaterialInstanceDynamic.h"
 #include "Framework/Actor.h"
+#include "Framework/DirectionalLight.h"
+#include "Framework/DirectionalLightComponent.h"
 #include "Framework/Assets/StaticMesh.h"
 #include "Framework/World.h"
 #include "Framework/PointLightComponent.h"
@@ -181,6 +183,29 @@ TEST_F(GLRendererTest, ColouredMeshShowsItsColourAtTheCentre)
     const FPixel Top = At(Width / 2, 0);
     EXPECT_GT(Top.B, Top.R + 40) << "the sky stays around the mesh (" << Top.R << ", " << Top.G << ", " << Top.B << ")";
     EXPECT_EQ(Renderer->GetStats().InstancesDrawn, 1);
+}
+
+// A white face turned to a full sun is bright but not clipped, and a stronger sun still shows
+// brighter: the exposure and the tone curve keep highlights.
+TEST_F(GLRendererTest, AWhitePartUnderTheFullSunIsNotClipped)
+{
+    FRenderScene Scene = MakeScene();
+    Scene.Environment.SunDirection = {1.f, 0.f, 0.f};  // shining along the view, onto the face we see
+    Scene.Meshes.push_back(Instance(Cube, 400, 0, 0, 1, {1, 1, 1, 1}));
+    int32 Previous = 0;
+    for (const float Intensity : {1.1f, 2.5f, 5.f})
+    {
+        SCOPED_TRACE(Intensity);
+        Scene.Environment.SunIntensity = Intensity;
+        Render(Scene);
+        const FPixel C = Centre();
+        EXPECT_GT(C.R, 200);
+        EXPECT_LT(C.R, 255);
+        EXPECT_LT(C.G, 255);
+        EXPECT_LT(C.B, 255);
+        EXPECT_GT(C.R, Previous) << "more light shows brighter";
+        Previous = C.R;
+    }
 }
 
 TEST_F(GLRendererTest, TrianglesDrawFromTheSideTheyFaceOnly)
@@ -476,6 +501,16 @@ TEST_F(GLRendererTest, TheGathererTakesBlendingFromTheMaterialAndShadowsFromTheC
     ASSERT_EQ(Scene.Meshes.size(), 1u);
     EXPECT_TRUE(Scene.Meshes[0].bTranslucent) << "an instance of a translucent material blends";
     EXPECT_FALSE(Scene.Meshes[0].bCastShadow) << "and casts no shadow";
+
+    // The level's directional light is the sun: its forward axis is the way the light travels.
+    auto* Sun = World()->SpawnActor<ADirectionalLight>(FVector::ZeroVector, FRotator(-90, 0, 0));
+    ASSERT_NE(Sun, nullptr);
+    Sun->GetLightComponent()->Intensity = 2.f;
+    Sun->GetLightComponent()->bCastShadows = false;
+    Gatherer.Gather(*World(), Scene);
+    EXPECT_NEAR(Scene.Environment.SunDirection.Z, -1.f, 1e-4f) << "pitch -90 shines straight down";
+    EXPECT_EQ(Scene.Environment.SunIntensity, 2.f);
+    EXPECT_FALSE(Scene.Environment.bSunCastsShadows);
 }
 
 // An actor spawned during a frame is first drawn once it has ticked: every frame shows either no

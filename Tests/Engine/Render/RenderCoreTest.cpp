@@ -48,6 +48,32 @@ TEST(RenderColor, LinearAndSRGBRoundTripAtEveryByte)
         ASSERT_EQ(LinearToSRGB8(SRGB8ToLinear(uint8(V))), V);
 }
 
+// The tone curve starts at black, rises steadily, stays below white for any light a frame has, and
+// its inverse finds the light that shows as a colour (how fog matches the sky).
+TEST(RenderColor, ToneCurveRollsHighlightsOffAndKeepsHues)
+{
+    EXPECT_EQ(FilmicToneMap(0.f), 0.f);
+    EXPECT_EQ(FilmicToneMap(-3.f), 0.f);
+    float Previous = 0.f;
+    for (float X = 0.05f; X < 6.f; X *= 1.25f)
+    {
+        const float Y = FilmicToneMap(X);
+        EXPECT_GT(Y, Previous) << X;
+        EXPECT_LT(LinearToSRGB8(Y), 255) << "light " << X << " is not clipped";
+        EXPECT_NEAR(FilmicToneMapInverse(Y), X, 1e-3f * X) << X;
+        Previous = Y;
+    }
+    const FRenderColor Flash = ToneMapColor({4.f, 2.f, 0.4f, 1.f}, 0.8f);
+    EXPECT_LT(Flash.R, 1.f);
+    EXPECT_NEAR(Flash.G / Flash.R, 0.5f, 1e-4f) << "a bright orange stays orange";
+    EXPECT_NEAR(Flash.B / Flash.R, 0.1f, 1e-4f);
+    const FRenderColor Horizon{0.62f, 0.76f, 0.92f, 1.f};
+    const FRenderColor Back = ToneMapColor(SceneColorShownAs(Horizon, 0.8f), 0.8f);
+    EXPECT_NEAR(Back.R, Horizon.R, 1e-4f);
+    EXPECT_NEAR(Back.G, Horizon.G, 1e-4f);
+    EXPECT_NEAR(Back.B, Horizon.B, 1e-4f);
+}
+
 TEST(RenderMesh, MalformedMeshesAreRefusedWithAWarning)
 {
     FNullRenderer Renderer;
