@@ -144,11 +144,13 @@ struct FRenderScene
 // What the last frame cost.
 struct FRenderStats
 {
-    int32 DrawCalls = 0;
+    int32 DrawCalls = 0;         // of the view (the shadow map's are not counted)
     int32 InstancesDrawn = 0;    // after culling
     int32 TrianglesDrawn = 0;    // of the instances drawn, with the distant meshes they drew with
     int32 InstancesCulled = 0;
     int32 TranslucentDrawn = 0;
     int32 PointLightsUsed = 0;
     int32 TextGlyphs = 0;
+    int32 ShadowCastersDrawn = 0;  // instances drawn into the sun's shadow map, over all cascades
+    int32 ShadowTriangles = 0;     // their triangles
 };

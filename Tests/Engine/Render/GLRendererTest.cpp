@@ -208,6 +208,32 @@ TEST_F(GLRendererTest, AWhitePartUnderTheFullSunIsNotClipped)
     }
 }
 
+// The sun, slanting toward the eye, throws a box's shadow on the floor in front of it, unless the
+// box casts none.
+TEST_F(GLRendererTest, ABoxAboveAFloorShadowsItUnlessItCastsNoShadow)
+{
+    FRenderScene Scene = MakeScene();
+    Scene.Environment.SunDirection = {-0.6f, 0.f, -0.8f};
+    FMeshInstance Floor = Instance(Cube, 600, 0, -100, 1, {0.7f, 0.7f, 0.7f, 1});
+    Floor.Rows[0][0] = Floor.Rows[1][1] = 10.f;  // 1000 x 1000 cm, 10 cm thick: its top at z -95
+    Floor.Rows[2][2] = 0.1f;
+    Floor.BoundsRadius = 720.f;
+    Scene.Meshes = {Floor, Instance(Cube, 600, 0, 50, 1, {0.7f, 0.2f, 0.2f, 1})};
+    const FPixel InShadow{80, 75, 0}, Beside{128, 75, 0};  // floor points at (500, 0) and (500, 300)
+    for (const bool bCast : {true, false})
+    {
+        SCOPED_TRACE(bCast ? "casting" : "not casting");
+        Scene.Meshes[1].bCastShadow = bCast;
+        Render(Scene);
+        const FPixel Shade = At(InShadow.R, InShadow.G), Lit = At(Beside.R, Beside.G);
+        if (bCast)
+            EXPECT_LT(Shade.R + 40, Lit.R) << "the floor under the box is darker";
+        else
+            EXPECT_NEAR(Shade.R, Lit.R, 6) << "no shadow from a box that casts none";
+        EXPECT_GT(Renderer->GetStats().ShadowCastersDrawn, bCast ? 2 : 1);
+    }
+}
+
 TEST_F(GLRendererTest, TrianglesDrawFromTheSideTheyFaceOnly)
 {
     // One triangle at x = 300 around the view axis. Wound (A, B, C) it faces -X, toward the eye.
