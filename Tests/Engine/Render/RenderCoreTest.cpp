@@ -148,7 +148,7 @@ TEST(FontAtlas, LayoutScalesWithSizeAlignsLinesAndSkipsSpaces)
     FFontAtlas Font;
     const FString Path = FFontAtlas::FindDefaultFontPath();
     if (Path.IsEmpty() || !Font.LoadFromFile(Path))
-        GTEST_SKIP() << "no font installed (fonts-dejavu-core)";
+        GTEST_SKIP() << "no font installed (fonts-roboto-unhinted)";
     std::vector<FGlyphQuad> Quads;
     EXPECT_EQ(Font.LayoutText(FString("A B"), 20.f, 0.f, Quads), 2) << "a space has no quad";
     const float Small = Font.MeasureText(FString("Hello"), 20.f);
