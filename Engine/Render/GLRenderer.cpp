@@ -521,6 +521,18 @@ struct FInstanceGPU
 };
 static_assert(MaxLightsPerInstance <= 8 && FGLRenderer::MaxPointLights <= 256, "light indices are packed as bytes, four to a word");
 
+// Draws Count instances of Mesh whose FInstanceGPU records start at record First of the bound
+// array buffer.
+void DrawMeshInstances(const FGPUMesh& Mesh, size_t First, size_t Count)
+{
+    glBindVertexArray(Mesh.Vao);
+    const size_t Offset = First * sizeof(FInstanceGPU);
+    for (GLuint A = 0; A < 4; ++A)
+        glVertexAttribPointer(2 + A, 4, GL_FLOAT, GL_FALSE, sizeof(FInstanceGPU), reinterpret_cast<void*>(Offset + A * 16));
+    glVertexAttribIPointer(6, 4, GL_UNSIGNED_INT, sizeof(FInstanceGPU), reinterpret_cast<void*>(Offset + offsetof(FInstanceGPU, Lights)));
+    glDrawElementsInstanced(GL_TRIANGLES, Mesh.IndexCount, GL_UNSIGNED_INT, nullptr, GLsizei(Count));
+}
+
 struct FTextVertex
 {
     float Pos[3];
@@ -906,12 +918,7 @@ void FGLRenderer::FImpl::DrawSunShadows(const FRenderScene& Scene, float Aspect,
             const auto It = Meshes.find(MeshId);
             if (It != Meshes.end())
             {
-                glBindVertexArray(It->second.Vao);
-                const size_t First = Start * sizeof(FInstanceGPU);
-                for (GLuint A = 0; A < 4; ++A)
-                    glVertexAttribPointer(2 + A, 4, GL_FLOAT, GL_FALSE, sizeof(FInstanceGPU), reinterpret_cast<void*>(First + A * 16));
-                glVertexAttribIPointer(6, 4, GL_UNSIGNED_INT, sizeof(FInstanceGPU), reinterpret_cast<void*>(First + offsetof(FInstanceGPU, Lights)));
-                glDrawElementsInstanced(GL_TRIANGLES, It->second.IndexCount, GL_UNSIGNED_INT, nullptr, GLsizei(End - Start));
+                DrawMeshInstances(It->second, Start, End - Start);
                 Stats.ShadowCastersDrawn += int32(End - Start);
                 Stats.ShadowTriangles += It->second.IndexCount / 3 * GLsizei(End - Start);
             }
@@ -1090,12 +1097,7 @@ void FGLRenderer::FImpl::DrawInstances(const FRenderScene& Scene, const std::vec
             const GLuint Program = bLit ? MeshProgram : MeshUnlitProgram;
             if (Program != Bound)
                 glUseProgram(Bound = Program);
-            glBindVertexArray(It->second.Vao);
-            const size_t First = Start * sizeof(FInstanceGPU);
-            for (GLuint A = 0; A < 4; ++A)
-                glVertexAttribPointer(2 + A, 4, GL_FLOAT, GL_FALSE, sizeof(FInstanceGPU), reinterpret_cast<void*>(First + A * 16));
-            glVertexAttribIPointer(6, 4, GL_UNSIGNED_INT, sizeof(FInstanceGPU), reinterpret_cast<void*>(First + offsetof(FInstanceGPU, Lights)));
-            glDrawElementsInstanced(GL_TRIANGLES, It->second.IndexCount, GL_UNSIGNED_INT, nullptr, GLsizei(End - Start));
+            DrawMeshInstances(It->second, Start, End - Start);
             ++Stats.DrawCalls;
             Stats.InstancesDrawn += int32(End - Start);
             Stats.TrianglesDrawn += It->second.IndexCount / 3 * GLsizei(End - Start);

@@ -149,6 +149,20 @@ protected:
         return {Pixels[I], Pixels[I + 1], Pixels[I + 2]};
     }
     FPixel Centre() const { return At(Width / 2, Height / 2); }
+    // An actor 400 cm ahead of the eye whose root is a basic-shape cube of the given colour.
+    UStaticMeshComponent* SpawnCube(const FLinearColor& Color, UMaterialInstanceDynamic*& OutMaterial)
+    {
+        AActor* Actor = World()->SpawnActor<AActor>(FVector(400, 0, 0), FRotator::ZeroRotator);
+        auto* Mesh = NewObject<UStaticMeshComponent>(Actor, FName("Body"));
+        Actor->SetRootComponent(Mesh);
+        Mesh->RegisterComponent();
+        Mesh->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath));
+        OutMaterial = Mesh->CreateDynamicMaterialInstance(0);
+        if (OutMaterial)
+            OutMaterial->SetVectorParameterValue(FName("Color"), Color);
+        Actor->SetActorLocation(FVector(400, 0, 0));
+        return Mesh;
+    }
 
     static std::unique_ptr<FPlatformWindow> Window;
     static std::unique_ptr<FGLRenderer> Renderer;
@@ -450,16 +464,10 @@ TEST_F(GLRendererTest, OverlayBoxesFollowTheirTransformAndOpacity)
 TEST_F(GLRendererTest, WorldComponentsAreDrawnUnlessHidden)
 {
     ASSERT_TRUE(StartEngineOnBareMap());
-    AActor* Actor = World()->SpawnActor<AActor>(FVector(400, 0, 0), FRotator::ZeroRotator);
-    ASSERT_NE(Actor, nullptr);
-    auto* Mesh = NewObject<UStaticMeshComponent>(Actor, FName("Body"));
-    Actor->SetRootComponent(Mesh);
-    Mesh->RegisterComponent();
-    Mesh->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath));
-    UMaterialInstanceDynamic* Material = Mesh->CreateDynamicMaterialInstance(0);
+    UMaterialInstanceDynamic* Material = nullptr;
+    UStaticMeshComponent* Mesh = SpawnCube(FLinearColor(0.9f, 0.6f, 0.02f, 1.f), Material);
     ASSERT_NE(Material, nullptr);
-    Material->SetVectorParameterValue(FName("Color"), FLinearColor(0.9f, 0.6f, 0.02f, 1.f));
-    Actor->SetActorLocation(FVector(400, 0, 0));
+    AActor* Actor = Mesh->GetOwner();
 
     FWorldRenderGatherer Gatherer(*Renderer);
     FRenderScene Scene = MakeScene();
@@ -492,15 +500,9 @@ TEST_F(GLRendererTest, WorldComponentsAreDrawnUnlessHidden)
 TEST_F(GLRendererTest, TheGathererTakesBlendingFromTheMaterialAndShadowsFromTheComponent)
 {
     ASSERT_TRUE(StartEngineOnBareMap());
-    AActor* Actor = World()->SpawnActor<AActor>(FVector(400, 0, 0), FRotator::ZeroRotator);
-    ASSERT_NE(Actor, nullptr);
-    auto* Mesh = NewObject<UStaticMeshComponent>(Actor, FName("Body"));
-    Actor->SetRootComponent(Mesh);
-    Mesh->RegisterComponent();
-    Mesh->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath));
-    UMaterialInstanceDynamic* Material = Mesh->CreateDynamicMaterialInstance(0);
+    UMaterialInstanceDynamic* Material = nullptr;
+    UStaticMeshComponent* Mesh = SpawnCube(FLinearColor(0.9f, 0.6f, 0.02f, 0.7f), Material);
     ASSERT_NE(Material, nullptr);
-    Material->SetVectorParameterValue(FName("Color"), FLinearColor(0.9f, 0.6f, 0.02f, 0.7f));
 
     FWorldRenderGatherer Gatherer(*Renderer);
     FRenderScene Scene = MakeScene();
