@@ -1,7 +1,7 @@
 // BM_CourseBuild: the full course build with scenery (about 1,850 components: parts, pivots, texts
 // and lights, each created, attached, registered with the world and, on the next build, destroyed),
 // on the play level of a headless engine. The navigation build is not part of it.
-#include "GlimmerfenCourse.h"
+#include "GlimmerFen/Level/GlimmerfenCourse.h"
 
 #include "Core/Paths.h"
 #include "Framework/GameEngine.h"

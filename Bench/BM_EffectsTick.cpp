@@ -1,7 +1,7 @@
 // One game-thread frame with 200 live effect actors of 12 mesh particles each (a busy fight: bursts,
 // rings and arcs at once), headless on the play map. Every particle moves, spins, rescales and
 // recolours each frame. Target: at most 0.5 ms per frame.
-#include "GlimmerfenFX.h"
+#include "GlimmerFen/GlimmerfenFX.h"
 #include "Core/Log.h"
 #include "Core/Paths.h"
 #include "Framework/GameEngine.h"

@@ -9,8 +9,8 @@
 #include "Framework/GameEngine.h"
 #include "Framework/GameplayStatics.h"
 #include "Framework/World.h"
-#include "GlimmerFenCharacter.h"
-#include "GlimmerfenMeleeEnemy.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
+#include "GlimmerFen/Enemies/GlimmerfenMeleeEnemy.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The hero fighting three stand-in enemies on a flat floor, headless: a scripted loop of walking,
 // the three-step combo, the charged slash and the arcane bolt, with every hit's sparks, hit-stop
 // and shake. Reported per frame. Target: at most 50 us for the hero's own tick and animation.
-#include "GlimmerFenCharacter.h"
-#include "GlimmerfenProjectile.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
+#include "GlimmerFen/GlimmerfenProjectile.h"
 #include "Core/Paths.h"
 #include "Framework/BoxComponent.h"
 #include "Framework/CapsuleComponent.h"

@@ -1,5 +1,5 @@
 // Start-up synthesis: all 62 effects and the boss music, as the audio subsystem builds them.
-#include "Audio/GlimmerfenAudio.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
 
 #include <benchmark/benchmark.h>
 

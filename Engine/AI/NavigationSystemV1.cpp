@@ -18,7 +18,7 @@ class FNavigationWorldHook : public IWorldExtension
 {
 public:
     explicit FNavigationWorldHook(UNavigationSystemV1* InSystem) : System(InSystem) {}
-    void UpdateOverlaps(UWorld& World) override
+    void StepAfterActorTicks(UWorld& World) override
     {
         if (UNavigationSystemV1* S = System.Get())
             S->OnEndOfFrame(World);

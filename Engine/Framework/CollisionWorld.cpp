@@ -653,7 +653,7 @@ bool FCollisionWorld::FindFreeSpot(const UPrimitiveComponent& Primitive, FVector
     return false;
 }
 
-void FCollisionWorld::UpdateOverlaps(UWorld& World)
+void FCollisionWorld::StepAfterActorTicks(UWorld& World)
 {
     std::vector<FPhysicsBodyId> Moved;
     Scene.Step(World.GetDeltaSeconds(), FVector(0, 0, GravityZ), Moved);

@@ -102,7 +102,7 @@ public:
 
     // IWorldExtension: steps the simulation, moves simulated primitives, then recomputes the
     // overlaps of primitives whose transforms changed without a move.
-    void UpdateOverlaps(UWorld& World) override;
+    void StepAfterActorTicks(UWorld& World) override;
     void OnWorldTearDown(UWorld& World) override;
 
 private:

@@ -279,7 +279,7 @@ void UWorld::Tick(float InRealDeltaSeconds)
     if (!bPaused)
         TimerManager.Tick(DeltaSeconds);
     for (const auto& E : Extensions)
-        E->UpdateOverlaps(*this);
+        E->StepAfterActorTicks(*this);
 
     bTicking = false;
     FlushPendingFrees();

@@ -35,8 +35,10 @@ class IWorldExtension
 {
 public:
     virtual ~IWorldExtension() = default;
-    // After the actor ticks and the kill-height check: update overlaps, step physics.
-    virtual void UpdateOverlaps(UWorld& World) {}
+    // Once a frame, after the actor ticks, the kill-height check and the timers, in the order the
+    // extensions were added: the collision world steps physics and updates overlaps, the audio
+    // device updates its listener and voices, navigation rebuilds what changed.
+    virtual void StepAfterActorTicks(UWorld& World) {}
     // The world is being torn down: release everything that belongs to it.
     virtual void OnWorldTearDown(UWorld& World) {}
 };

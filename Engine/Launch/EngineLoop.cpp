@@ -4,6 +4,7 @@
 #include "Core/ModuleManager.h"
 #include "Core/Paths.h"
 #include "Core/PlatformTime.h"
+#include "Audio/SDLAudioDevice.h"
 #include "Framework/Audio/AudioDevice.h"
 #include "Framework/GameEngine.h"
 #include "Framework/PlayerController.h"
@@ -24,6 +25,21 @@
 #include <vector>
 
 DEFINE_LOG_CATEGORY_STATIC(LogLaunch, Log, All);
+
+void StartAudioForLaunch(bool bHeadless)
+{
+    if (!bHeadless)
+    {
+        FString Error;
+        if (FAudioDevice::Startup(EAudioDeviceMode::Speakers, &Error, std::make_unique<FSDLAudioDevice>()))
+        {
+            GF_LOG(LogAudio, Log, "Audio output: %s, %d Hz stereo.", *FAudioDevice::Get()->GetOutputName(), FAudioMixer::SampleRate);
+            return;
+        }
+        GF_LOG(LogAudio, Log, "No audio device (%s); running silent.", *Error);
+    }
+    FAudioDevice::Startup(EAudioDeviceMode::Headless);
+}
 
 namespace
 {
@@ -125,7 +141,7 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
     }
 
     FModuleManager::Get().StartupModules();
-    FAudioDevice::StartupForLaunch(Options.bHeadless);
+    StartAudioForLaunch(Options.bHeadless);
     GF_LOG(LogLaunch, Log, "%s starting (content %s, user files %s).", *FModuleManager::GetTargetName(), *FPaths::ContentDir(), *FPaths::UserDir());
 
     auto* Engine = NewObject<UGameEngine>(nullptr, FName("GameEngine"));

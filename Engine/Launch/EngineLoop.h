@@ -8,6 +8,11 @@
 
 class UGameEngine;
 
+// Starts the process's audio device: the sound card through SDL in a windowed run, the headless
+// offline device otherwise; when the sound card cannot be opened one line is logged and the run is
+// silent (headless device).
+void StartAudioForLaunch(bool bHeadless);
+
 class FEngineLoop
 {
 public:

@@ -1,4 +1,4 @@
-#include "GlimmerFenGameMode.h"
+#include "GlimmerFen/GlimmerFenGameMode.h"
 
 GF_IMPLEMENT_CLASS(AGlimmerFenGameMode, "/Script/GlimmerFen")
 

@@ -1,6 +1,6 @@
-#include "GlimmerFenPlayerController.h"
+#include "GlimmerFen/GlimmerFenPlayerController.h"
 
-#include "GlimmerFen.h"
+#include "GlimmerFen/GlimmerFen.h"
 #include "Framework/LocalPlayer.h"
 #include "Input/EnhancedInputSubsystem.h"
 #include "Input/InputMappingContext.h"

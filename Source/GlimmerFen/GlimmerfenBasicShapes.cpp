@@ -1,4 +1,4 @@
-#include "GlimmerfenBasicShapes.h"
+#include "GlimmerFen/GlimmerfenBasicShapes.h"
 
 #include "Framework/Assets/BasicShapes.h"
 #include "Framework/Assets/MaterialInterface.h"

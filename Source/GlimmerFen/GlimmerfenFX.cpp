@@ -1,6 +1,6 @@
-#include "GlimmerfenFX.h"
+#include "GlimmerFen/GlimmerfenFX.h"
 
-#include "GlimmerfenBasicShapes.h"
+#include "GlimmerFen/GlimmerfenBasicShapes.h"
 
 #include "Core/Math/MathUtility.h"
 #include "Core/Text.h"

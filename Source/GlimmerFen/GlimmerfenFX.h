@@ -12,9 +12,9 @@
 #include "Core/Math/Vector.h"
 #include "Core/String.h"
 #include "Framework/Actor.h"
-#include "GlimmerfenFXParticle.h"
-#include "GlimmerfenFXParticleParams.h"
-#include "GlimmerfenFXShape.h"
+#include "GlimmerFen/GlimmerfenFXParticle.h"
+#include "GlimmerFen/GlimmerfenFXParticleParams.h"
+#include "GlimmerFen/GlimmerfenFXShape.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "GlimmerfenFXParticle.h"
+#include "GlimmerFen/GlimmerfenFXParticle.h"
 
 #include "Framework/Assets/MaterialInstanceDynamic.h"
 #include "Framework/StaticMeshComponent.h"

@@ -5,7 +5,7 @@
 #include "Core/Math/LinearColor.h"
 #include "Core/Math/Rotator.h"
 #include "Core/Math/Vector.h"
-#include "GlimmerfenFXShape.h"
+#include "GlimmerFen/GlimmerfenFXShape.h"
 
 struct FGlimmerfenFXParticleParams
 {

@@ -1,6 +1,6 @@
 // The stock effects: static spawn functions of AGlimmerfenFX. Each spawns one effect actor and fills
 // it in the same call; the actor then animates itself away.
-#include "GlimmerfenFX.h"
+#include "GlimmerFen/GlimmerfenFX.h"
 
 #include "Core/Math/MathUtility.h"
 #include "Core/Math/RotationMatrix.h"

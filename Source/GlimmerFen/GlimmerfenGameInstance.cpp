@@ -1,10 +1,10 @@
-#include "GlimmerfenGameInstance.h"
+#include "GlimmerFen/GlimmerfenGameInstance.h"
 
 #include "Core/Log.h"
 #include "Framework/Character.h"
 #include "Framework/GameplayStatics.h"
 #include "Framework/MapLoader.h"
-#include "GlimmerfenSaveGame.h"
+#include "GlimmerFen/GlimmerfenSaveGame.h"
 
 #include <algorithm>
 

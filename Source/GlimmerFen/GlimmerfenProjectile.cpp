@@ -1,9 +1,9 @@
-#include "GlimmerfenProjectile.h"
+#include "GlimmerFen/GlimmerfenProjectile.h"
 
-#include "GlimmerfenBasicShapes.h"
+#include "GlimmerFen/GlimmerfenBasicShapes.h"
 
-#include "Audio/GlimmerfenAudio.h"
-#include "GlimmerfenFX.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
+#include "GlimmerFen/GlimmerfenFX.h"
 #include "Core/Math/MathUtility.h"
 #include "Core/Math/RotationMatrix.h"
 #include "Framework/Assets/BasicShapes.h"
@@ -216,7 +216,7 @@ void AGlimmerfenProjectile::LifeSpanExpired()
         bExploded = true;
         const FVector Location = GetActorLocation();
         AGlimmerfenFX::SpawnBurst(this, Location, BoltColor, 8, 200.f, 0.1f, 0.35f, 0.f, 0.f, EGlimmerfenFXShape::Sphere);
-        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 16, Location, 1.f, 1.f);
+        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::BoltFizzle, Location, 1.f, 1.f);
     }
     Super::LifeSpanExpired();
 }
@@ -291,6 +291,6 @@ void AGlimmerfenProjectile::Explode(const FVector& Point, const FVector& Normal,
     AGlimmerfenFX::SpawnBurst(this, Point, FLinearColor::White, 6, 300.f, 0.16f, 0.25f, 0.f, 0.f, EGlimmerfenFXShape::Sphere);
     AGlimmerfenFX::SpawnRing(this, Point + N * 4.0, BoltColor, 20.f, SplashRadius, 0.3f, 0.14f, 16, FRotationMatrix::MakeFromZ(N).Rotator());
     AGlimmerfenFX::SpawnFlash(this, Point + N * 30.0, BoltColor, 160.f, 600.f, 0.2f);
-    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, 15, Point, 1.f, 1.f);
+    UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::BoltExplode, Point, 1.f, 1.f);
     Destroy();
 }

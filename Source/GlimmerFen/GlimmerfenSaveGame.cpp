@@ -1,4 +1,4 @@
-#include "GlimmerfenSaveGame.h"
+#include "GlimmerFen/GlimmerfenSaveGame.h"
 
 GF_IMPLEMENT_CLASS(UGlimmerfenSaveGame, "/Script/GlimmerFen")
 

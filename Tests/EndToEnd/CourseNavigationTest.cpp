@@ -3,7 +3,7 @@
 #include "Shared/EngineFixture.h"
 
 #include "AI/NavigationSystemV1.h"
-#include "GlimmerfenCourse.h"
+#include "GlimmerFen/Level/GlimmerfenCourse.h"
 
 class CourseNavigationTest : public FEngineFixture
 {

@@ -2,9 +2,9 @@
 // combo kills an enemy, a slam hurts, death reloads the progress saved at a campfire.
 #include "Shared/EngineFixture.h"
 
-#include "GlimmerFenCharacter.h"
-#include "GlimmerfenGameInstance.h"
-#include "GlimmerfenSaveGame.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
+#include "GlimmerFen/GlimmerfenGameInstance.h"
+#include "GlimmerFen/GlimmerfenSaveGame.h"
 #include "Framework/CapsuleComponent.h"
 #include "Framework/CharacterMovementComponent.h"
 #include "Framework/DamageType.h"

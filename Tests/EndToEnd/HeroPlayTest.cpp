@@ -1,7 +1,7 @@
 // The hero in the play level, driven through the same input path the devices use.
 #include "Shared/EngineFixture.h"
 
-#include "GlimmerFenCharacter.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
 #include "Framework/CharacterMovementComponent.h"
 #include "Framework/GameplayStatics.h"
 #include "Framework/PlayerCameraManager.h"

@@ -4,7 +4,7 @@
 
 #include "Shared/EngineFixture.h"
 
-#include "GlimmerfenFX.h"
+#include "GlimmerFen/GlimmerfenFX.h"
 #include "Framework/StaticMeshComponent.h"
 
 #include <vector>

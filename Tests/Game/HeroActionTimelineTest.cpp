@@ -1,6 +1,6 @@
 #include "HeroCombatFixture.h"
 
-#include "GlimmerfenProjectile.h"
+#include "GlimmerFen/GlimmerfenProjectile.h"
 #include "Framework/CharacterMovementComponent.h"
 #include "Framework/World.h"
 

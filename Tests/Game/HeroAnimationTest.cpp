@@ -1,6 +1,6 @@
 #include "Shared/EngineFixture.h"
 
-#include "GlimmerFenCharacter.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
 #include "Framework/CharacterMovementComponent.h"
 #include "Framework/StaticMeshComponent.h"
 

@@ -1,6 +1,6 @@
 #include "HeroCombatFixture.h"
 
-#include "GlimmerfenProjectile.h"
+#include "GlimmerFen/GlimmerfenProjectile.h"
 #include "Framework/CameraComponent.h"
 #include "Framework/SphereComponent.h"
 #include "Framework/StaticMeshComponent.h"

@@ -5,7 +5,7 @@
 
 #include "Shared/EngineFixture.h"
 
-#include "GlimmerFenCharacter.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
 #include "Framework/BoxComponent.h"
 #include "Framework/CapsuleComponent.h"
 #include "Framework/Controller.h"

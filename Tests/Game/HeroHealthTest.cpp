@@ -1,7 +1,7 @@
 #include "HeroCombatFixture.h"
 
-#include "GlimmerfenFX.h"
-#include "GlimmerfenGameInstance.h"
+#include "GlimmerFen/GlimmerfenFX.h"
+#include "GlimmerFen/GlimmerfenGameInstance.h"
 #include "Core/Log.h"
 #include "Core/LogCapture.h"
 #include "Framework/CharacterMovementComponent.h"

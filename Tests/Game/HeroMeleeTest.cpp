@@ -1,6 +1,6 @@
 #include "HeroCombatFixture.h"
 
-#include "GlimmerfenMeleeEnemy.h"
+#include "GlimmerFen/Enemies/GlimmerfenMeleeEnemy.h"
 
 #include "Framework/World.h"
 

@@ -1,7 +1,7 @@
 #include "Shared/EngineFixture.h"
 
-#include "GlimmerFenCharacter.h"
-#include "GlimmerfenFX.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
+#include "GlimmerFen/GlimmerfenFX.h"
 #include "Framework/CharacterMovementComponent.h"
 #include "Framework/PlayerController.h"
 

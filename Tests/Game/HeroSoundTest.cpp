@@ -1,7 +1,7 @@
 #include "Shared/AudioFixture.h"
 
-#include "Audio/GlimmerfenAudio.h"
-#include "GlimmerFenCharacter.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
 #include "Framework/Audio/AudioComponent.h"
 #include "Framework/CharacterMovementComponent.h"
 #include "Framework/DamageType.h"

@@ -1,8 +1,8 @@
 #include "Shared/EngineFixture.h"
 
-#include "GlimmerFen.h"
-#include "GlimmerFenGameMode.h"
-#include "GlimmerFenPlayerController.h"
+#include "GlimmerFen/GlimmerFen.h"
+#include "GlimmerFen/GlimmerFenGameMode.h"
+#include "GlimmerFen/GlimmerFenPlayerController.h"
 #include "Core/ModuleManager.h"
 #include "Framework/GameInstance.h"
 #include "Framework/LocalPlayer.h"

@@ -1,7 +1,7 @@
 #include "Shared/EngineFixture.h"
 
-#include "GlimmerfenGameInstance.h"
-#include "GlimmerfenSaveGame.h"
+#include "GlimmerFen/GlimmerfenGameInstance.h"
+#include "GlimmerFen/GlimmerfenSaveGame.h"
 #include "Core/Log.h"
 #include "Core/Paths.h"
 #include "Framework/Character.h"

@@ -1,7 +1,6 @@
 #include "Framework/Audio/AudioDevice.h"
 
 #include "Audio/OfflineAudioDevice.h"
-#include "Audio/SDLAudioDevice.h"
 #include "Framework/Actor.h"
 #include "Framework/Audio/AudioComponent.h"
 #include "Framework/Audio/SoundAttenuation.h"
@@ -23,7 +22,7 @@ std::unique_ptr<FAudioDevice> GAudioDevice;
 class FAudioWorldExtension : public IWorldExtension
 {
 public:
-    void UpdateOverlaps(UWorld& World) override
+    void StepAfterActorTicks(UWorld& World) override
     {
         if (FAudioDevice* Device = FAudioDevice::Get())
             Device->UpdateWorld(World);
@@ -39,16 +38,22 @@ public:
 
 FAudioDevice* FAudioDevice::Get() { return GAudioDevice.get(); }
 
-bool FAudioDevice::Startup(EAudioDeviceMode Mode, FString* OutError)
+bool FAudioDevice::Startup(EAudioDeviceMode Mode, FString* OutError, std::unique_ptr<IAudioOutputDevice> SoundCard)
 {
     Shutdown();
     std::unique_ptr<FAudioDevice> Device(new FAudioDevice());
     Device->Mode = Mode;
     Device->Mixer = std::make_unique<FAudioMixer>();
     if (Mode == EAudioDeviceMode::Speakers)
-        Device->Output = std::make_unique<FSDLAudioDevice>();
+        Device->Output = std::move(SoundCard);
     else
         Device->Output = std::make_unique<FOfflineAudioDevice>();
+    if (!Device->Output)
+    {
+        if (OutError)
+            *OutError = "no sound card output was given";
+        return false;
+    }
     FString Error;
     if (!Device->Output->Open(*Device->Mixer, Error))
     {
@@ -60,20 +65,7 @@ bool FAudioDevice::Startup(EAudioDeviceMode Mode, FString* OutError)
     return true;
 }
 
-void FAudioDevice::StartupForLaunch(bool bHeadless)
-{
-    if (!bHeadless)
-    {
-        FString Error;
-        if (Startup(EAudioDeviceMode::Speakers, &Error))
-        {
-            GF_LOG(LogAudio, Log, "Audio output: %s, %d Hz stereo.", *GAudioDevice->Output->GetName(), FAudioMixer::SampleRate);
-            return;
-        }
-        GF_LOG(LogAudio, Log, "No audio device (%s); running silent.", *Error);
-    }
-    Startup(EAudioDeviceMode::Headless);
-}
+FString FAudioDevice::GetOutputName() const { return Output ? Output->GetName() : FString("none"); }
 
 void FAudioDevice::Shutdown()
 {

@@ -53,12 +53,13 @@ public:
 
     // The running device, or null when sound is off.
     static FAudioDevice* Get();
-    // Starts the device (replacing a running one). False, with nothing started, when the output
-    // cannot be opened.
-    static bool Startup(EAudioDeviceMode Mode, FString* OutError = nullptr);
-    // The launcher's start-up: the sound card in a windowed run, Headless otherwise; when the sound
-    // card cannot be opened one line is logged and the run is silent (Headless).
-    static void StartupForLaunch(bool bHeadless);
+    // Starts the device (replacing a running one). Manual and Headless make the offline device;
+    // Speakers plays through SoundCard, the output the launcher picked (the engine's framework never
+    // names a device backend). False, with nothing started, when the output is missing or cannot be
+    // opened.
+    static bool Startup(EAudioDeviceMode Mode, FString* OutError = nullptr, std::unique_ptr<IAudioOutputDevice> SoundCard = nullptr);
+    // The name of the running output ("offline", "SDL: ..."), for the launcher's log line.
+    FString GetOutputName() const;
     static void Shutdown();
 
     ~FAudioDevice();

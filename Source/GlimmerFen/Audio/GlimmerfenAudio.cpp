@@ -1,7 +1,7 @@
 // The audio subsystem, the synthesised wave and its generator.
-#include "GlimmerfenAudio.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
 
-#include "GlimmerFen.h"
+#include "GlimmerFen/GlimmerFen.h"
 #include "Core/Math/MathUtility.h"
 #include "Core/PlatformTime.h"
 #include "Framework/Actor.h"
@@ -109,8 +109,6 @@ constexpr const char* LoopCues[] = {
     "/Game/StarterContent/Audio/Starter_Background_Cue.Starter_Background_Cue",
     "/Game/StarterContent/Audio/Starter_Music_Cue.Starter_Music_Cue",
 };
-constexpr EGlimmerfenLoop MenuMusicLoop = 2;
-constexpr EGlimmerfenLoop BossMusicLoop = 3;
 
 USoundAttenuation* MakeAttenuation(UObject* Outer, float InnerRadius, float Falloff)
 {
@@ -191,9 +189,10 @@ void UGlimmerfenAudioSubsystem::StaticReflect(UClass& C)
 FGlimmerfenSoundSettings UGlimmerfenAudioSubsystem::GetSoundSettings(EGlimmerfenSound Sound)
 {
     FGlimmerfenSoundSettings S;
-    if (Sound >= GlimmerfenSoundCount)
+    const size_t Id = size_t(Sound);
+    if (Id >= size_t(GlimmerfenSoundCount))
         return S;
-    const FCatalogueRow& Row = Catalogue[Sound];
+    const FCatalogueRow& Row = Catalogue[Id];
     S.Volume = Row.Volume;
     S.PitchJitter = Row.PitchJitter;
     S.bFar = Row.bFar;
@@ -250,7 +249,7 @@ void UGlimmerfenAudioSubsystem::BuildSounds()
     }
     LoopSounds.assign(GlimmerfenLoopCount, nullptr);
     GlimmerfenSynth::BuildBossMusic(GlimmerfenSynthRate, Samples);
-    LoopSounds[BossMusicLoop] = MakeWave(Samples, true);
+    LoopSounds[size_t(EGlimmerfenLoop::BossMusic)] = MakeWave(Samples, true);
 }
 
 void UGlimmerfenAudioSubsystem::LoadStarterCues()
@@ -304,16 +303,17 @@ UAudioComponent* UGlimmerfenAudioSubsystem::PlayLoopAtLocation(const UObject* Wo
 
 void UGlimmerfenAudioSubsystem::PlaySfx(const UObject* WorldContextObject, EGlimmerfenSound Sound, const FVector* Location, float Volume, float Pitch)
 {
-    if (Sound >= SfxSounds.size() || !SfxSounds[Sound])
+    const size_t Id = size_t(Sound);
+    if (Id >= SfxSounds.size() || !SfxSounds[Id])
         return;
     UWorld* World = UWorld::FromContext(WorldContextObject);
     if (!World)
         return;
     const FGlimmerfenSoundSettings Settings = GetSoundSettings(Sound);
     const double Now = Clock ? Clock() : FPlatformTime::Seconds();
-    if (Settings.MinInterval > 0.f && Now - LastPlayTimes[Sound] < Settings.MinInterval)
+    if (Settings.MinInterval > 0.f && Now - LastPlayTimes[Id] < Settings.MinInterval)
         return;
-    LastPlayTimes[Sound] = Now;
+    LastPlayTimes[Id] = Now;
 
     const bool bSpatialize = Location && !Settings.b2D;
     const FVector Where = Location ? *Location : FVector::ZeroVector;
@@ -322,14 +322,14 @@ void UGlimmerfenAudioSubsystem::PlaySfx(const UObject* WorldContextObject, EGlim
     const float FinalVolume = Settings.Volume * Volume;
     const float FinalPitch = Pitch * (1.f + Settings.PitchJitter * (2.f * U - 1.f));
 
-    if (UAudioComponent* C = SpawnSound(World, WorldContextObject, SfxSounds[Sound], bSpatialize, Where,
+    if (UAudioComponent* C = SpawnSound(World, WorldContextObject, SfxSounds[Id], bSpatialize, Where,
                                         Settings.bFar ? FarAttenuation : NearAttenuation, Settings.b2D, true))
     {
         C->SetVolumeMultiplier(FinalVolume);
         C->SetPitchMultiplier(FinalPitch);
         C->Play(0.f);
     }
-    if (USoundBase* Layer = Sound < SfxLayers.size() ? SfxLayers[Sound] : nullptr)
+    if (USoundBase* Layer = Id < SfxLayers.size() ? SfxLayers[Id] : nullptr)
         if (UAudioComponent* C = SpawnSound(World, WorldContextObject, Layer, bSpatialize, Where, FarAttenuation, Settings.b2D, true))
         {
             C->SetVolumeMultiplier(FinalVolume * 0.7f);
@@ -341,7 +341,7 @@ void UGlimmerfenAudioSubsystem::PlaySfx(const UObject* WorldContextObject, EGlim
 UAudioComponent* UGlimmerfenAudioSubsystem::StartLoop(const UObject* WorldContextObject, EGlimmerfenLoop Loop, USceneComponent* AttachTo,
                                                       const FVector* Location, float Volume, float FadeIn)
 {
-    USoundBase* Sound = Loop < LoopSounds.size() ? LoopSounds[Loop] : nullptr;
+    USoundBase* Sound = size_t(Loop) < LoopSounds.size() ? LoopSounds[size_t(Loop)] : nullptr;
     UWorld* World = UWorld::FromContext(WorldContextObject);
     if (!Sound || !World)
         return nullptr;
@@ -354,7 +354,7 @@ UAudioComponent* UGlimmerfenAudioSubsystem::StartLoop(const UObject* WorldContex
     else
         bSpatialize = false;
 
-    UAudioComponent* C = SpawnSound(World, WorldContextObject, Sound, bSpatialize, Where, NearAttenuation, Loop == MenuMusicLoop, false);
+    UAudioComponent* C = SpawnSound(World, WorldContextObject, Sound, bSpatialize, Where, NearAttenuation, Loop == EGlimmerfenLoop::MenuMusic, false);
     if (!C)
         return nullptr;
     if (AttachTo)

@@ -26,10 +26,82 @@ class USoundBase;
 class USoundClass;
 class UWorld;
 
-// The id of one synthesised effect, 0 to 61 (see the catalogue in GlimmerfenAudio.cpp).
-using EGlimmerfenSound = uint8;
-// The id of a looping sound: 0 campfire crackle, 1 course ambience, 2 menu music, 3 boss music.
-using EGlimmerfenLoop = uint8;
+// The synthesised effects, one byte each; the values are the catalogue's ids (the playback settings
+// of each are in the catalogue in GlimmerfenAudio.cpp).
+enum class EGlimmerfenSound : uint8
+{
+    Footstep = 0,             // hero footsteps; light landing (pitch 1.4)
+    Jump = 1,                 // hero jump from the ground
+    DoubleJump = 2,           // hero double jump
+    HardLanding = 3,          // hero hard landing
+    SwordSwing = 4,           // sword swing, first and second slash
+    SwordSwingFinisher = 5,   // sword swing, third slash
+    MeleeHit = 6,             // melee hit on a target
+    HeavyHit = 7,             // heavy hit (third slash or charged slash)
+    GroundSlam = 8,           // third-slash ground slam
+    ChargeStart = 9,          // charge starts
+    ChargeFull = 10,          // charge fully reached
+    ChargedSlash = 11,        // charged slash released
+    Dash = 12,                // dash
+    Heal = 13,                // heal
+    BoltCast = 14,            // bolt cast
+    BoltExplode = 15,         // bolt explodes
+    BoltFizzle = 16,          // bolt fizzles at the end of its life
+    ProjectileCut = 17,       // the sword destroys an enemy projectile
+    HeroHurt = 18,            // hero hurt; also at death with pitch 0.8
+    HeroDeath = 19,           // hero death jingle (2D)
+    EnemyAlert = 20,          // enemy alerted
+    EnemyHurt = 21,           // enemy hurt
+    EnemyDeath = 22,          // enemy death (not the boss)
+    MeleeWindUp = 23,         // melee enemy attack wind-up
+    MeleeSlam = 24,           // melee enemy slam impact
+    MeleeCharge = 25,         // melee enemy charge start
+    EnemyStagger = 26,        // enemy staggered; melee enemy stunned against a wall
+    MeleeRoar = 27,           // melee enemy roar
+    RangedWindUp = 28,        // ranged enemy attack wind-up
+    ProjectileLaunch = 29,    // enemy projectile launched
+    ProjectileBurst = 30,     // enemy projectile bursts
+    RangedHop = 31,           // ranged enemy hop
+    BossSlamTelegraph = 32,   // boss slam telegraph
+    BossSlam = 33,            // boss slam impact (explosion cue layered)
+    BossShockwave = 34,       // boss shockwave
+    BossVolleyTelegraph = 35, // boss volley telegraph
+    BossRoar = 36,            // boss roar
+    BossSummon = 37,          // boss summons minions
+    BossDeath = 38,           // boss death (explosion cue layered)
+    CampfireLit = 39,         // campfire lit by the hero
+    CrateHit = 40,            // crate wall struck
+    CrateBreak = 41,          // crate wall breaks (collapse cue layered)
+    RuneSwitch = 42,          // crystal rune switch activated
+    GateMove = 43,            // gate mover target changed
+    GateStop = 44,            // gate reaches its end position
+    Mushroom = 45,            // bounce mushroom
+    WaterSplash = 46,         // hero falls into water
+    Respawn = 47,             // hero respawned (2D)
+    FloeStep = 48,            // hero steps onto an ice floe
+    FloeBreak = 49,           // ice floe breaks
+    Thorns = 50,              // thorn patch hurts the hero
+    HeavyStrike = 51,         // heavy strike: melee charge hit, hammer hit
+    VentWarning = 52,         // fire vent warning
+    VentBurst = 53,           // fire vent burst
+    BossIntro = 54,           // boss intro
+    EndScreenOpen = 55,       // end screen opens (2D)
+    Fireworks = 56,           // victory fireworks
+    ButtonHover = 57,         // menu button hovered (2D)
+    ButtonClick = 58,         // menu button clicked; end screen dismissed (2D)
+    Spare = 59,               // synthesised but not played by the game
+    CooldownReady = 60,       // a cooldown is ready (2D)
+    CampfireChime = 61,       // campfire activation chime (2D)
+};
+
+// The looping sounds.
+enum class EGlimmerfenLoop : uint8
+{
+    CampfireFire = 0,    // campfire crackle (starter cue)
+    CourseAmbience = 1,  // the course's ambient bed (starter cue)
+    MenuMusic = 2,       // the main menu's music (starter cue)
+    BossMusic = 3,       // the synthesised boss music
+};
 
 constexpr int32 GlimmerfenSoundCount = 62;
 constexpr int32 GlimmerfenLoopCount = 4;

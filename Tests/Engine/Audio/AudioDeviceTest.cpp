@@ -1,6 +1,7 @@
 #include "Audio/AudioMixer.h"
 #include "Audio/SDLAudioDevice.h"
 #include "Framework/Audio/AudioDevice.h"
+#include "Launch/EngineLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,13 @@ TEST(AudioDevice, StartupModesAndShutdown)
     ASSERT_NE(FAudioDevice::Get(), nullptr);
     EXPECT_NE(FAudioDevice::Get()->GetOfflineDevice(), nullptr);
     ASSERT_TRUE(FAudioDevice::Startup(EAudioDeviceMode::Headless));  // replaces the running one
+    EXPECT_FALSE(FAudioDevice::Startup(EAudioDeviceMode::Speakers));  // the sound card must be given
+    EXPECT_EQ(FAudioDevice::Get(), nullptr);
+    ASSERT_TRUE(FAudioDevice::Startup(EAudioDeviceMode::Headless));
     EXPECT_EQ(FAudioDevice::Get()->GetMode(), EAudioDeviceMode::Headless);
     FAudioDevice::Shutdown();
     EXPECT_EQ(FAudioDevice::Get(), nullptr);
-    FAudioDevice::StartupForLaunch(true);
+    StartAudioForLaunch(true);
     ASSERT_NE(FAudioDevice::Get(), nullptr);
     EXPECT_EQ(FAudioDevice::Get()->GetMode(), EAudioDeviceMode::Headless);
     FAudioDevice::Shutdown();

@@ -1,6 +1,6 @@
 #include "InputTestFixture.h"
 
-#include "GlimmerFenPlayerController.h"
+#include "GlimmerFen/GlimmerFenPlayerController.h"
 #include "Framework/Assets/AssetManager.h"
 #include "Object/ObjectLoading.h"
 

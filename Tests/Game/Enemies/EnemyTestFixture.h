@@ -1,0 +1,128 @@
+// Shared pieces of the enemy tests: a flat test map whose player pawn is the hero, box geometry for
+// walls, an enemy subclass that records its content events, and a stepper on an exactly
+// representable delta so that world times land on the values the tests name.
+#pragma once
+
+#include "Shared/EngineFixture.h"
+
+#include "AI/NavigationSystemV1.h"
+#include "Framework/Assets/BasicShapes.h"
+#include "Framework/Assets/StaticMesh.h"
+#include "Framework/CapsuleComponent.h"
+#include "Framework/CharacterMovementComponent.h"
+#include "Framework/GameplayStatics.h"
+#include "Framework/StaticMeshActor.h"
+#include "Framework/StaticMeshComponent.h"
+#include "GlimmerFen/GlimmerFenCharacter.h"
+#include "GlimmerFen/Enemies/GlimmerfenEnemyBase.h"
+#include "GlimmerFen/Enemies/GlimmerfenMeleeEnemy.h"
+#include "Object/ObjectLoading.h"
+
+#include <string>
+#include <vector>
+
+// A brute that records the content events it raises, in order.
+class AEnemyEventRecorder : public AGlimmerfenMeleeEnemy
+{
+    GF_CLASS(AEnemyEventRecorder, AGlimmerfenMeleeEnemy)
+public:
+    std::vector<std::string> Events;
+    std::vector<float> DamagedAmounts;
+    // Also receives the events, for a test that reads them after the enemy has been freed.
+    std::vector<std::string>* EventSink = nullptr;
+    void Record(const char* Event)
+    {
+        Events.push_back(Event);
+        if (EventSink)
+            EventSink->push_back(Event);
+    }
+    void OnEnemyAlerted(APawn*) override { Record("Alerted"); }
+    void OnEnemyDamaged(float Damage, AActor*) override
+    {
+        Record("Damaged");
+        DamagedAmounts.push_back(Damage);
+    }
+    void OnEnemyDied() override { Record("Died"); }
+    void Configure(float Radius, float HalfHeight, const FVector& ModelScale) { ConfigureBody(Radius, HalfHeight, ModelScale); }
+};
+
+// A pawn that is neither the hero nor an enemy, for the slam's "every pawn" rule; it counts damage.
+class AEnemyTestDummyPawn : public ACharacter
+{
+    GF_CLASS(AEnemyTestDummyPawn, ACharacter)
+public:
+    float DamageTaken = 0.f;
+    int32 Hits = 0;
+    float TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent, AController* EventInstigator, AActor* DamageCauser) override
+    {
+        const float Taken = Super::TakeDamage(DamageAmount, DamageEvent, EventInstigator, DamageCauser);
+        DamageTaken += Taken;
+        ++Hits;
+        return Taken;
+    }
+};
+
+class FEnemyTest : public FEngineFixture
+{
+protected:
+    static constexpr float Dt = 1.f / 64.f;  // s, exact in binary
+
+    void SetUp() override
+    {
+        FEngineFixture::SetUp();
+        WriteContentFile("Maps/L_EnemyTest.json", R"({
+          "WorldSettings": { "DefaultGameMode": "GlimmerFenGameMode", "KillZ": -5000 },
+          "GameMode": { "DefaultPawnClass": "GlimmerFenCharacter", "PlayerControllerClass": "GlimmerFenPlayerController" },
+          "Actors": [ { "Class": "PlayerStart", "Name": "Start", "Location": [-3000, 0, 120] } ]
+        })");
+        ASSERT_TRUE(StartEngine("/Game/Maps/L_EnemyTest"));
+        Floor = AddBox(FVector(0, 0, -50), FVector(100, 100, 1));
+        Hero = Cast<AGlimmerFenCharacter>(UGameplayStatics::GetPlayerPawn(World(), 0));
+        ASSERT_NE(Hero, nullptr);
+    }
+
+    // A box of level geometry: the basic cube (100 cm) scaled, centred at Center.
+    AStaticMeshActor* AddBox(const FVector& Center, const FVector& Scale)
+    {
+        auto* Box = World()->SpawnActor<AStaticMeshActor>(Center);
+        Box->GetStaticMeshComponent()->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath));
+        Box->SetActorScale3D(Scale);
+        return Box;
+    }
+
+    template <class T = AGlimmerfenMeleeEnemy>
+    T* SpawnEnemy(const FVector& Location, float Yaw = 0.f)
+    {
+        return World()->SpawnActor<T>(Location, FRotator(0, Yaw, 0));
+    }
+
+    // Standing height of a brute's capsule centre on the floor.
+    static constexpr double BruteZ = 113.0;
+
+    void PlaceHero(const FVector& Location)
+    {
+        Hero->SetActorLocation(Location, false, nullptr, ETeleportType::TeleportPhysics);
+        Hero->GetCharacterMovement()->Velocity = FVector::ZeroVector;
+    }
+
+    void Step(int32 Frames = 1) { Tick(Frames, Dt); }
+
+    // Steps until Done holds or MaxSeconds of game time pass; true when it held.
+    template <class F>
+    bool StepUntil(F&& Done, double MaxSeconds)
+    {
+        const int32 Frames = int32(MaxSeconds / Dt) + 1;
+        for (int32 I = 0; I < Frames; ++I)
+        {
+            if (Done())
+                return true;
+            Step();
+        }
+        return Done();
+    }
+
+    double Now() const { return World()->GetTimeSeconds(); }
+
+    AStaticMeshActor* Floor = nullptr;
+    AGlimmerFenCharacter* Hero = nullptr;
+};
