@@ -409,12 +409,15 @@ FMat4 MakeViewProj(const FRenderView& V, float Aspect, float& OutTanH, float& Ou
 constexpr int32 ShadowCascadeTexels = 1024;
 constexpr float ShadowNearEnd = 3000.f;   // cm from the eye
 constexpr float ShadowFarEnd = 25000.f;   // cm from the eye
-// Casters smaller than this many shadow texels across are left out of a cascade (near, far): a far
-// shape of two texels throws no more than a faint blur.
-constexpr float MinShadowCasterTexels[2] = {1.f, 2.f};
+// Casters whose middle width (of their three widths along their own axes) is under this many shadow
+// texels are left out of a cascade (near, far): a post or a twig that thin throws no more than a
+// faint line, while a board thin only one way still casts its broad shadow.
+constexpr float MinShadowCasterTexels[2] = {1.f, 3.f};
 // A caster draws with the distant version a view would use for a shape this many times its size in
 // texels: shadows are filtered soft, so a coarser outline does not show.
-constexpr float ShadowDetailScale = 0.5f;
+constexpr float ShadowDetailScale = 0.35f;
+// cm along the sunlight: the longest shadow a caster throws onto something in view.
+constexpr float ShadowReach = 20000.f;
 
 float Dot(const FRenderVec3& A, const FRenderVec3& B) { return A.X * B.X + A.Y * B.Y + A.Z * B.Z; }
 FRenderVec3 Cross(const FRenderVec3& A, const FRenderVec3& B) { return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X}; }
@@ -495,6 +498,7 @@ struct FGPUMesh
     GLsizei IndexCount = 0;
     FRenderMeshId Distant = 0;  // drawn instead below SwitchPixels of screen height
     float SwitchPixels = 0.f;
+    float Extent[3] = {0.f, 0.f, 0.f};  // cm: the largest distance of a vertex from the origin along x, y, z
 };
 
 // Depth slices of the opaque instances, drawn nearest first (each costs up to one draw per mesh).
@@ -626,7 +630,10 @@ struct FGLRenderer::FImpl
     void SortOpaqueFrontToBack();
     // Draws the shadow-casting instances into both cascades of the sun's shadow map (cleared to
     // "lit" when the sun casts no shadows) and sets ShadowTexture0/1.
-    void DrawSunShadows(const FRenderScene& Scene, float Aspect, float TanH, float TanV);
+    void DrawSunShadows(const FRenderScene& Scene, const FRenderFrustum& Frustum, float TanH, float TanV);
+    // cm: the middle one of an instance's widths along its own three axes (its mesh's extents
+    // scaled by its transform); 0 for an unknown mesh.
+    float MiddleWidth(const FMeshInstance& Instance) const;
     // Picks this frame's lights: the MaxPointLights nearest the eye whose reach is in view.
     void SelectLights(const FRenderScene& Scene, const FRenderFrustum& Frustum);
     // True when frame light L reaches the instance's bounds (always, for unbounded instances).
@@ -787,6 +794,12 @@ FRenderMeshId FGLRenderer::RegisterMesh(const FRenderMeshData& Data)
     }
     glBindVertexArray(0);
     Mesh.IndexCount = GLsizei(Data.Indices.size());
+    for (const FRenderMeshData::FVertex& V : Data.Vertices)
+    {
+        Mesh.Extent[0] = std::max(Mesh.Extent[0], std::fabs(V.Position.X));
+        Mesh.Extent[1] = std::max(Mesh.Extent[1], std::fabs(V.Position.Y));
+        Mesh.Extent[2] = std::max(Mesh.Extent[2], std::fabs(V.Position.Z));
+    }
     const FRenderMeshId Id = Impl->NextMesh++;
     Impl->Meshes[Id] = Mesh;
     return Id;
@@ -848,7 +861,7 @@ void FGLRenderer::FImpl::EnsureTarget(int32 W, int32 H)
         GF_LOG(LogGLRender, Error, "The %dx%d render target is incomplete; frames will be blank.", W, H);
 }
 
-void FGLRenderer::FImpl::DrawSunShadows(const FRenderScene& Scene, float Aspect, float TanH, float TanV)
+void FGLRenderer::FImpl::DrawSunShadows(const FRenderScene& Scene, const FRenderFrustum& Frustum, float TanH, float TanV)
 {
     const FRenderEnvironment& Env = Scene.Environment;
     glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
@@ -859,8 +872,13 @@ void FGLRenderer::FImpl::DrawSunShadows(const FRenderScene& Scene, float Aspect,
     if (!Env.bSunCastsShadows || Env.SunIntensity <= 0.f)
         return;  // a cleared map reads "lit" everywhere
 
-    const FShadowCascade Fitted[2] = {FitShadowCascade(Scene.View, Env.SunDirection, TanH, TanV, Scene.View.NearPlane, ShadowNearEnd),
-                                      FitShadowCascade(Scene.View, Env.SunDirection, TanH, TanV, ShadowNearEnd, ShadowFarEnd)};
+    FShadowCascade Fitted[2] = {FitShadowCascade(Scene.View, Env.SunDirection, TanH, TanV, Scene.View.NearPlane, ShadowNearEnd),
+                                FitShadowCascade(Scene.View, Env.SunDirection, TanH, TanV, ShadowNearEnd, ShadowFarEnd)};
+    // The near cascade reaches down the sunlight as far as any shadow does, so every point inside
+    // its square reads it; a caster inside that square then shadows nothing the far cascade serves.
+    Fitted[0].FarDepth += ShadowReach;
+    const FShadowCascade& Near = Fitted[0];
+    const float NearRoom = Near.Radius - 2.f * Near.Texel;
     glUseProgram(ShadowProgram);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -872,6 +890,7 @@ void FGLRenderer::FImpl::DrawSunShadows(const FRenderScene& Scene, float Aspect,
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.f, 2.f);
     glBindBuffer(GL_ARRAY_BUFFER, ShadowInstanceVbo);
+    const FRenderVec3 Sweep{Fitted[0].Forward.X * ShadowReach, Fitted[0].Forward.Y * ShadowReach, Fitted[0].Forward.Z * ShadowReach};
     for (int32 Index = 0; Index < 2; ++Index)
     {
         FShadowCascade C = Fitted[Index];
@@ -887,11 +906,18 @@ void FGLRenderer::FImpl::DrawSunShadows(const FRenderScene& Scene, float Aspect,
                 continue;
             const bool bBounded = M.BoundsRadius > 0.f;
             const float R = bBounded ? M.BoundsRadius : 0.f;
-            if (bBounded && 2.f * R < MinShadowCasterTexels[Index] * C.Texel)
+            if (bBounded && MiddleWidth(M) < MinShadowCasterTexels[Index] * C.Texel)
                 continue;
             const float X = Dot(M.BoundsCenter, C.Right) - C.CentreX, Y = Dot(M.BoundsCenter, C.Up) - C.CentreY;
             const float Depth = Dot(M.BoundsCenter, C.Forward);
             if (bBounded && (std::fabs(X) > C.Radius + R || std::fabs(Y) > C.Radius + R || Depth - R > C.FarDepth))
+                continue;
+            // A caster whose shadow, cast down the sunlight as far as ShadowReach, stays out of view
+            // darkens nothing that is drawn.
+            if (bBounded && !Frustum.IntersectsSweptSphere(M.BoundsCenter, R, Sweep))
+                continue;
+            if (Index == 1 && bBounded && std::fabs(Dot(M.BoundsCenter, Near.Right) - Near.CentreX) + R < NearRoom &&
+                std::fabs(Dot(M.BoundsCenter, Near.Up) - Near.CentreY) + R < NearRoom)
                 continue;
             if (bBounded)
                 NearDepth = std::min(NearDepth, Depth - R);
@@ -928,6 +954,24 @@ void FGLRenderer::FImpl::DrawSunShadows(const FRenderScene& Scene, float Aspect,
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
     glFlush();  // the rasteriser starts on the shadow map while the main pass is recorded
+}
+
+float FGLRenderer::FImpl::MiddleWidth(const FMeshInstance& Instance) const
+{
+    const auto It = Meshes.find(Instance.Mesh);
+    if (It == Meshes.end())
+        return 0.f;
+    float Widths[3];
+    for (int Axis = 0; Axis < 3; ++Axis)
+    {
+        const float* R0 = Instance.Rows[0];
+        const float* R1 = Instance.Rows[1];
+        const float* R2 = Instance.Rows[2];
+        const float Scale = std::sqrt(R0[Axis] * R0[Axis] + R1[Axis] * R1[Axis] + R2[Axis] * R2[Axis]);
+        Widths[Axis] = 2.f * It->second.Extent[Axis] * Scale;
+    }
+    std::sort(Widths, Widths + 3);
+    return Widths[1];
 }
 
 void FGLRenderer::FImpl::SelectLights(const FRenderScene& Scene, const FRenderFrustum& Frustum)
@@ -1284,7 +1328,8 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
     const float Aspect = float(Width) / float(Height);
     float TanH = 1.f, TanV = 1.f;
     const FMat4 ViewProj = MakeViewProj(Scene.View, Aspect, TanH, TanV);
-    I.DrawSunShadows(Scene, Aspect, TanH, TanV);
+    const FRenderFrustum Frustum = FRenderFrustum::FromView(Scene.View, Aspect);
+    I.DrawSunShadows(Scene, Frustum, TanH, TanV);
     glBindFramebuffer(GL_FRAMEBUFFER, I.Fbo);
     glViewport(0, 0, Width, Height);
     glEnable(GL_FRAMEBUFFER_SRGB);
@@ -1295,7 +1340,6 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 
-    const FRenderFrustum Frustum = FRenderFrustum::FromView(Scene.View, Aspect);
     const FRenderEnvironment& Env = Scene.Environment;
 
     I.SelectLights(Scene, Frustum);

@@ -126,6 +126,20 @@ bool FRenderFrustum::IntersectsSphere(const FRenderVec3& C, float Radius) const
     return true;
 }
 
+bool FRenderFrustum::IntersectsSweptSphere(const FRenderVec3& C, float Radius, const FRenderVec3& Sweep) const
+{
+    if (Radius <= 0.f)
+        return true;
+    for (const auto& P : Planes)
+    {
+        const float Start = P[0] * C.X + P[1] * C.Y + P[2] * C.Z + P[3];
+        const float End = Start + P[0] * Sweep.X + P[1] * Sweep.Y + P[2] * Sweep.Z;
+        if (std::max(Start, End) < -Radius)
+            return false;
+    }
+    return true;
+}
+
 bool WritePng(const FString& Path, int32 Width, int32 Height, const std::vector<uint8>& Pixels)
 {
     if (Width <= 0 || Height <= 0 || Pixels.size() != size_t(Width) * size_t(Height) * 4)

@@ -39,6 +39,9 @@ struct FRenderFrustum
     static FRenderFrustum FromView(const FRenderView& View, float Aspect);
     // False when the sphere lies wholly outside one plane. A radius of 0 or less is never culled.
     bool IntersectsSphere(const FRenderVec3& Center, float Radius) const;
+    // False when the sphere swept from Center along Sweep (cm) lies wholly outside one plane: what
+    // a shadow caster's shadow can reach at most, with Sweep along the light.
+    bool IntersectsSweptSphere(const FRenderVec3& Center, float Radius, const FRenderVec3& Sweep) const;
 };
 
 // Writes RGBA8 pixels (rows top first) as a PNG; false with an Error logged when it cannot.

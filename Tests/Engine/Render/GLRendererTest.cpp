@@ -244,7 +244,7 @@ TEST_F(GLRendererTest, ABoxAboveAFloorShadowsItUnlessItCastsNoShadow)
             EXPECT_LT(Shade.R + 40, Lit.R) << "the floor under the box is darker";
         else
             EXPECT_NEAR(Shade.R, Lit.R, 6) << "no shadow from a box that casts none";
-        EXPECT_GT(Renderer->GetStats().ShadowCastersDrawn, bCast ? 2 : 1);
+        EXPECT_GE(Renderer->GetStats().ShadowCastersDrawn, bCast ? 2 : 1);
     }
 }
 
