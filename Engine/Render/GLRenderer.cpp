@@ -697,7 +697,7 @@ bool FGLRenderer::Initialize(const FString& FontPath)
     // The sun's shadow map: depth, compared on lookup and filtered over neighbouring texels.
     glGenTextures(1, &I.ShadowTexture);
     glBindTexture(GL_TEXTURE_2D, I.ShadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 2 * ShadowCascadeTexels, ShadowCascadeTexels, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, 2 * ShadowCascadeTexels, ShadowCascadeTexels, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
