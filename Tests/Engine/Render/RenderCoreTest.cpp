@@ -37,6 +37,29 @@ TEST(RenderFrustum, SpheresAreKeptOnlyWhenInsideOrTouchingTheView)
         EXPECT_EQ(Frustum.IntersectsSphere(C.Center, C.Radius), C.bKept) << C.What;
 }
 
+// What a shadow caster's shadow can reach: the sphere swept along the light.
+TEST(RenderFrustum, SweptSpheresAreKeptWhenAnyPartOfTheSweepIsInView)
+{
+    FRenderView View;
+    const FRenderFrustum Frustum = FRenderFrustum::FromView(View, 1.f);
+    struct FCase
+    {
+        const char* What;
+        FRenderVec3 Center;
+        FRenderVec3 Sweep;
+        bool bKept;
+    };
+    const FCase Cases[] = {
+        {"behind the eye, swept forward into view", {-500, 0, 0}, {1500, 0, 0}, true},
+        {"behind the eye, swept further back", {-500, 0, 0}, {-1500, 0, 0}, false},
+        {"above the view, swept down into it", {500, 0, 2000}, {0, 0, -2500}, true},
+        {"above the view, swept up", {500, 0, 2000}, {0, 0, 2500}, false},
+        {"in view, not swept", {500, 0, 0}, {0, 0, 0}, true},
+    };
+    for (const FCase& C : Cases)
+        EXPECT_EQ(Frustum.IntersectsSweptSphere(C.Center, 10.f, C.Sweep), C.bKept) << C.What;
+}
+
 TEST(RenderColor, LinearAndSRGBRoundTripAtEveryByte)
 {
     EXPECT_EQ(LinearToSRGB8(0.f), 0);
