@@ -924,7 +924,7 @@ void FGLRenderer::FImpl::DrawSunShadows(const FRenderScene& Scene, const FRender
             ShadowCasters.emplace_back(ChooseMesh(M.Mesh, bBounded ? ShadowDetailScale * 2.f * R / C.Texel : 1e9f), I);
         }
         C.NearDepth = std::max(NearDepth, C.NearDepth - MaxCasterReach) - 1.f;
-        ShadowTextures[Index] = C.TextureMatrix(2.f * C.Texel);
+        ShadowTextures[Index] = C.TextureMatrix(1.5f * C.Texel);
         if (ShadowCasters.empty())
             continue;
         std::sort(ShadowCasters.begin(), ShadowCasters.end());

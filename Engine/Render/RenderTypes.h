@@ -121,7 +121,9 @@ struct FRenderEnvironment
     float FogStart = 6000.f;    // cm from the eye where fog begins
     float FogDensity = 0.00004f;// per cm beyond FogStart (exponential)
     float PointLightScale = 0.06f; // brightness per (cd / m^2) of point light illuminance
-    float Exposure = 0.8f;         // multiplier of scene light before the tone curve
+    // Multiplier of scene light before the tone curve: at 0.8 the course's mid-tones stay about where
+    // the colours put them, and a white top under the full sun (about 1.6) shows at about 0.85.
+    float Exposure = 0.8f;
 };
 
 // Everything a frame draws in the world.
