@@ -1,5 +1,6 @@
 #include "Framework/Assets/Material.h"
 
+#include "Object/Reflect.h"
 GF_IMPLEMENT_CLASS(UMaterial, "/Script/Engine")
 
 void UMaterial::StaticReflect(UClass& C)

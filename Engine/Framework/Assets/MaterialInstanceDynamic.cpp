@@ -1,5 +1,6 @@
 #include "Framework/Assets/MaterialInstanceDynamic.h"
 
+#include "Object/Reflect.h"
 #include "Framework/Assets/Material.h"
 
 GF_IMPLEMENT_CLASS(UMaterialInstanceDynamic, "/Script/Engine")
