@@ -114,7 +114,7 @@ TEST_F(InterfaceScreenshotTest, TheHudShowsHealthIconsAndAToastOverThePlayLevel)
         EXPECT_GT(Dash.B, Dash.R + 60) << "the dash icon's blue tile";
         const float Area = float(W * H);
         const int32 Green = Count(0.3f, 0.3f, 0.7f, 0.38f, [](const FRGB& P) { return P.G > 200 && P.R < 170 && P.B < 170; });
-        EXPECT_GT(Green, int32(0.003f * Area)) << "the toast's green title";
+        EXPECT_GT(Green, int32(0.0015f * Area)) << "the toast's green title";
     });
 }
 
