@@ -33,6 +33,7 @@ void UProjectileMovementComponent::InitializeComponent()
             UpdatedComponent->SetWorldRotation(Velocity.Rotation());
     }
     Velocity = LimitVelocity(Velocity);
+    UpdateComponentVelocity();
 }
 
 FVector UProjectileMovementComponent::LimitVelocity(FVector NewVelocity) const
@@ -61,6 +62,7 @@ FVector UProjectileMovementComponent::ComputeAcceleration(const FVector& InVeloc
 void UProjectileMovementComponent::StopSimulating(const FHitResult& HitResult)
 {
     Velocity = FVector::ZeroVector;
+    UpdateComponentVelocity();
     bSimulating = false;
     OnProjectileStop.Broadcast(HitResult);
 }
@@ -79,6 +81,7 @@ void UProjectileMovementComponent::TickComponent(float DeltaTime, ELevelTick Tic
     const FQuat Rotation = bRotationFollowsVelocity && !NewVelocity.IsNearlyZero() ? NewVelocity.Rotation().Quaternion() : UpdatedComponent->GetComponentQuat();
     // The flight velocity holds while the sweep raises its hit events.
     Velocity = NewVelocity;
+    UpdateComponentVelocity();
     FHitResult Hit;
     SafeMoveUpdatedComponent(Delta, Rotation, true, Hit);
     if (!IsValid(this) || (Owner && Owner->IsActorBeingDestroyed()) || !bSimulating)
