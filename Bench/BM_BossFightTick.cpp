@@ -6,7 +6,6 @@
 // actors, minions, rings.
 #include "AI/NavigationSystemV1.h"
 #include "Core/Math/MathUtility.h"
-#include "Core/Paths.h"
 #include "Framework/GameEngine.h"
 #include "Framework/GameplayStatics.h"
 #include "Framework/World.h"
@@ -16,10 +15,11 @@
 #include "GlimmerFen/GlimmerFenCharacter.h"
 #include "GlimmerFen/GlimmerfenFX.h"
 
+#include "PlayLevelBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 
 namespace
 {
@@ -28,31 +28,6 @@ constexpr int32 MeasuredFrames = 1500;    // 25 s of the fight after it has sett
 const FVector ArenaCenter(61780, 0, 3780);  // world; the play level's course stands at the origin
 constexpr double LoopRadius = 900.0;        // cm, the hero's dodging loop round the centre
 
-struct FBenchEngine
-{
-    UGameEngine* Engine = nullptr;
-    std::filesystem::path UserDir;
-
-    bool Start()
-    {
-        UserDir = std::filesystem::temp_directory_path() / "gf_bench_boss";
-        std::filesystem::create_directories(UserDir);
-        FPaths::SetUserDir(UserDir.string());
-        Engine = NewObject<UGameEngine>(nullptr);
-        return Engine->Start("/Game/Maps/L_Play");
-    }
-    ~FBenchEngine()
-    {
-        if (Engine)
-        {
-            Engine->Shutdown();
-            Engine->ConditionalDestroy();
-        }
-        std::error_code Ec;
-        std::filesystem::remove_all(UserDir, Ec);
-    }
-    UWorld* World() const { return Engine->GetCurrentWorld(); }
-};
 
 FVector OnLoop(double Angle) { return ArenaCenter + FVector(LoopRadius * std::cos(Angle), LoopRadius * std::sin(Angle), 120.0); }
 
@@ -103,8 +78,8 @@ AGlimmerfenBoss* SetUpFight(UWorld* World, AGlimmerFenCharacter* Hero)
 
 static void BM_BossFightTick(benchmark::State& State)
 {
-    FBenchEngine Bench;
-    if (!Bench.Start())
+    FPlayLevelBench Bench;
+    if (!Bench.Start("gf_bench_boss"))
     {
         State.SkipWithError("could not open the play map");
         return;

@@ -1,3 +1,4 @@
+#include "EnemyBoltProbe.h"
 #include "EnemyTestFixture.h"
 
 #include "Core/Math/MathUtility.h"
@@ -33,15 +34,7 @@ protected:
         return King;
     }
     double HeroZ() const { return Hero->GetCapsuleComponent()->GetScaledCapsuleHalfHeight() + 1.0; }
-    std::vector<AGlimmerfenEnemyProjectile*> Bolts() const
-    {
-        std::vector<AGlimmerfenEnemyProjectile*> Out;
-        for (TActorIterator<AGlimmerfenEnemyProjectile> It(World()); It; ++It)
-            if (!It->IsActorBeingDestroyed())
-                Out.push_back(*It);
-        return Out;
-    }
-    static double YawOf(const FVector& V) { return FMath::RadiansToDegrees(std::atan2(V.Y, V.X)); }
+    std::vector<AGlimmerfenEnemyProjectile*> Bolts() const { return LiveBolts(World()); }
     // A ring of the boss's own whose radius is R at this moment.
     void RingWithRadius(AGlimmerfenBoss* King, const FVector& Center, double R)
     {

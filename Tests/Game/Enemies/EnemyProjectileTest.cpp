@@ -53,6 +53,15 @@ protected:
         std::sort(Counts.begin(), Counts.end());
         return Counts;
     }
+    // Steps until the bolt is gone (true) or MaxSeconds pass; LastAt is where it was last seen.
+    bool FlyUntilGone(const FBoltPtr& Bolt, double MaxSeconds, FVector& LastAt)
+    {
+        return StepUntil([&] {
+            if (Bolt.IsValid())
+                LastAt = Bolt->GetActorLocation();
+            return !Bolt.IsValid();
+        }, MaxSeconds);
+    }
     std::vector<AGlimmerfenFX*> Effects() const
     {
         std::vector<AGlimmerfenFX*> Out;
@@ -93,11 +102,7 @@ TEST_F(EnemyProjectileTest, AnInvulnerableHeroIsPassedThroughAndHitLaterInTheSam
     PlaceHero(Bolt->GetActorLocation() + FVector(300, 0, 0));
     const std::vector<AGlimmerfenFX*> Before = Effects();
     FVector LastAt;
-    ASSERT_TRUE(StepUntil([&] {
-        if (Bolt.IsValid())
-            LastAt = Bolt->GetActorLocation();
-        return !Bolt.IsValid();
-    }, 1.0));
+    ASSERT_TRUE(FlyUntilGone(Bolt, 1.0, LastAt));
     EXPECT_FLOAT_EQ(Hero->CurrentHealth, 88.f);
     const std::vector<size_t> Impact = ImpactEffects(Before);  // the hero's own hurt effects come too
     EXPECT_NE(std::find(Impact.begin(), Impact.end(), 14u), Impact.end()) << "the big burst";
@@ -118,11 +123,7 @@ TEST_F(EnemyProjectileTest, TheShooterAndEveryEnemyArePassedThroughAWallGivesThe
     FBoltPtr Bolt = Shoot(Shooter->GetActorLocation(), FRotator::ZeroRotator);
     const std::vector<AGlimmerfenFX*> Before = Effects();
     FVector LastAt;
-    ASSERT_TRUE(StepUntil([&] {
-        if (Bolt.IsValid())
-            LastAt = Bolt->GetActorLocation();
-        return !Bolt.IsValid();
-    }, 3.0));
+    ASSERT_TRUE(FlyUntilGone(Bolt, 3.0, LastAt));
     EXPECT_GT(LastAt.X, -200.0) << "it reached the wall";
     EXPECT_FLOAT_EQ(Shooter->CurrentHealth, Shooter->MaxHealth);
     EXPECT_FLOAT_EQ(Bystander->CurrentHealth, Bystander->MaxHealth);

@@ -1,3 +1,4 @@
+#include "EnemyBoltProbe.h"
 #include "EnemyTestFixture.h"
 
 #include "Core/Math/MathUtility.h"
@@ -29,14 +30,7 @@ protected:
         Enemy->bTargetVisible = true;
         return Enemy;
     }
-    std::vector<AGlimmerfenEnemyProjectile*> Bolts() const
-    {
-        std::vector<AGlimmerfenEnemyProjectile*> Out;
-        for (TActorIterator<AGlimmerfenEnemyProjectile> It(World()); It; ++It)
-            if (!It->IsActorBeingDestroyed())
-                Out.push_back(*It);
-        return Out;
-    }
+    std::vector<AGlimmerfenEnemyProjectile*> Bolts() const { return LiveBolts(World()); }
     void ClearBolts()
     {
         for (AGlimmerfenEnemyProjectile* Bolt : Bolts())
@@ -49,7 +43,6 @@ protected:
         Enemy->BeginPhase(R::PhaseWindUp, 0.01f);
         Enemy->PhaseEnd = Now();
     }
-    static double YawOf(const FVector& V) { return FMath::RadiansToDegrees(std::atan2(V.Y, V.X)); }
 };
 }  // namespace
 

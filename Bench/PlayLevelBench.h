@@ -1,0 +1,37 @@
+// A headless engine on the play level for a benchmark, with a user folder of its own that is
+// removed again at the end.
+#pragma once
+
+#include "Core/Paths.h"
+#include "Framework/GameEngine.h"
+#include "Framework/World.h"
+
+#include <filesystem>
+#include <string>
+
+struct FPlayLevelBench
+{
+    UGameEngine* Engine = nullptr;
+    std::filesystem::path UserDir;
+
+    // UserFolder: a name for the benchmark's user folder under the temporary directory.
+    bool Start(const std::string& UserFolder)
+    {
+        UserDir = std::filesystem::temp_directory_path() / UserFolder;
+        std::filesystem::create_directories(UserDir);
+        FPaths::SetUserDir(UserDir.string());
+        Engine = NewObject<UGameEngine>(nullptr);
+        return Engine->Start("/Game/Maps/L_Play");
+    }
+    ~FPlayLevelBench()
+    {
+        if (Engine)
+        {
+            Engine->Shutdown();
+            Engine->ConditionalDestroy();
+        }
+        std::error_code Ec;
+        std::filesystem::remove_all(UserDir, Ec);
+    }
+    UWorld* World() const { return Engine->GetCurrentWorld(); }
+};
