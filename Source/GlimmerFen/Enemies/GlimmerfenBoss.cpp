@@ -31,7 +31,39 @@ const FLinearColor RoarRed(1.f, 0.3f, 0.1f, 1.f);
 constexpr double SlamRepeatInterval = 0.6;  // s between the rings of one slam
 constexpr double RingBand = 70.0;           // cm either side of the ring's radius in which it strikes
 constexpr double RingLedge = 300.0;         // cm above or below the ring's centre beyond which it never strikes
+
+// The crown's six spikes and balls stand 60 degrees apart on a circle of 27 cm.
+constexpr double CrownR = 27.0;
+constexpr double CrownC = CrownR * 0.5;                 // 27 cos 60°
+constexpr double CrownS = CrownR * 0.8660254037844386;  // 27 sin 60°
+
+// What the king adds to the brute's figure: crown, cape and belt (18 parts).
+using enum EGlimmerfenBodyShape;
+using S = EEnemyColorSlot;
+constexpr FEnemyBodyRow KingBody[] = {
+    // name          shape     parent       location (cm)              rotation (deg) size (scale)         slot
+    {"CrownBand",    Cylinder, "HeadPivot", {0, 0, 44},                {},           {0.66, 0.66, 0.2},   S::Accent},
+    {"CrownSpike0",  Cone,     "HeadPivot", {CrownR, 0, 62},           {},           {0.15, 0.15, 0.28},  S::Accent},
+    {"CrownBall0",   Sphere,   "HeadPivot", {CrownR, 0, 78},           {},           {0.07, 0.07, 0.07},  S::EyeWhite},
+    {"CrownSpike1",  Cone,     "HeadPivot", {CrownC, CrownS, 62},      {},           {0.15, 0.15, 0.28},  S::Accent},
+    {"CrownBall1",   Sphere,   "HeadPivot", {CrownC, CrownS, 78},      {},           {0.07, 0.07, 0.07},  S::EyeWhite},
+    {"CrownSpike2",  Cone,     "HeadPivot", {-CrownC, CrownS, 62},     {},           {0.15, 0.15, 0.28},  S::Accent},
+    {"CrownBall2",   Sphere,   "HeadPivot", {-CrownC, CrownS, 78},     {},           {0.07, 0.07, 0.07},  S::EyeWhite},
+    {"CrownSpike3",  Cone,     "HeadPivot", {-CrownR, 0, 62},          {},           {0.15, 0.15, 0.28},  S::Accent},
+    {"CrownBall3",   Sphere,   "HeadPivot", {-CrownR, 0, 78},          {},           {0.07, 0.07, 0.07},  S::EyeWhite},
+    {"CrownSpike4",  Cone,     "HeadPivot", {-CrownC, -CrownS, 62},    {},           {0.15, 0.15, 0.28},  S::Accent},
+    {"CrownBall4",   Sphere,   "HeadPivot", {-CrownC, -CrownS, 78},    {},           {0.07, 0.07, 0.07},  S::EyeWhite},
+    {"CrownSpike5",  Cone,     "HeadPivot", {CrownC, -CrownS, 62},     {},           {0.15, 0.15, 0.28},  S::Accent},
+    {"CrownBall5",   Sphere,   "HeadPivot", {CrownC, -CrownS, 78},     {},           {0.07, 0.07, 0.07},  S::EyeWhite},
+    {"CrownGem",     Sphere,   "HeadPivot", {32, 0, 46},               {},           {0.13, 0.13, 0.16},  S::Glow},
+    {"Cape",         Cube,     "BodyPivot", {-44, 0, 50},              {-10, 0, 0},  {0.08, 0.95, 1.15},  S::Cloth},
+    {"CapeCollar",   Cylinder, "BodyPivot", {0, 0, 98},                {},           {0.95, 0.95, 0.14},  S::EyeWhite},
+    {"CapeClasp",    Sphere,   "BodyPivot", {42, 0, 92},               {},           {0.14, 0.14, 0.14},  S::Accent},
+    {"Belt",         Cylinder, "BodyPivot", {0, 0, 30},                {},           {0.98, 0.93, 0.12},  S::Accent},
+};
 }  // namespace
+
+std::span<const FEnemyBodyRow> AGlimmerfenBoss::GetBodyRows() { return KingBody; }
 
 AGlimmerfenBoss::AGlimmerfenBoss()
 {
@@ -80,21 +112,7 @@ AGlimmerfenBoss::AGlimmerfenBoss()
             Part->SetHiddenInGame(true);
         }
 
-    using S = EEnemyColorSlot;
-    // part           shape         parent      location (cm)                 scale                      slot         rotation (pitch, yaw, roll)
-    AddPart("CrownBand", CylinderMesh, HeadPivot, FVector(0, 0, 44), FVector(0.66, 0.66, 0.2), S::Accent);
-    for (int32 I = 0; I < 6; ++I)
-    {
-        const double A = FMath::DegreesToRadians(I * 60.0);
-        const double X = 27.0 * std::cos(A), Y = 27.0 * std::sin(A);
-        AddPart(FName(FString::Printf("CrownSpike%d", I)), ConeMesh, HeadPivot, FVector(X, Y, 62), FVector(0.15, 0.15, 0.28), S::Accent);
-        AddPart(FName(FString::Printf("CrownBall%d", I)), SphereMesh, HeadPivot, FVector(X, Y, 78), FVector(0.07, 0.07, 0.07), S::EyeWhite);
-    }
-    AddPart("CrownGem", SphereMesh, HeadPivot, FVector(32, 0, 46), FVector(0.13, 0.13, 0.16), S::Glow);
-    AddPart("Cape", CubeMesh, BodyPivot, FVector(-44, 0, 50), FVector(0.08, 0.95, 1.15), S::Cloth, FRotator(-10, 0, 0));
-    AddPart("CapeCollar", CylinderMesh, BodyPivot, FVector(0, 0, 98), FVector(0.95, 0.95, 0.14), S::EyeWhite);
-    AddPart("CapeClasp", SphereMesh, BodyPivot, FVector(42, 0, 92), FVector(0.14, 0.14, 0.14), S::Accent);
-    AddPart("Belt", CylinderMesh, BodyPivot, FVector(0, 0, 30), FVector(0.98, 0.93, 0.12), S::Accent);
+    BuildBody(KingBody);
 }
 
 void AGlimmerfenBoss::StaticReflect(UClass& C)
@@ -160,7 +178,7 @@ void AGlimmerfenBoss::CombatTick(float DeltaSeconds)
         bCombatStarted = true;
         NextSpecialTime = Now + 3.5;
     }
-    if (!bPhaseTwo && GetHealthPercent() <= 0.5f && AttackPhase == PhaseNone)
+    if (!bPhaseTwo && GetHealthPercent() <= 0.5f && AttackPhase == EGlimmerfenMeleePhase::None)
     {
         bPhaseTwo = true;
         StartSpecial(SpecialRoar, 1.5f);  // replaces any special in progress
@@ -171,7 +189,7 @@ void AGlimmerfenBoss::CombatTick(float DeltaSeconds)
     }
     if (SpecialKind != SpecialNone)
         UpdateSpecial(DeltaSeconds);
-    else if (Now >= NextSpecialTime && AttackPhase == PhaseNone)
+    else if (Now >= NextSpecialTime && AttackPhase == EGlimmerfenMeleePhase::None)
         ChooseSpecial();
     else
         Super::CombatTick(DeltaSeconds);

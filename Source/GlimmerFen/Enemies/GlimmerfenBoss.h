@@ -29,6 +29,8 @@ class AGlimmerfenBoss : public AGlimmerfenMeleeEnemy
 public:
     AGlimmerfenBoss();
     static void StaticReflect(UClass& C);
+    // The rows the king adds to the brute's figure (crown, cape, belt: 18 parts).
+    static std::span<const FEnemyBodyRow> GetBodyRows();
 
     FText BossName;                        // shown on the boss bar
     float SpecialCooldown = 7.5f;          // s from the end of a special to the next, phase one

@@ -21,9 +21,41 @@ namespace
 {
 constexpr double Pi = 3.14159265358979323846;
 const FLinearColor VolleyOrange(1.f, 0.45f, 0.05f, 1.f);
-const FVector StaffRest(30, 50, 42);  // cm, the staff pivot on the body
+constexpr FVector StaffRest(30, 50, 42);  // cm, the staff pivot on the body
 
+// What the caster adds to the enemy figure: robe, scarf, pointed hat, nose, and the staff on its
+// pivot (13 parts), then the base parts it re-places.
+using enum EGlimmerfenBodyShape;
+using S = EEnemyColorSlot;
+constexpr FEnemyBodyRow CasterBody[] = {
+    // name          shape     parent           location (cm)    rotation (deg) size (scale)         slot
+    {"StaffPivot",   Pivot,    "BodyPivot",     StaffRest},
+    {"Robe",         Cone,     "BodyPivot",     {0, 0, 22},      {},           {1.05, 1.05, 1.0},   S::Cloth},
+    {"RobeHem",      Cylinder, "BodyPivot",     {0, 0, -26},     {},           {1.08, 1.08, 0.06},  S::Accent},
+    {"Scarf",        Cylinder, "BodyPivot",     {0, 0, 96},      {},           {0.72, 0.72, 0.14},  S::Accent},
+    {"ScarfTail",    Cube,     "BodyPivot",     {-30, 14, 78},   {-15, 0, 8},  {0.06, 0.14, 0.35},  S::Accent},
+    {"HatBrim",      Cylinder, "HeadPivot",     {0, 0, 32},      {},           {1.1, 1.1, 0.05},    S::Cloth},
+    {"HatCone",      Cone,     "HeadPivot",     {-6, 0, 72},     {14, 0, 0},   {0.72, 0.72, 0.85},  S::Cloth},
+    {"HatTip",       Sphere,   "HeadPivot",     {-18, 0, 112},   {},           {0.12, 0.12, 0.12},  S::Accent},
+    {"HatBand",      Cylinder, "HeadPivot",     {0, 0, 37},      {},           {0.7, 0.7, 0.07},    S::Accent},
+    {"Nose",         Cone,     "HeadPivot",     {40, 0, 10},     {-90, 0, 0},  {0.1, 0.1, 0.18},    S::Skin},
+    {"Mouth",        Sphere,   "HeadPivot",     {34, 4, -4},     {0, 0, -10},  {0.06, 0.14, 0.04},  S::Dark},
+    {"StaffShaft",   Cylinder, "StaffPivot",    {0, 0, 20},      {},           {0.07, 0.07, 1.3},   S::Wood},
+    {"StaffCrook",   Sphere,   "StaffPivot",    {0, 0, 82},      {},           {0.16, 0.16, 0.1},   S::Wood},
+    {"StaffOrb",     Sphere,   "StaffPivot",    {0, 0, 98},      {},           {0.3, 0.3, 0.3},     S::Glow},
+    // re-placed parts of the base figure: bigger eyes, smaller pupils, thinner arms and hands
+    {"LeftEye",      Sphere,   "HeadPivot",     {31, -13, 20},   {},           {0.19, 0.19, 0.22},  S::EyeWhite},
+    {"RightEye",     Sphere,   "HeadPivot",     {31, 13, 20},    {},           {0.19, 0.19, 0.22},  S::EyeWhite},
+    {"LeftPupil",    Sphere,   "HeadPivot",     {38, -13, 20},   {},           {0.07, 0.07, 0.09},  S::Dark},
+    {"RightPupil",   Sphere,   "HeadPivot",     {38, 13, 20},    {},           {0.07, 0.07, 0.09},  S::Dark},
+    {"LeftArm",      Sphere,   "LeftShoulder",  {0, 0, -24},     {},           {0.18, 0.18, 0.5},   S::Skin},
+    {"RightArm",     Sphere,   "RightShoulder", {0, 0, -24},     {},           {0.18, 0.18, 0.5},   S::Skin},
+    {"LeftHand",     Sphere,   "LeftShoulder",  {0, 0, -52},     {},           {0.2, 0.2, 0.2},     S::Skin},
+    {"RightHand",    Sphere,   "RightShoulder", {0, 0, -52},     {},           {0.2, 0.2, 0.2},     S::Skin},
+};
 }  // namespace
+
+std::span<const FEnemyBodyRow> AGlimmerfenRangedEnemy::GetBodyRows() { return CasterBody; }
 
 AGlimmerfenRangedEnemy::AGlimmerfenRangedEnemy()
 {
@@ -48,25 +80,9 @@ AGlimmerfenRangedEnemy::AGlimmerfenRangedEnemy()
     GetCharacterMovement()->MaxWalkSpeed = WalkSpeed;
     ProjectileClass = AGlimmerfenEnemyProjectile::StaticClass();
 
-    StaffPivot = CreateDefaultSubobject<USceneComponent>("StaffPivot");
-    StaffPivot->SetupAttachment(BodyPivot);
-    StaffPivot->SetRelativeLocation(StaffRest);
-
-    using S = EEnemyColorSlot;
-    // part          shape         parent      location (cm)          scale                      slot       rotation (pitch, yaw, roll)
-    AddPart("Robe", ConeMesh, BodyPivot, FVector(0, 0, 22), FVector(1.05, 1.05, 1.0), S::Cloth);
-    AddPart("RobeHem", CylinderMesh, BodyPivot, FVector(0, 0, -26), FVector(1.08, 1.08, 0.06), S::Accent);
-    AddPart("Scarf", CylinderMesh, BodyPivot, FVector(0, 0, 96), FVector(0.72, 0.72, 0.14), S::Accent);
-    AddPart("ScarfTail", CubeMesh, BodyPivot, FVector(-30, 14, 78), FVector(0.06, 0.14, 0.35), S::Accent, FRotator(-15, 0, 8));
-    AddPart("HatBrim", CylinderMesh, HeadPivot, FVector(0, 0, 32), FVector(1.1, 1.1, 0.05), S::Cloth);
-    AddPart("HatCone", ConeMesh, HeadPivot, FVector(-6, 0, 72), FVector(0.72, 0.72, 0.85), S::Cloth, FRotator(14, 0, 0));
-    AddPart("HatTip", SphereMesh, HeadPivot, FVector(-18, 0, 112), FVector(0.12, 0.12, 0.12), S::Accent);
-    AddPart("HatBand", CylinderMesh, HeadPivot, FVector(0, 0, 37), FVector(0.7, 0.7, 0.07), S::Accent);
-    AddPart("Nose", ConeMesh, HeadPivot, FVector(40, 0, 10), FVector(0.1, 0.1, 0.18), S::Skin, FRotator(-90, 0, 0));
-    AddPart("Mouth", SphereMesh, HeadPivot, FVector(34, 4, -4), FVector(0.06, 0.14, 0.04), S::Dark, FRotator(0, 0, -10));
-    AddPart("StaffShaft", CylinderMesh, StaffPivot, FVector(0, 0, 20), FVector(0.07, 0.07, 1.3), S::Wood);
-    AddPart("StaffCrook", SphereMesh, StaffPivot, FVector(0, 0, 82), FVector(0.16, 0.16, 0.1), S::Wood);
-    StaffOrb = AddPart("StaffOrb", SphereMesh, StaffPivot, FVector(0, 0, 98), OrbBaseScale, S::Glow);
+    BuildBody(CasterBody);
+    StaffPivot = FindBodyComponent<USceneComponent>(*this, "StaffPivot");
+    StaffOrb = FindBodyComponent<UStaticMeshComponent>(*this, "StaffOrb");
     StaffOrb->SetCastShadow(false);
 
     OrbLight = CreateDefaultSubobject<UPointLightComponent>("OrbLight");
@@ -78,14 +94,6 @@ AGlimmerfenRangedEnemy::AGlimmerfenRangedEnemy()
     OrbLight->SetLightColor(GlowColor, true);
     OrbLight->SetCastShadows(false);
 
-    LeftEye->SetRelativeScale3D(FVector(0.19, 0.19, 0.22));
-    RightEye->SetRelativeScale3D(FVector(0.19, 0.19, 0.22));
-    LeftPupil->SetRelativeScale3D(FVector(0.07, 0.07, 0.09));
-    RightPupil->SetRelativeScale3D(FVector(0.07, 0.07, 0.09));
-    LeftArm->SetRelativeScale3D(FVector(0.18, 0.18, 0.5));
-    RightArm->SetRelativeScale3D(FVector(0.18, 0.18, 0.5));
-    LeftHand->SetRelativeScale3D(FVector(0.2, 0.2, 0.2));
-    RightHand->SetRelativeScale3D(FVector(0.2, 0.2, 0.2));
 }
 
 void AGlimmerfenRangedEnemy::StaticReflect(UClass& C)

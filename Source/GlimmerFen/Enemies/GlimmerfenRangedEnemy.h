@@ -20,6 +20,9 @@ class AGlimmerfenRangedEnemy : public AGlimmerfenEnemyBase
 public:
     AGlimmerfenRangedEnemy();
     static void StaticReflect(UClass& C);
+    // The rows the caster adds to the enemy figure (13 parts and the staff's pivot) and the base
+    // parts it re-places.
+    static std::span<const FEnemyBodyRow> GetBodyRows();
 
     // ----- tuning -----
     float PreferredMinRange = 650.f;    // cm horizontally; closer, the caster backs away

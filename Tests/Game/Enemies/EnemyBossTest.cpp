@@ -12,7 +12,6 @@
 namespace
 {
 using B = AGlimmerfenBoss;
-using M = AGlimmerfenMeleeEnemy;
 
 class EnemyBossTest : public FEnemyTest
 {
@@ -82,12 +81,12 @@ TEST_F(EnemyBossTest, PhaseTwoAtHalfHealthOnTheNextFrameWithoutABruteAttackAndTh
     EXPECT_FALSE(King->bPhaseTwo);
 
     King->CurrentHealth = 575.f;
-    King->AttackPhase = M::PhaseRecovery;  // a brute attack runs: not yet
+    King->AttackPhase = EGlimmerfenMeleePhase::Recovery;  // a brute attack runs: not yet
     King->PhaseEnd = 1e9;
     King->CombatTick(Dt);
     EXPECT_FALSE(King->bPhaseTwo);
 
-    King->AttackPhase = M::PhaseNone;
+    King->AttackPhase = EGlimmerfenMeleePhase::None;
     King->StartSpecial(B::SpecialVolleyTelegraph, 0.75f);
     King->CombatTick(Dt);
     EXPECT_TRUE(King->bPhaseTwo);
@@ -203,7 +202,7 @@ TEST_F(EnemyBossTest, TheBruteEnrageAppliesAtFifteenPercent)
     King->CurrentHealth = 172.f;  // 14.96 %
     King->CombatTick(Dt);
     EXPECT_TRUE(King->bEnraged);
-    EXPECT_EQ(King->AttackPhase, M::PhaseRoar);
+    EXPECT_EQ(King->AttackPhase, EGlimmerfenMeleePhase::Roar);
     EXPECT_FLOAT_EQ(King->ChaseSpeed, 520.f);
 }
 
