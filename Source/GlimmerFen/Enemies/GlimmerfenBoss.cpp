@@ -8,11 +8,11 @@
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/World.h"
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
-#include "GlimmerFen/Enemies/GlimmerfenBossAnnouncer.h"
 #include "GlimmerFen/Enemies/GlimmerfenEnemyMath.h"
 #include "GlimmerFen/Enemies/GlimmerfenEnemyProjectile.h"
 #include "GlimmerFen/GlimmerfenFX.h"
 #include "GlimmerFen/GlimmerfenFXParticleParams.h"
+#include "GlimmerFen/GlimmerfenToast.h"
 
 #include <cmath>
 
@@ -182,9 +182,9 @@ void AGlimmerfenBoss::CombatTick(float DeltaSeconds)
     {
         bPhaseTwo = true;
         StartSpecial(SpecialRoar, 1.5f);  // replaces any special in progress
-        GlimmerfenBossAnnouncer::Announce(this, FText::Localized("Glimmerfen", "BossPhase2", "The King is FURIOUS!"),
-                                          FText::Localized("Glimmerfen", "BossPhase2Sub", "Jump the shockwaves - dash the volleys!"),
-                                          FLinearColor(1.f, 0.4f, 0.1f, 1.f), 2.6f);
+        FGlimmerfenToast::ShowToast(this, FText::Localized("Glimmerfen", "BossPhase2", "The King is FURIOUS!"),
+                                    FText::Localized("Glimmerfen", "BossPhase2Sub", "Jump the shockwaves - dash the volleys!"), FLinearColor(1.f, 0.4f, 0.1f, 1.f),
+                                    2.6f);
         return;
     }
     if (SpecialKind != SpecialNone)

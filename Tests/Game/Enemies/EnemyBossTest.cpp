@@ -6,6 +6,9 @@
 #include "Framework/ProjectileMovementComponent.h"
 #include "GlimmerFen/Enemies/GlimmerfenBoss.h"
 #include "GlimmerFen/Enemies/GlimmerfenEnemyProjectile.h"
+#include "GlimmerFen/GlimmerfenToast.h"
+
+#include <string>
 
 #include <cmath>
 
@@ -88,7 +91,14 @@ TEST_F(EnemyBossTest, PhaseTwoAtHalfHealthOnTheNextFrameWithoutABruteAttackAndTh
 
     King->AttackPhase = EGlimmerfenMeleePhase::None;
     King->StartSpecial(B::SpecialVolleyTelegraph, 0.75f);
+    std::vector<std::string> Banners;
+    FGlimmerfenToastHandler Previous = FGlimmerfenToast::SetHandler([&](const UObject*, const FText& Title, const FText& Subtitle, const FLinearColor&, float Duration) {
+        Banners.push_back(Title.ToString().Str() + " / " + Subtitle.ToString().Str() + " / " + std::to_string(Duration));
+    });
     King->CombatTick(Dt);
+    FGlimmerfenToast::SetHandler(std::move(Previous));
+    ASSERT_EQ(Banners.size(), 1u);
+    EXPECT_EQ(Banners[0], "The King is FURIOUS! / Jump the shockwaves - dash the volleys! / " + std::to_string(2.6f));
     EXPECT_TRUE(King->bPhaseTwo);
     EXPECT_TRUE(King->IsPhaseTwo());
     EXPECT_EQ(King->SpecialKind, B::SpecialRoar) << "the roar replaces the volley";
