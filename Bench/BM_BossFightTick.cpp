@@ -14,6 +14,7 @@
 #include "GlimmerFen/Enemies/GlimmerfenRangedEnemy.h"
 #include "GlimmerFen/GlimmerFenCharacter.h"
 #include "GlimmerFen/GlimmerfenFX.h"
+#include "GlimmerFen/Level/GlimmerfenCourse.h"
 
 #include "PlayLevelBench.h"
 
@@ -56,7 +57,12 @@ AGlimmerfenBoss* SetUpFight(UWorld* World, AGlimmerFenCharacter* Hero)
 {
     FActorSpawnParameters Params;
     Params.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn;
-    auto* Boss = World->SpawnActor<AGlimmerfenBoss>(ArenaCenter + FVector(500, 0, 270), FRotator(0, 180, 0), Params);
+    // The course's own king (it wakes as the hero enters the arena), or one of the bench's.
+    AGlimmerfenBoss* Boss = nullptr;
+    for (TActorIterator<AGlimmerfenCourse> It(World); It && !Boss; ++It)
+        Boss = It->GetSpawnedBoss();
+    if (!Boss)
+        Boss = World->SpawnActor<AGlimmerfenBoss>(ArenaCenter + FVector(500, 0, 270), FRotator(0, 180, 0), Params);
     if (!Boss)
         return nullptr;
     Boss->CurrentHealth = 0.5f * Boss->MaxHealth;  // phase two from its first combat frame
@@ -137,6 +143,11 @@ static void BM_BossFightTick(benchmark::State& State)
     State.counters["rings"] = Rings / N;
     State.counters["phase_two"] = Boss.IsValid() && Boss->IsPhaseTwo() ? 1 : 0;
     State.counters["level_reloads"] = Bench.World() != Measured ? 1 : 0;
+    int32 CasterAttacks = 0;
+    for (TActorIterator<AGlimmerfenRangedEnemy> It(Measured); It; ++It)
+        if (FVector::Dist2D(It->GetActorLocation(), ArenaCenter) < 2500.0)
+            CasterAttacks += It->AttackCount;
+    State.counters["caster_attacks"] = CasterAttacks;
 }
 BENCHMARK(BM_BossFightTick)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames)->Repetitions(5)->ReportAggregatesOnly(true);
 
