@@ -68,15 +68,8 @@ void SpawnEnemies(UWorld* World, bool bChasers)
 void RunFrames(benchmark::State& State, bool bWithEnemies, bool bChasers = true)
 {
     FPlayLevelBench Bench;
-    if (!Bench.Start("gf_bench_enemies"))
-    {
-        State.SkipWithError("could not open the play map");
+    if (!Bench.StartLanded(State, "gf_bench_enemies", FrameDelta))  // both runs measure frames on a built mesh
         return;
-    }
-    for (int32 I = 0; I < 60; ++I)  // the hero lands
-        Bench.Engine->Tick(FrameDelta);
-    if (UNavigationSystemV1* Nav = UNavigationSystemV1::GetCurrent(Bench.World()))
-        Nav->EnsureBuilt();  // both runs measure frames on a built mesh
     if (bWithEnemies)
         SpawnEnemies(Bench.World(), bChasers);
     for (int32 I = 0; I < 120; ++I)  // everyone settles into patrols and fights

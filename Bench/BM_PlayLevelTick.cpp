@@ -5,7 +5,6 @@
 // respawn check) per frame, timed on its own: target at most 0.05 ms.
 #include "AI/NavigationSystemV1.h"
 #include "Core/Math/MathUtility.h"
-#include "Core/Paths.h"
 #include "Framework/GameEngine.h"
 #include "Framework/GameplayStatics.h"
 #include "Framework/Pawn.h"
@@ -13,11 +12,12 @@
 #include "GlimmerFen/GlimmerFenCharacter.h"
 #include "GlimmerFen/Level/GlimmerfenCourse.h"
 
+#include "PlayLevelBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 
 namespace
 {
@@ -25,31 +25,6 @@ constexpr float FrameDelta = 1.f / 60.f;  // s
 constexpr int32 MeasuredFrames = 1500;    // 25 s of play
 constexpr double LoopSeconds = 4.0;       // one walk round the loop
 
-struct FBenchEngine
-{
-    UGameEngine* Engine = nullptr;
-    std::filesystem::path UserDir;
-
-    bool Start()
-    {
-        UserDir = std::filesystem::temp_directory_path() / "gf_bench_play_level";
-        std::filesystem::create_directories(UserDir);
-        FPaths::SetUserDir(UserDir.string());
-        Engine = NewObject<UGameEngine>(nullptr);
-        return Engine->Start("/Game/Maps/L_Play");
-    }
-    ~FBenchEngine()
-    {
-        if (Engine)
-        {
-            Engine->Shutdown();
-            Engine->ConditionalDestroy();
-        }
-        std::error_code Ec;
-        std::filesystem::remove_all(UserDir, Ec);
-    }
-    UWorld* World() const { return Engine->GetCurrentWorld(); }
-};
 
 // The hero's walk: a circle of about 3 m across on the beach, one lap every LoopSeconds.
 void WalkTheLoop(UWorld* World, int32 Frame)
@@ -64,17 +39,10 @@ void WalkTheLoop(UWorld* World, int32 Frame)
 
 static void BM_PlayLevelTick(benchmark::State& State)
 {
-    FBenchEngine Bench;
-    if (!Bench.Start())
-    {
-        State.SkipWithError("could not open the play map");
+    FPlayLevelBench Bench;
+    if (!Bench.StartLanded(State, "gf_bench_play_level", FrameDelta))
         return;
-    }
-    int32 Frame = 0;
-    for (; Frame < 60; ++Frame)  // the hero lands
-        Bench.Engine->Tick(FrameDelta);
-    if (UNavigationSystemV1* Nav = UNavigationSystemV1::GetCurrent(Bench.World()))
-        Nav->EnsureBuilt();
+    int32 Frame = 60;  // the frames the hero took to land
     for (; Frame < 180; ++Frame)  // the brutes settle into their patrols
     {
         WalkTheLoop(Bench.World(), Frame);

@@ -2,9 +2,12 @@
 // removed again at the end.
 #pragma once
 
+#include "AI/NavigationSystemV1.h"
 #include "Core/Paths.h"
 #include "Framework/GameEngine.h"
 #include "Framework/World.h"
+
+#include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
@@ -34,4 +37,21 @@ struct FPlayLevelBench
         std::filesystem::remove_all(UserDir, Ec);
     }
     UWorld* World() const { return Engine->GetCurrentWorld(); }
+
+    // Start, then 60 frames of FrameDelta for the hero to land and the navigation mesh built, so
+    // that the frames measured next run on a built mesh. False, with the benchmark skipped, when
+    // the map does not open.
+    bool StartLanded(benchmark::State& State, const std::string& UserFolder, float FrameDelta)
+    {
+        if (!Start(UserFolder))
+        {
+            State.SkipWithError("could not open the play map");
+            return false;
+        }
+        for (int32 I = 0; I < 60; ++I)
+            Engine->Tick(FrameDelta);
+        if (UNavigationSystemV1* Nav = UNavigationSystemV1::GetCurrent(World()))
+            Nav->EnsureBuilt();
+        return true;
+    }
 };
