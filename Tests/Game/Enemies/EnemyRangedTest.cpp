@@ -208,3 +208,84 @@ TEST_F(EnemyRangedTest, OnlyTheMiddleBurstBoltHomesEveryVolleyBoltHomesAndSiblin
     EXPECT_EQ(Enemy->AttackPhase, R::PhaseRecovery);
     EXPECT_NEAR(Enemy->PhaseDuration, 0.45f, 1e-6f);
 }
+
+TEST_F(EnemyRangedTest, ItBacksOffWalksInOrStrafesAndABlockedStrafeTurnsBack)
+{
+    AGlimmerfenRangedEnemy* Enemy = Caster();
+    Enemy->NextAttackTime = 1e9;
+    Enemy->NextHopTime = 1e9;
+    Enemy->NextStrafeFlipTime = 1e9;  // the strafe direction stays as the test sets it
+    Enemy->StrafeDirection = 1.f;
+    const FVector Here = Enemy->GetActorLocation();
+    struct FCase
+    {
+        const char* Name;
+        double Distance;
+        double MinAway;  // how far it must have gone from the hero along X after 0.5 s (negative: toward)
+        bool bSideways;
+    };
+    const FCase Cases[] = {
+        {"closer than 650: backs off, drifting sideways", 500.0, 40.0, true},
+        {"between the ranges: strafes", 1000.0, -20.0, true},
+        {"beyond 1300: walks in", 1600.0, -1e9, false},
+    };
+    for (const FCase& Case : Cases)
+    {
+        Enemy->SetActorLocation(Here, false, nullptr, ETeleportType::TeleportPhysics);
+        Enemy->GetCharacterMovement()->StopMovementImmediately();
+        PlaceHero(Here + FVector(Case.Distance, 0, 10));
+        Enemy->LastStrafeFlipTime = Now();
+        for (int32 I = 0; I < 32; ++I)
+        {
+            Enemy->CombatTick(Dt);
+            Step();
+        }
+        const FVector Moved = Enemy->GetActorLocation() - Here;
+        if (Case.MinAway > -1e8)
+            EXPECT_GT(-Moved.X, Case.MinAway) << Case.Name;
+        else
+            EXPECT_GT(Moved.X, 40.0) << Case.Name;
+        EXPECT_EQ(std::abs(Moved.Y) > 30.0, Case.bSideways) << Case.Name << " " << Moved.Y;
+    }
+
+    // Strafing into a wall: after 0.4 s slower than 30 cm/s it turns back.
+    Enemy->SetActorLocation(Here, false, nullptr, ETeleportType::TeleportPhysics);
+    Enemy->GetCharacterMovement()->StopMovementImmediately();
+    PlaceHero(Here + FVector(1000, 0, 10));
+    AddBox(Here + FVector(0, 90, 0), FVector(3, 1, 3));  // face 40 cm to the caster's strafing side (+Y)
+    Enemy->StrafeDirection = 1.f;
+    Enemy->LastStrafeFlipTime = Now();
+    for (int32 I = 0; I < 48 && Enemy->StrafeDirection > 0.f; ++I)
+    {
+        Enemy->CombatTick(Dt);
+        Step();
+    }
+    EXPECT_FLOAT_EQ(Enemy->StrafeDirection, -1.f);
+}
+
+TEST_F(EnemyRangedTest, WithinPanicRangeAndTheHopCoolingDownItStillAttacksAndOutOfSightItChases)
+{
+    AGlimmerfenRangedEnemy* Enemy = Caster(FVector(0, 0, CasterZ), 300.0);
+    Enemy->NextHopTime = Now() + 3.0;
+    Enemy->NextAttackTime = 0.0;
+    Enemy->CombatTick(Dt);
+    EXPECT_EQ(Enemy->AttackPhase, R::PhaseWindUp);
+
+    // In the wind-up it fires at the target unseen; only between attacks does sight count.
+    Enemy->bTargetVisible = false;
+    EndWindUpNow(Enemy);
+    Enemy->CombatTick(Dt);
+    EXPECT_EQ(Bolts().size(), 1u);
+    EXPECT_EQ(Enemy->AttackPhase, R::PhaseRecovery);
+    Enemy->AttackPhase = R::PhaseNone;
+    Enemy->LastKnownTargetLocation = Enemy->GetActorLocation() + FVector(-800, 0, 0);
+    Enemy->NextAttackTime = 0.0;
+    const double StartX = Enemy->GetActorLocation().X;
+    for (int32 I = 0; I < 32; ++I)
+    {
+        Enemy->CombatTick(Dt);
+        EXPECT_EQ(Enemy->AttackPhase, R::PhaseNone) << "unseen: no new attack";
+        Step();
+    }
+    EXPECT_LT(Enemy->GetActorLocation().X, StartX - 40.0) << "it goes where the hero was last seen";
+}
