@@ -2,8 +2,8 @@
 // four summoned brutes, shockwave rings and bolt fans in flight), three casters at the arena's edge
 // shooting at the hero, and the hero running a fixed dodging loop round the arena with a jump
 // every 1.5 s. BM_BossFightTick is one whole game-thread frame of it. Target: at most 0.5 ms per
-// frame. The counters are averages over the measured frames of what was alive: enemy bolts, effect
-// actors, minions, rings.
+// frame. The counters are averages over the measured frames of what was alive (enemy bolts, effect
+// actors, minions, rings), the most bolts and minions at once, and the casters' attacks.
 #include "AI/NavigationSystemV1.h"
 #include "Core/Math/MathUtility.h"
 #include "Framework/GameEngine.h"
@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -105,26 +106,33 @@ static void BM_BossFightTick(benchmark::State& State)
         return;
     }
     int32 Frame = 0;
-    for (int32 I = 0; I < 240; ++I, ++Frame)  // the roar, the first specials and the casters' first shots
+    // 20 s: the roar, the first specials, the first summon and the casters' first shots; the
+    // measured frames then see the next specials and the second summon.
+    for (int32 I = 0; I < 60 * 20; ++I, ++Frame)
     {
         DriveHero(Hero, Frame);
         Bench.Engine->Tick(FrameDelta);
     }
 
     double Bolts = 0, Effects = 0, Minions = 0, Rings = 0;
+    int32 MostBolts = 0, MostMinions = 0;
     UWorld* Measured = Bench.World();
     for (auto _ : State)
     {
         DriveHero(Hero, Frame++);
         Bench.Engine->Tick(FrameDelta);
         State.PauseTiming();
+        int32 Flying = 0;
         for (TActorIterator<AGlimmerfenEnemyProjectile> It(Measured); It; ++It)
-            Bolts += 1;
+            ++Flying;
+        Bolts += Flying;
+        MostBolts = std::max(MostBolts, Flying);
         for (TActorIterator<AGlimmerfenFX> It(Measured); It; ++It)
             Effects += 1;
         if (const AGlimmerfenBoss* King = Boss.Get())
         {
             Minions += King->CountLivingMinions();
+            MostMinions = std::max(MostMinions, King->CountLivingMinions());
             Rings += double(King->Shockwaves.size());
         }
         State.ResumeTiming();
@@ -133,6 +141,8 @@ static void BM_BossFightTick(benchmark::State& State)
     State.counters["bolts"] = Bolts / N;
     State.counters["effect_actors"] = Effects / N;
     State.counters["minions"] = Minions / N;
+    State.counters["bolts_most"] = MostBolts;
+    State.counters["minions_most"] = MostMinions;
     State.counters["rings"] = Rings / N;
     State.counters["phase_two"] = Boss.IsValid() && Boss->IsPhaseTwo() ? 1 : 0;
     State.counters["level_reloads"] = Bench.World() != Measured ? 1 : 0;
