@@ -133,7 +133,7 @@ static void BM_BossFightTick(benchmark::State& State)
         {
             Minions += King->CountLivingMinions();
             MostMinions = std::max(MostMinions, King->CountLivingMinions());
-            Rings += double(King->Shockwaves.size());
+            Rings += double(King->GetShockwaves().size());
         }
         State.ResumeTiming();
     }
@@ -149,7 +149,7 @@ static void BM_BossFightTick(benchmark::State& State)
     int32 CasterAttacks = 0;
     for (TActorIterator<AGlimmerfenRangedEnemy> It(Measured); It; ++It)
         if (FVector::Dist2D(It->GetActorLocation(), ArenaCenter) < 2500.0)
-            CasterAttacks += It->AttackCount;
+            CasterAttacks += It->GetAttackCount();
     State.counters["caster_attacks"] = CasterAttacks;
 }
 BENCHMARK(BM_BossFightTick)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames)->Repetitions(5)->ReportAggregatesOnly(true);

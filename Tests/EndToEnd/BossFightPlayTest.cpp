@@ -114,11 +114,11 @@ TEST_F(BossFightPlayTest, FromSummitCampIntoTheArenaThroughPhaseTwoToTheVictoryA
     double Angle = 0.0;
     for (Frames = 0; Frames < 60 * 150 && Boss.IsValid() && !Boss->IsDead(); ++Frames)
     {
-        bSawRing |= Boss->bPhaseTwo && !Boss->Shockwaves.empty();
-        bSawMinions |= Boss->bPhaseTwo && Boss->CountLivingMinions() > 0;
+        bSawRing |= Boss->IsPhaseTwo() && !Boss->GetShockwaves().empty();
+        bSawMinions |= Boss->IsPhaseTwo() && Boss->CountLivingMinions() > 0;
         for (TActorIterator<AGlimmerfenEnemyProjectile> Bolt(World()); Bolt; ++Bolt)
-            bSawFan |= Boss->bPhaseTwo && Bolt->GetOwner() == Boss.Get();
-        const bool bDodging = Boss->bPhaseTwo && !(bSawRing && bSawFan && bSawMinions);
+            bSawFan |= Boss->IsPhaseTwo() && Bolt->GetOwner() == Boss.Get();
+        const bool bDodging = Boss->IsPhaseTwo() && !(bSawRing && bSawFan && bSawMinions);
         if (bDodging)
         {
             Angle += 0.012;

@@ -67,6 +67,12 @@ public:
     // Only while no special runs, and as the brute allows.
     bool CanBeStaggered() override;
 
+    // Minions that still exist and are not dead.
+    int32 CountLivingMinions() const;
+    // The rings expanding now, in creation order (the last ring takes a removed one's place).
+    const std::vector<FBossShockwave>& GetShockwaves() const { return Shockwaves; }
+
+protected:
     void ChooseSpecial();
     void StartSpecial(uint8 Kind, float Duration);
     void UpdateSpecial(float DeltaSeconds);
@@ -77,8 +83,6 @@ public:
     float GetFeetZ() const;
     // The current pause between specials.
     float GetSpecialCooldown() const { return bPhaseTwo ? PhaseTwoSpecialCooldown : SpecialCooldown; }
-    // Minions that still exist and are not dead.
-    int32 CountLivingMinions() const;
 
     // The slam's landing: rubble, dust, flash, one ring now and Rings − 1 more 0.6 s apart.
     void SlamImpact(int32 Rings);

@@ -59,6 +59,14 @@ public:
     void CancelAttack() override;
     void AnimateExtra(float DeltaSeconds) override;
 
+    // Attacks fired so far (single shots, bursts and volleys; never reset).
+    int32 GetAttackCount() const { return AttackCount; }
+
+    USceneComponent* StaffPivot = nullptr;
+    UStaticMeshComponent* StaffOrb = nullptr;
+    UPointLightComponent* OrbLight = nullptr;
+
+protected:
     void BeginPhase(uint8 Phase, float Duration);
     // The unit direction from Origin that meets Target, leading LeadFactor × its horizontal velocity
     // (flight time capped at 2.5 s, no vertical lead); zero when Origin is at the aim point.
@@ -73,10 +81,6 @@ public:
     void Reposition(float Distance, const FVector& TargetLocation);
     // The coming attack is a volley (by the count of attacks fired so far).
     bool IsVolleyDue() const;
-
-    USceneComponent* StaffPivot = nullptr;
-    UStaticMeshComponent* StaffOrb = nullptr;
-    UPointLightComponent* OrbLight = nullptr;
 
     // ----- run-time state (world seconds) -----
     uint8 AttackPhase = PhaseNone;

@@ -32,7 +32,7 @@ void AGlimmerfenCourse::UpdateBossEncounter(AGlimmerFenCharacter* Hero, const FV
     if (bVictory)
         return;
     AGlimmerfenBoss* Boss = SpawnedBoss.Get();
-    const bool bBossDown = !Boss || Boss->State == EGlimmerfenEnemyState::Dead;
+    const bool bBossDown = !Boss || Boss->IsDead();
     if (!bBossIntroStarted)
     {
         // A boss that fell (or was removed) before the hero reached the arena still ends the run.

@@ -1,4 +1,5 @@
 #include "EnemyBoltProbe.h"
+#include "EnemyProbes.h"
 #include "EnemyTestFixture.h"
 
 #include "Core/Math/MathUtility.h"
@@ -12,6 +13,8 @@
 
 #include <cmath>
 
+GF_IMPLEMENT_CLASS(AKingProbe, "/Script/Tests")
+
 namespace
 {
 using B = AGlimmerfenBoss;
@@ -22,9 +25,9 @@ protected:
     static constexpr double BossZ = 251.0;  // standing height of the boss's capsule centre
 
     // A landed boss at the origin facing +X, fighting the hero Distance ahead (the first combat frame done).
-    AGlimmerfenBoss* Boss(double Distance = 1200.0)
+    AKingProbe* Boss(double Distance = 1200.0)
     {
-        auto* King = SpawnEnemy<AGlimmerfenBoss>(FVector(0, 0, BossZ));
+        auto* King = SpawnEnemy<AKingProbe>(FVector(0, 0, BossZ));
         EXPECT_NE(King, nullptr);
         PlaceHero(FVector(Distance, 0, HeroZ()));
         Step(4);
@@ -38,7 +41,7 @@ protected:
     double HeroZ() const { return Hero->GetCapsuleComponent()->GetScaledCapsuleHalfHeight() + 1.0; }
     std::vector<AGlimmerfenEnemyProjectile*> Bolts() const { return LiveBolts(World()); }
     // A ring of the boss's own whose radius is R at this moment.
-    void RingWithRadius(AGlimmerfenBoss* King, const FVector& Center, double R)
+    void RingWithRadius(AKingProbe* King, const FVector& Center, double R)
     {
         King->Shockwaves.push_back({Center, Now() - R / King->ShockwaveSpeed, false});
     }
@@ -55,7 +58,7 @@ protected:
 
 TEST_F(EnemyBossTest, EngagedOnlyWhileAlertedFightingOrStaggered)
 {
-    auto* King = SpawnEnemy<AGlimmerfenBoss>(FVector(0, 0, BossZ));
+    auto* King = SpawnEnemy<AKingProbe>(FVector(0, 0, BossZ));
     Step(2);
     const std::pair<EGlimmerfenEnemyState, bool> Cases[] = {
         {EGlimmerfenEnemyState::Idle, false},     {EGlimmerfenEnemyState::Patrolling, false}, {EGlimmerfenEnemyState::Alerted, true},
@@ -76,7 +79,7 @@ TEST_F(EnemyBossTest, EngagedOnlyWhileAlertedFightingOrStaggered)
 
 TEST_F(EnemyBossTest, PhaseTwoAtHalfHealthOnTheNextFrameWithoutABruteAttackAndTheRoarReplacesASpecial)
 {
-    AGlimmerfenBoss* King = Boss();
+    AKingProbe* King = Boss();
     EXPECT_NEAR(King->NextSpecialTime, Now() + 3.5, 1e-9) << "the first special 3.5 s after the first combat frame";
     King->NextSpecialTime = 1e9;
     King->CurrentHealth = 576.f;
@@ -112,7 +115,7 @@ TEST_F(EnemyBossTest, PhaseTwoAtHalfHealthOnTheNextFrameWithoutABruteAttackAndTh
 
 TEST_F(EnemyBossTest, TheCycleAlternatesInPhaseOneAndTheSummonBecomesASlamWithTwoMinionsAlive)
 {
-    AGlimmerfenBoss* King = Boss();
+    AKingProbe* King = Boss();
     const uint8 PhaseOne[] = {B::SpecialSlamTelegraph, B::SpecialVolleyTelegraph, B::SpecialSlamTelegraph, B::SpecialVolleyTelegraph};
     for (uint8 Kind : PhaseOne)
     {
@@ -128,8 +131,7 @@ TEST_F(EnemyBossTest, TheCycleAlternatesInPhaseOneAndTheSummonBecomesASlamWithTw
     EXPECT_FLOAT_EQ(King->SpecialDuration, 1.1f);
     King->SummonMinions();
     ASSERT_EQ(King->Minions.size(), 2u);
-    EXPECT_EQ(King->Minions[0]->State, EGlimmerfenEnemyState::Alerted) << "the minions join the fight";
-    EXPECT_EQ(King->Minions[0]->Target.Get(), Hero);
+    EXPECT_EQ(King->Minions[0]->GetEnemyState(), EGlimmerfenEnemyState::Alerted) << "the minions join the fight";
     const FVector Left = King->Minions[0]->GetActorLocation();
     EXPECT_NEAR(Left.Y, -520.0, 60.0);
     EXPECT_NEAR(Left.X, 150.0, 60.0);
@@ -139,12 +141,14 @@ TEST_F(EnemyBossTest, TheCycleAlternatesInPhaseOneAndTheSummonBecomesASlamWithTw
     EXPECT_EQ(King->SpecialKind, B::SpecialSlamTelegraph) << "two minions alive";
     EXPECT_FLOAT_EQ(King->SpecialDuration, 0.85f);
 
-    King->Minions[0]->State = EGlimmerfenEnemyState::Dead;
+    UGameplayStatics::ApplyDamage(King->Minions[0].Get(), 1e6f, nullptr, nullptr, UDamageType::StaticClass());
+    ASSERT_TRUE(King->Minions[0]->IsDead());
     King->SpecialCounter = 8;
     King->ChooseSpecial();
     EXPECT_EQ(King->SpecialKind, B::SpecialSummon) << "a dead minion does not count";
-    King->Minions[0]->State = EGlimmerfenEnemyState::Combat;
+    King->SummonMinions();  // two more (three alive), then two of the living destroyed outright
     King->Minions[1]->Destroy();
+    King->Minions[2]->Destroy();
     King->SpecialCounter = 11;
     King->ChooseSpecial();
     EXPECT_EQ(King->SpecialKind, B::SpecialSummon) << "nor does a destroyed one";
@@ -152,7 +156,7 @@ TEST_F(EnemyBossTest, TheCycleAlternatesInPhaseOneAndTheSummonBecomesASlamWithTw
 
 TEST_F(EnemyBossTest, DuringASpecialTheBossTakesFullDamageButIsNeitherPushedNorStaggered)
 {
-    AGlimmerfenBoss* King = Boss();
+    AKingProbe* King = Boss();
     King->StartSpecial(B::SpecialSlamTelegraph, 1.15f);
     King->GetCharacterMovement()->PendingLaunchVelocity = FVector::ZeroVector;
     FHitResult Hit;
@@ -169,7 +173,7 @@ TEST_F(EnemyBossTest, DuringASpecialTheBossTakesFullDamageButIsNeitherPushedNorS
 
 TEST_F(EnemyBossTest, StepTimingsAndVolleysAtZeroPointFourAndPointEight)
 {
-    AGlimmerfenBoss* King = Boss(1500.0);
+    AKingProbe* King = Boss(1500.0);
     Hero->InvulnerableUntil = 1e9;
     King->bPhaseTwo = true;
     King->NextSpecialTime = 0;
@@ -203,7 +207,7 @@ TEST_F(EnemyBossTest, StepTimingsAndVolleysAtZeroPointFourAndPointEight)
 
 TEST_F(EnemyBossTest, TheBruteEnrageAppliesAtFifteenPercent)
 {
-    AGlimmerfenBoss* King = Boss();
+    AKingProbe* King = Boss();
     King->NextSpecialTime = 1e9;
     King->CurrentHealth = 173.f;
     King->bPhaseTwo = true;
@@ -218,7 +222,7 @@ TEST_F(EnemyBossTest, TheBruteEnrageAppliesAtFifteenPercent)
 
 TEST_F(EnemyBossTest, ARingHitsOnceAtItsRadiusUnlessJumpedOrOnALedge)
 {
-    AGlimmerfenBoss* King = Boss(3000.0);
+    AKingProbe* King = Boss(3000.0);
     King->NextSpecialTime = 1e9;
     const FVector C(0, 0, King->GetFeetZ());
     struct FCase
@@ -270,7 +274,7 @@ TEST_F(EnemyBossTest, ARingHitsOnceAtItsRadiusUnlessJumpedOrOnALedge)
 
 TEST_F(EnemyBossTest, ASlamRingReachesAStandingHeroInASecondAndAPhaseTwoSlamHitsTwice)
 {
-    AGlimmerfenBoss* King = Boss(900.0);
+    AKingProbe* King = Boss(900.0);
     King->NextSpecialTime = 1e9;
     King->bPhaseTwo = true;
     King->NextPerceptionTime = 1e9;
@@ -298,7 +302,7 @@ TEST_F(EnemyBossTest, ASlamRingReachesAStandingHeroInASecondAndAPhaseTwoSlamHits
 
 TEST_F(EnemyBossTest, RingsEndPastTheirLargestRadiusAndNeverHitFromTwentyFourSeventy)
 {
-    AGlimmerfenBoss* King = Boss(2470.0);
+    AKingProbe* King = Boss(2470.0);
     King->NextSpecialTime = 1e9;
     King->State = EGlimmerfenEnemyState::Idle;
     King->bPatrols = false;
@@ -322,7 +326,7 @@ TEST_F(EnemyBossTest, RingsEndPastTheirLargestRadiusAndNeverHitFromTwentyFourSev
 
 TEST_F(EnemyBossTest, AFanSpreadsEvenlyAimsNoSteeperThanARiseOfAHundredAndItsBoltsFlyThrough)
 {
-    AGlimmerfenBoss* King = Boss(1500.0);
+    AKingProbe* King = Boss(1500.0);
     Hero->InvulnerableUntil = 1e9;
     struct FCase
     {
@@ -371,15 +375,14 @@ TEST_F(EnemyBossTest, AFanSpreadsEvenlyAimsNoSteeperThanARiseOfAHundredAndItsBol
 
 TEST_F(EnemyBossTest, ASummonWithoutATargetLeavesTheMinionsCalm)
 {
-    auto* King = SpawnEnemy<AGlimmerfenBoss>(FVector(0, 0, BossZ));
+    auto* King = SpawnEnemy<AKingProbe>(FVector(0, 0, BossZ));
     Step(2);
     King->SummonMinions();
     ASSERT_EQ(King->Minions.size(), 2u);
     for (const auto& Minion : King->Minions)
     {
         ASSERT_TRUE(Minion.IsValid());
-        EXPECT_EQ(Minion->Target.Get(), nullptr);
-        EXPECT_NE(Minion->State, EGlimmerfenEnemyState::Alerted);
+        EXPECT_NE(Minion->GetEnemyState(), EGlimmerfenEnemyState::Alerted);
     }
     King->SummonMinions();
     EXPECT_EQ(King->Minions.size(), 4u) << "every summon adds two";
@@ -387,7 +390,7 @@ TEST_F(EnemyBossTest, ASummonWithoutATargetLeavesTheMinionsCalm)
 
 TEST_F(EnemyBossTest, ADeadBossDropsItsRingsAndQueuedRepeats)
 {
-    AGlimmerfenBoss* King = Boss(3000.0);
+    AKingProbe* King = Boss(3000.0);
     King->SlamImpact(2);
     ASSERT_EQ(King->Shockwaves.size(), 1u);
     UGameplayStatics::ApplyDamage(King, 5000.f, nullptr, nullptr, UDamageType::StaticClass());

@@ -1,4 +1,5 @@
 #include "EnemyBoltProbe.h"
+#include "EnemyProbes.h"
 #include "EnemyTestFixture.h"
 
 #include "Core/Math/MathUtility.h"
@@ -7,6 +8,8 @@
 #include "GlimmerFen/Enemies/GlimmerfenRangedEnemy.h"
 
 #include <cmath>
+
+GF_IMPLEMENT_CLASS(ACasterProbe, "/Script/Tests")
 
 namespace
 {
@@ -18,9 +21,9 @@ protected:
     static constexpr double CasterZ = 87.0;  // standing height of the caster's capsule centre
 
     // A landed caster at Location facing +X, fighting the hero (who stands Distance ahead).
-    AGlimmerfenRangedEnemy* Caster(const FVector& Location = FVector(0, 0, CasterZ), double Distance = 1000.0)
+    ACasterProbe* Caster(const FVector& Location = FVector(0, 0, CasterZ), double Distance = 1000.0)
     {
-        auto* Enemy = SpawnEnemy<AGlimmerfenRangedEnemy>(Location);
+        auto* Enemy = SpawnEnemy<ACasterProbe>(Location);
         EXPECT_NE(Enemy, nullptr);
         PlaceHero(Location + FVector(Distance, 0, 10));
         Step(4);
@@ -38,7 +41,7 @@ protected:
         Step();
     }
     // Lets the wind-up run out at the next tick.
-    void EndWindUpNow(AGlimmerfenRangedEnemy* Enemy)
+    void EndWindUpNow(ACasterProbe* Enemy)
     {
         Enemy->BeginPhase(R::PhaseWindUp, 0.01f);
         Enemy->PhaseEnd = Now();
@@ -48,7 +51,7 @@ protected:
 
 TEST_F(EnemyRangedTest, AttacksRunInACycleOfTwelveWhereAVolleyWinsOverABurst)
 {
-    AGlimmerfenRangedEnemy* Enemy = Caster();
+    ACasterProbe* Enemy = Caster();
     const char* Expected[] = {"single", "single", "burst", "volley", "single", "burst", "single", "volley", "burst", "single", "single", "volley"};
     for (int32 I = 0; I < 12; ++I)
     {
@@ -76,7 +79,7 @@ TEST_F(EnemyRangedTest, AttacksRunInACycleOfTwelveWhereAVolleyWinsOverABurst)
 
 TEST_F(EnemyRangedTest, AimLeadsTheHeroToTheClosedFormInterceptWithinTwoAndAHalfSeconds)
 {
-    AGlimmerfenRangedEnemy* Enemy = Caster();
+    ACasterProbe* Enemy = Caster();
     const FVector O = Hero->GetActorLocation() - FVector(1500, 0, 0);  // level with the hero, 1500 behind along X
     const double S = Enemy->ProjectileSpeed;
     struct FCase
@@ -116,7 +119,7 @@ TEST_F(EnemyRangedTest, TheHopNeedsGroundBehindAndRetriesAfterASecond)
 {
     // A platform off the big floor: ground only on the caster's -X side.
     AddBox(FVector(7000, 0, -50), FVector(24, 4, 1));
-    AGlimmerfenRangedEnemy* Enemy = Caster(FVector(8000, 0, CasterZ), 300.0);
+    ACasterProbe* Enemy = Caster(FVector(8000, 0, CasterZ), 300.0);
     ASSERT_TRUE(Enemy->GetCharacterMovement()->IsMovingOnGround());
     const FVector Here = Enemy->GetActorLocation();
 
@@ -145,7 +148,7 @@ TEST_F(EnemyRangedTest, TheHopNeedsGroundBehindAndRetriesAfterASecond)
 
 TEST_F(EnemyRangedTest, WithTheHeroStraightAboveTheHopGoesNowhereSideways)
 {
-    AGlimmerfenRangedEnemy* Enemy = Caster();
+    ACasterProbe* Enemy = Caster();
     const FVector Here = Enemy->GetActorLocation();
     ASSERT_TRUE(Enemy->TryPanicHop(Here + FVector(0, 0, 180)));
     Step();
@@ -158,7 +161,7 @@ TEST_F(EnemyRangedTest, WithTheHeroStraightAboveTheHopGoesNowhereSideways)
 
 TEST_F(EnemyRangedTest, AStaggerInTheWindUpComesBackAsTheSameKindHalfACooldownLater)
 {
-    AGlimmerfenRangedEnemy* Enemy = Caster();
+    ACasterProbe* Enemy = Caster();
     Enemy->AttackCount = 2;  // the third attack is a burst
     Enemy->BeginPhase(R::PhaseWindUp, Enemy->AttackWindUp);
     UGameplayStatics::ApplyDamage(Enemy, Enemy->StaggerDamageThreshold, nullptr, nullptr, UDamageType::StaticClass());
@@ -174,7 +177,7 @@ TEST_F(EnemyRangedTest, AStaggerInTheWindUpComesBackAsTheSameKindHalfACooldownLa
 
 TEST_F(EnemyRangedTest, OnlyTheMiddleBurstBoltHomesEveryVolleyBoltHomesAndSiblingsFlyTheirFullPath)
 {
-    AGlimmerfenRangedEnemy* Enemy = Caster(FVector(0, 0, CasterZ), 1500.0);
+    ACasterProbe* Enemy = Caster(FVector(0, 0, CasterZ), 1500.0);
     Enemy->AttackCount = 2;
     Enemy->FireAttack(Hero);
     std::vector<AGlimmerfenEnemyProjectile*> Burst = Bolts();
@@ -211,7 +214,7 @@ TEST_F(EnemyRangedTest, OnlyTheMiddleBurstBoltHomesEveryVolleyBoltHomesAndSiblin
 
 TEST_F(EnemyRangedTest, ItBacksOffWalksInOrStrafesAndABlockedStrafeTurnsBack)
 {
-    AGlimmerfenRangedEnemy* Enemy = Caster();
+    ACasterProbe* Enemy = Caster();
     Enemy->NextAttackTime = 1e9;
     Enemy->NextHopTime = 1e9;
     Enemy->NextStrafeFlipTime = 1e9;  // the strafe direction stays as the test sets it
@@ -265,7 +268,7 @@ TEST_F(EnemyRangedTest, ItBacksOffWalksInOrStrafesAndABlockedStrafeTurnsBack)
 
 TEST_F(EnemyRangedTest, WithinPanicRangeAndTheHopCoolingDownItStillAttacksAndOutOfSightItChases)
 {
-    AGlimmerfenRangedEnemy* Enemy = Caster(FVector(0, 0, CasterZ), 300.0);
+    ACasterProbe* Enemy = Caster(FVector(0, 0, CasterZ), 300.0);
     Enemy->NextHopTime = Now() + 3.0;
     Enemy->NextAttackTime = 0.0;
     Enemy->CombatTick(Dt);

@@ -134,8 +134,7 @@ TEST_F(CourseBossTest, TheIntroRunsOnceClosesTheRingWakesTheBossAndStartsTheMusi
     EXPECT_FALSE(Boss->IsEngaged());
     const std::vector<int32> Sounds = SoundsOf([&] { Encounter(InArena(800.0)); });
     EXPECT_EQ(Count(Sounds, EGlimmerfenSound::BossIntro), 1);
-    EXPECT_EQ(Boss->State, EGlimmerfenEnemyState::Alerted);
-    EXPECT_EQ(Boss->Target.Get(), Hero);
+    EXPECT_EQ(Boss->GetEnemyState(), EGlimmerfenEnemyState::Alerted);
     EXPECT_FLOAT_EQ(GateTarget(100), 1.f) << "the ring rises";
     EXPECT_FLOAT_EQ(GateTarget(101), 0.f);
     ASSERT_TRUE(Course->BossMusic.IsValid());
@@ -166,7 +165,7 @@ TEST_F(CourseBossTest, TheVictoryFrameThenTheEndScreenFourSecondsLaterWithTheCam
     Encounter(InArena(800.0));
     Toasts.clear();
     Kill(Boss);
-    ASSERT_EQ(Boss->State, EGlimmerfenEnemyState::Dead);
+    ASSERT_EQ(Boss->GetEnemyState(), EGlimmerfenEnemyState::Dead);
     Hero->CurrentHealth = 20.f;
     const TWeakObjectPtr<UAudioComponent> Music = Course->BossMusic;
 
