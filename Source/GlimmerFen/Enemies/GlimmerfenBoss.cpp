@@ -163,7 +163,7 @@ int32 AGlimmerfenBoss::CountLivingMinions() const
 {
     int32 Alive = 0;
     for (const TWeakObjectPtr<AGlimmerfenMeleeEnemy>& Weak : Minions)
-        if (const AGlimmerfenMeleeEnemy* Minion = Weak.Get(); Minion && Minion->State != EGlimmerfenEnemyState::Dead)
+        if (const AGlimmerfenMeleeEnemy* Minion = Weak.Get(); Minion && !Minion->IsDead())
             ++Alive;
     return Alive;
 }
