@@ -116,7 +116,7 @@ void RunFrames(benchmark::State& State, bool bWithEnemies, bool bChasers = true)
     for (TActorIterator<AGlimmerfenEnemyBase> It(Bench.World()); It; ++It)
     {
         ++Alive;
-        Fighting += It->State == EGlimmerfenEnemyState::Combat ? 1 : 0;
+        Fighting += It->GetEnemyState() == EGlimmerfenEnemyState::Combat ? 1 : 0;
     }
     State.counters["enemies"] = Alive;
     State.counters["fighting"] = Fighting;

@@ -1,6 +1,7 @@
 #include "GlimmerFen/Enemies/GlimmerfenMeleeEnemy.h"
 #include "GlimmerFen/Enemies/GlimmerfenEnemyMath.h"
 
+#include "Object/Reflect.h"
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "Core/Math/MathUtility.h"
 #include "Framework/CapsuleComponent.h"

@@ -1,0 +1,10 @@
+#include "Framework/DirectionalLightComponent.h"
+
+GF_IMPLEMENT_CLASS(UDirectionalLightComponent, "/Script/Engine")
+
+void UDirectionalLightComponent::StaticReflect(UClass& C)
+{
+    C.AddProperty("Intensity", &UDirectionalLightComponent::Intensity, CPF_Edit);
+    C.AddProperty("LightColor", &UDirectionalLightComponent::LightColor, CPF_Edit);
+    C.AddProperty("bCastShadows", &UDirectionalLightComponent::bCastShadows, CPF_Edit);
+}
