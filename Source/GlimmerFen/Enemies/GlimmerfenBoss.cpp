@@ -2,6 +2,7 @@
 
 #include "Core/Math/MathUtility.h"
 #include "Core/Math/RotationMatrix.h"
+#include "Object/Reflect.h"
 #include "Framework/CapsuleComponent.h"
 #include "Framework/CharacterMovementComponent.h"
 #include "Framework/GameplayStatics.h"

@@ -2,6 +2,7 @@
 
 #include "Core/Math/MathUtility.h"
 #include "Core/Math/RotationMatrix.h"
+#include "Object/Reflect.h"
 #include "Framework/Assets/MaterialInstanceDynamic.h"
 #include "Framework/DamageType.h"
 #include "Framework/GameplayStatics.h"

@@ -1,6 +1,7 @@
 #include "GlimmerFen/Enemies/GlimmerfenRangedEnemy.h"
 
 #include "Core/Math/MathUtility.h"
+#include "Object/Reflect.h"
 #include "Framework/CharacterMovementComponent.h"
 #include "Framework/CollisionTypes.h"
 #include "Framework/PointLightComponent.h"
