@@ -1,5 +1,7 @@
 #include "Framework/DirectionalLightComponent.h"
 
+#include "Object/Reflect.h"
+
 GF_IMPLEMENT_CLASS(UDirectionalLightComponent, "/Script/Engine")
 
 void UDirectionalLightComponent::StaticReflect(UClass& C)
