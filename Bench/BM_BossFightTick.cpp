@@ -86,8 +86,15 @@ AGlimmerfenBoss* SetUpFight(UWorld* World, AGlimmerFenCharacter* Hero)
 static void BM_BossFightTick(benchmark::State& State)
 {
     FPlayLevelBench Bench;
-    if (!Bench.StartLanded(State, "gf_bench_boss", FrameDelta))
+    if (!Bench.Start("gf_bench_boss"))
+    {
+        State.SkipWithError("could not open the play map");
         return;
+    }
+    for (int32 I = 0; I < 60; ++I)  // the hero lands
+        Bench.Engine->Tick(FrameDelta);
+    if (UNavigationSystemV1* Nav = UNavigationSystemV1::GetCurrent(Bench.World()))
+        Nav->EnsureBuilt();
     auto* Hero = Cast<AGlimmerFenCharacter>(UGameplayStatics::GetPlayerPawn(Bench.World(), 0));
     if (!Hero)
     {

@@ -5,6 +5,7 @@
 // at most 0.5 ms per frame for all 20. BM_PlayLevelNavigationBuild times the first build of the
 // play level's navigation mesh from the course's collision.
 #include "AI/NavigationSystemV1.h"
+#include "Core/Paths.h"
 #include "Framework/GameEngine.h"
 #include "Framework/GameplayStatics.h"
 #include "Framework/World.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -23,7 +25,6 @@ namespace
 constexpr int32 NumEnemies = 20;
 constexpr float FrameDelta = 1.f / 60.f;  // s
 constexpr int32 MeasuredFrames = 1500;    // 25 s of play after the 2 s the enemies settle in
-
 
 // A brute standing on the navigation mesh near Wanted (the nearest mesh point within a few metres),
 // as the course's spawn points are: a brute spawned inside a block would spend the run stuck.
@@ -68,8 +69,15 @@ void SpawnEnemies(UWorld* World, bool bChasers)
 void RunFrames(benchmark::State& State, bool bWithEnemies, bool bChasers = true)
 {
     FPlayLevelBench Bench;
-    if (!Bench.StartLanded(State, "gf_bench_enemies", FrameDelta))  // both runs measure frames on a built mesh
+    if (!Bench.Start("gf_bench_enemies"))
+    {
+        State.SkipWithError("could not open the play map");
         return;
+    }
+    for (int32 I = 0; I < 60; ++I)  // the hero lands
+        Bench.Engine->Tick(FrameDelta);
+    if (UNavigationSystemV1* Nav = UNavigationSystemV1::GetCurrent(Bench.World()))
+        Nav->EnsureBuilt();  // both runs measure frames on a built mesh
     if (bWithEnemies)
         SpawnEnemies(Bench.World(), bChasers);
     for (int32 I = 0; I < 120; ++I)  // everyone settles into patrols and fights

@@ -2,10 +2,10 @@
 // campfires, crate walls, rune switches and brutes (most far from the hero, patrolling), its movers
 // and hazards run, the ambience plays, and the hero walks a fixed loop on the start beach. Target:
 // at most 0.5 ms per frame. The counter course_tick_ms is the course's own tick (movers, hazards,
-// respawn check) per frame, timed on its own: target at most 0.05 ms.
+// respawn check) per frame, timed on its own in the game thread's CPU time (so that a busy machine
+// does not count against it): target at most 0.05 ms.
 #include "AI/NavigationSystemV1.h"
 #include "Core/Math/MathUtility.h"
-#include "Framework/GameEngine.h"
 #include "Framework/GameplayStatics.h"
 #include "Framework/Pawn.h"
 #include "Framework/World.h"
@@ -16,8 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace
 {
@@ -25,6 +25,13 @@ constexpr float FrameDelta = 1.f / 60.f;  // s
 constexpr int32 MeasuredFrames = 1500;    // 25 s of play
 constexpr double LoopSeconds = 4.0;       // one walk round the loop
 
+// CPU seconds this thread has run.
+double ThreadSeconds()
+{
+    timespec Now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+    return double(Now.tv_sec) + 1e-9 * double(Now.tv_nsec);
+}
 
 // The hero's walk: a circle of about 3 m across on the beach, one lap every LoopSeconds.
 void WalkTheLoop(UWorld* World, int32 Frame)
@@ -40,9 +47,16 @@ void WalkTheLoop(UWorld* World, int32 Frame)
 static void BM_PlayLevelTick(benchmark::State& State)
 {
     FPlayLevelBench Bench;
-    if (!Bench.StartLanded(State, "gf_bench_play_level", FrameDelta))
+    if (!Bench.Start("gf_bench_play_level"))
+    {
+        State.SkipWithError("could not open the play map");
         return;
-    int32 Frame = 60;  // the frames the hero took to land
+    }
+    int32 Frame = 0;
+    for (; Frame < 60; ++Frame)  // the hero lands
+        Bench.Engine->Tick(FrameDelta);
+    if (UNavigationSystemV1* Nav = UNavigationSystemV1::GetCurrent(Bench.World()))
+        Nav->EnsureBuilt();
     for (; Frame < 180; ++Frame)  // the brutes settle into their patrols
     {
         WalkTheLoop(Bench.World(), Frame);
@@ -69,9 +83,9 @@ static void BM_PlayLevelTick(benchmark::State& State)
         WalkTheLoop(Bench.World(), Frame++);
         if (Bench.World() == Measured)
         {
-            const auto Begin = std::chrono::steady_clock::now();
+            const double Begin = ThreadSeconds();
             Course->Tick(FrameDelta);
-            CourseSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Begin).count();
+            CourseSeconds += ThreadSeconds() - Begin;
             ++CourseTicks;
         }
         Bench.Engine->Tick(FrameDelta);
