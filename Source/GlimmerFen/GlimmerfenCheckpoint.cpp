@@ -19,6 +19,7 @@
 #include "Framework/PointLightComponent.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/World.h"
+#include "Object/Reflect.h"
 
 #include <cmath>
 

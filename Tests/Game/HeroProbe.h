@@ -9,6 +9,14 @@ class AHeroProbe : public AGlimmerFenCharacter
 {
     GF_CLASS(AHeroProbe, AGlimmerFenCharacter)
 public:
+    // The same state on a hero that is not a probe (a map's own pawn):
+    // AHeroProbe::Of(*Hero, &AHeroProbe::InvulnerableUntil) = 0.
+    template <class T>
+    static T& Of(AGlimmerFenCharacter& Hero, T AGlimmerFenCharacter::*Member)
+    {
+        return Hero.*Member;
+    }
+
     using AGlimmerFenCharacter::bIsDashing;
     using AGlimmerFenCharacter::NextDashTime;
     using AGlimmerFenCharacter::InvulnerableUntil;

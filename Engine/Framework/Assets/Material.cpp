@@ -7,6 +7,7 @@ void UMaterial::StaticReflect(UClass& C)
 {
     C.AddProperty("VectorParameters", &UMaterial::VectorParameters, CPF_Edit);
     C.AddProperty("ScalarParameters", &UMaterial::ScalarParameters, CPF_Edit);
+    C.AddProperty("BlendMode", &UMaterial::BlendMode, CPF_Edit);
 }
 
 bool UMaterial::GetVectorParameterValue(FName ParameterName, FLinearColor& OutValue) const

@@ -106,6 +106,12 @@ UMaterial* UMaterialInstanceDynamic::GetBaseMaterial() const
     return ParentMaterial ? ParentMaterial->GetBaseMaterial() : nullptr;
 }
 
+EBlendMode UMaterialInstanceDynamic::GetBlendMode() const
+{
+    const UMaterial* Base = GetBaseMaterial();
+    return Base ? Base->GetBlendMode() : EBlendMode::BLEND_Opaque;
+}
+
 uint32 UMaterialInstanceDynamic::GetRevision() const
 {
     const UMaterialInterface* ParentMaterial = Parent.Get();

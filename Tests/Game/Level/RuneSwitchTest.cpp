@@ -7,6 +7,8 @@
 #include "Framework/PointLightComponent.h"
 #include "Framework/SphereComponent.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 class RuneSwitchTest : public FCourseGameplayFixture
