@@ -1,4 +1,5 @@
 #include "Framework/DirectionalLightComponent.h"
+
 #include "Object/Reflect.h"
 
 GF_IMPLEMENT_CLASS(UDirectionalLightComponent, "/Script/Engine")
