@@ -421,7 +421,7 @@ FMat4 MakeViewProj(const FRenderView& V, float Aspect, float& OutTanH, float& Ou
 // sphere of its slice of the view, so its size and texel stay the same however the camera turns,
 // and its centre moves in whole texels, so shadows do not crawl as the camera moves.
 constexpr int32 ShadowCascadeTexels = 1024;
-constexpr float ShadowNearEnd = 3000.f;   // cm from the eye
+constexpr float ShadowNearEnd = 1500.f;   // cm from the eye
 constexpr float ShadowFarEnd = 25000.f;   // cm from the eye
 // Casters whose middle width (of their three widths along their own axes) is under this many shadow
 // texels are left out of a cascade (near, far): a post or a twig that thin throws no more than a

@@ -2,6 +2,7 @@
 
 #include "Object/Reflect.h"
 GF_IMPLEMENT_CLASS(UMaterial, "/Script/Engine")
+GF_ENUM_NAMES(EBlendMode, "BLEND_Opaque", "BLEND_Translucent")
 
 void UMaterial::StaticReflect(UClass& C)
 {

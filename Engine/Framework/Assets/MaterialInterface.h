@@ -6,7 +6,6 @@
 
 #include "Core/Math/LinearColor.h"
 #include "Object/Class.h"
-#include "Object/Property.h"
 
 class UMaterial;
 
@@ -17,7 +16,6 @@ enum class EBlendMode : uint8
     BLEND_Opaque,
     BLEND_Translucent,
 };
-GF_ENUM_NAMES(EBlendMode, "BLEND_Opaque", "BLEND_Translucent")
 
 // The common interface of materials and material instances. Abstract.
 class UMaterialInterface : public UObject
