@@ -6,6 +6,7 @@
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "GlimmerFen/GlimmerFenCharacter.h"
 #include "GlimmerFen/GlimmerfenToast.h"
+#include "GlimmerFen/Enemies/GlimmerfenBoss.h"
 #include "GlimmerFen/Level/GlimmerfenCourse.h"
 #include "GlimmerFen/UI/GlimmerfenMenuWidget.h"
 #include "UI/Border.h"
@@ -36,6 +37,25 @@ float EaseToward(float Value, float Target, float Rate, float Dt)
 {
     const float D = Target - Value;
     return D * D < 1e-8f ? Target : Value + D * FMath::Clamp(Rate * Dt, 0.f, 1.f);
+}
+
+// What the boss bar shows of a boss: the king, or any other actor that offers the bar's reading.
+struct FBossReading
+{
+    bool bEngaged = false;
+    float Health = 1.f;
+    FText Name;
+    bool bPhaseTwo = false;
+};
+bool ReadBoss(AActor* Actor, FBossReading& Out)
+{
+    if (auto* King = Cast<AGlimmerfenBoss>(Actor))
+        Out = {King->IsEngaged(), King->GetHealthPercent(), King->GetBossName(), King->IsPhaseTwo()};
+    else if (auto* Other = dynamic_cast<const IGlimmerfenHudBoss*>(Actor))
+        Out = {Other->IsEngaged(), Other->GetHealthPercent(), Other->GetBossName(), Other->IsPhaseTwo()};
+    else
+        return false;
+    return true;
 }
 
 // A pop from a scale of 1 + A - B at a = 0 to 1 at a = 1, overshooting on the way.
@@ -295,23 +315,24 @@ void UGlimmerfenPlayerHUD::UpdateBossBar(float Dt)
         BossSearchTimer = BossSearchSeconds;
         if (UWorld* World = GetWorld())
             for (TActorIterator<AActor> It(World); It; ++It)
-                if (const auto* Boss = dynamic_cast<const IGlimmerfenHudBoss*>(*It))
+                if (FBossReading Found; ReadBoss(*It, Found))
                 {
                     TrackedBoss = *It;
-                    BossDisplayedPercent = Boss->GetHealthPercent();
+                    BossDisplayedPercent = Found.Health;
                     break;
                 }
     }
-    const auto* Boss = dynamic_cast<const IGlimmerfenHudBoss*>(TrackedBoss.Get());
-    const bool bEngaged = Boss && Boss->IsEngaged();
+    FBossReading Reading;
+    const bool bBoss = ReadBoss(TrackedBoss.Get(), Reading);
+    const bool bEngaged = bBoss && Reading.bEngaged;
     const float Target = bEngaged ? 1.f : 0.f, Rate = bEngaged ? 3.f : 1.2f;
     BossReveal = StepToward(BossReveal, Target, Rate * Dt);
-    if (Boss)
+    if (bBoss)
     {
-        BossName->SetText(Boss->GetBossName());
-        BossDisplayedPercent = EaseToward(BossDisplayedPercent, Boss->GetHealthPercent(), 6.f, Dt);
+        BossName->SetText(Reading.Name);
+        BossDisplayedPercent = EaseToward(BossDisplayedPercent, Reading.Health, 6.f, Dt);
         BossBar->SetPercent(BossDisplayedPercent);
-        BossBar->SetFillColorAndOpacity(Boss->IsPhaseTwo() ? BossOrange : BossPurple);
+        BossBar->SetFillColorAndOpacity(Reading.bPhaseTwo ? BossOrange : BossPurple);
     }
     const float S = SmoothStep01(FMath::Clamp(BossReveal, 0.f, 1.f));
     BossRoot->SetRenderOpacity(S);

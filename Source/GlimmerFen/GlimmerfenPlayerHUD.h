@@ -20,7 +20,8 @@
 
 class AActor;
 
-// What the boss bar reads of the boss; the boss class implements it.
+// What the boss bar reads of a boss other than the king (AGlimmerfenBoss, read directly): an actor
+// that implements it gets the bar too (tests and benchmarks use stand-ins).
 class IGlimmerfenHudBoss
 {
 public:

@@ -7,6 +7,7 @@
 #include "Framework/Pawn.h"
 #include "Framework/PlayerController.h"
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
+#include "GlimmerFen/GlimmerfenEndScreenHook.h"
 #include "GlimmerFen/UI/GlimmerfenMenuWidget.h"
 #include "Input/InputCoreTypes.h"
 #include "UI/WidgetTree.h"
@@ -19,6 +20,11 @@ using namespace GlimmerfenToyStyle;
 
 namespace
 {
+// The victory opens this screen from the start of the process.
+[[maybe_unused]] const bool GEndScreenTarget = (FGlimmerfenEndScreenHook::SetHandler([](APlayerController* PC, float Seconds, int32 Lit, int32 Total) {
+                                                    UGlimmerfenEndScreen::ShowEndScreen(PC, Seconds, Lit, Total);
+                                                }),
+                                                true);
 // Confetti colours, by piece index mod 6.
 constexpr FLinearColor ConfettiColors[6] = {
     {1.f, 0.3f, 0.4f, 1.f}, {1.f, 0.68f, 0.08f, 1.f}, {0.3f, 0.8f, 1.f, 1.f},

@@ -3,6 +3,7 @@
 
 #include "Framework/GameplayStatics.h"
 #include "Framework/Pawn.h"
+#include "GlimmerFen/GlimmerfenEndScreenHook.h"
 #include "GlimmerFen/UI/GlimmerfenEndScreen.h"
 
 class GlimmerfenEndScreenTest : public FWidgetTestFixture
@@ -90,6 +91,17 @@ TEST_F(GlimmerfenEndScreenTest, EscapeReturnsToTheMenuOnceAfterTheDelayAndClicks
     EXPECT_TRUE(PressKey("Escape")) << "leaving: handled, and nothing more happens";
     Frames();
     EXPECT_EQ(World()->GetMapName(), FString("L_MainMenu"));
+}
+
+TEST_F(GlimmerfenEndScreenTest, TheVictoryHookOpensTheEndScreen)
+{
+    FGlimmerfenEndScreenHook::ShowEndScreen(PC(), 61.f, 2, 3);
+    std::vector<UGlimmerfenEndScreen*> Screens;
+    for (UUserWidget* W : FWidgetViewport::Get().GetWidgets())
+        if (auto* S = Cast<UGlimmerfenEndScreen>(W))
+            Screens.push_back(S);
+    ASSERT_EQ(Screens.size(), 1u);
+    EXPECT_EQ(Screens[0]->StatsText->GetText().ToString(), FString("Time  1:01      Campfires lit  2 / 3"));
 }
 
 TEST_F(GlimmerfenEndScreenTest, NoScreenForAnEmptyOrRemoteController)

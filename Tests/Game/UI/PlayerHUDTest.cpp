@@ -5,6 +5,7 @@
 #include "Game/HeroProbe.h"
 #include "GlimmerFen/GlimmerfenPlayerHUD.h"
 #include "GlimmerFen/GlimmerfenToast.h"
+#include "GlimmerFen/Enemies/GlimmerfenBoss.h"
 #include "Framework/Audio/AudioComponent.h"
 #include "Framework/Audio/AudioDevice.h"
 #include "Framework/GameplayStatics.h"
@@ -211,6 +212,9 @@ TEST_F(GlimmerfenPlayerHUDTest, ZonesAreAnnouncedOnceUntilAnotherZoneComesBetwee
 
 TEST_F(GlimmerfenPlayerHUDTest, TheBossBarShowsWhileTheBossFightsInItsPhaseColour)
 {
+    // The course's own king waits at the summit; the stand-in takes its place here.
+    for (TActorIterator<AGlimmerfenBoss> It(World()); It; ++It)
+        It->Destroy();
     Frames(40);
     EXPECT_EQ(HUD->BossRoot->GetRenderOpacity(), 0.f) << "no boss, no bar";
     auto* Boss = World()->SpawnActor<AHudTestBoss>();
@@ -236,6 +240,10 @@ TEST_F(GlimmerfenPlayerHUDTest, TheCourseAnnouncesTheShoreAndItsToastsReachTheHU
     Frames(30);
     EXPECT_EQ(HUD->ZoneTitle->GetText().ToString(), FString("THE SUNNY SHORE"));
     EXPECT_GT(HUD->ZoneRoot->GetRenderOpacity(), 0.f);
+    TActorIterator<AGlimmerfenBoss> King(World());
+    ASSERT_TRUE(King);
+    EXPECT_EQ(HUD->BossName->GetText().ToString(), King->GetBossName().ToString()) << "the king at the summit is tracked";
+    EXPECT_EQ(HUD->BossRoot->GetRenderOpacity(), 0.f) << "and hidden until it fights";
     FGlimmerfenToast::ShowToast(World(), FText::FromString("FROM THE COURSE"), FText(), FLinearColor::White, 2.f);
     EXPECT_EQ(HUD->ToastTitle->GetText().ToString(), FString("FROM THE COURSE"));
 }
