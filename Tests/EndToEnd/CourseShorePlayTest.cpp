@@ -5,6 +5,7 @@
 // level restarts there with the campfire burning.
 #include "Shared/EngineFixture.h"
 
+#include "GlimmerFen/Enemies/GlimmerfenBoss.h"
 #include "GlimmerFen/Enemies/GlimmerfenEnemyBase.h"
 #include "GlimmerFen/GlimmerFenCharacter.h"
 #include "GlimmerFen/GlimmerfenCheckpoint.h"
@@ -118,10 +119,13 @@ protected:
         return false;
     }
     UGlimmerfenGameInstance* Instance() const { return Cast<UGlimmerfenGameInstance>(World()->GetGameInstance()); }
+    // Every enemy but the sleeping king: a king gone before the summit counts as beaten, which
+    // would end the run (and open the end screen) in the middle of the shore.
     void RemoveEnemies()
     {
         for (TActorIterator<AGlimmerfenEnemyBase> It(World()); It; ++It)
-            It->Destroy();
+            if (!It->IsA<AGlimmerfenBoss>())
+                It->Destroy();
     }
 
     std::vector<std::string> Toasts;
