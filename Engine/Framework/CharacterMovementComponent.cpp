@@ -8,6 +8,7 @@
 #include "Framework/Controller.h"
 #include "Framework/PrimitiveComponent.h"
 #include "Framework/ScopedMovementUpdate.h"
+#include "Framework/SkeletalMeshComponent.h"
 #include "Framework/World.h"
 
 #include <cmath>
@@ -487,7 +488,14 @@ void UCharacterMovementComponent::PerformMovement(float DeltaTime)
         GF_LOG(LogCharacterMovement, Warning, "%s: velocity is not a number; stopped.", *Character->GetName());
         Velocity = FVector::ZeroVector;
     }
+    // Root motion the mesh gathered at its last pose replaces the horizontal velocity for this update.
+    FVector RootMotionDelta;
+    USkeletalMeshComponent* Mesh = Character->GetMesh();
+    bHasRootMotionVelocity = Mesh && Mesh->ConsumeRootMotion(RootMotionDelta) && DeltaTime > 0.f;
+    if (bHasRootMotionVelocity)
+        RootMotionVelocity = ConstrainDirectionToPlane(UpdatedComponent->GetComponentQuat().RotateVector(RootMotionDelta) / double(DeltaTime));
     StartNewPhysics(DeltaTime, 0);
+    bHasRootMotionVelocity = false;
     PhysicsRotation(DeltaTime);
     bHasRequestedVelocity = false;
 }
@@ -602,6 +610,12 @@ void UCharacterMovementComponent::ResolveStartPenetration()
 
 void UCharacterMovementComponent::CalcVelocity(float DeltaTime, float Friction, bool bFluid, float BrakingDeceleration)
 {
+    if (bHasRootMotionVelocity)
+    {
+        Velocity.X = RootMotionVelocity.X;
+        Velocity.Y = RootMotionVelocity.Y;
+        return;
+    }
     if (DeltaTime < MinTickTime)
         return;
     Friction = FMath::Max(0.f, Friction);

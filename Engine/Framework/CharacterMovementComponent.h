@@ -38,6 +38,9 @@
 // over the edge as it goes; walking steps down onto floors at most MaxStepHeight below the last one
 // and falls down deeper drops. Landed sees the vertical speed at the moment of impact.
 // Swimming and custom modes move like flying.
+// Root motion: when the owner's mesh gathered root motion at its last pose (a montage with root
+// motion playing), that motion over this update's time replaces the horizontal velocity; the mesh
+// poses after the movement, so the motion of one frame moves the character at the next.
 // The whole update is one scoped movement update on the capsule: components attached to it follow
 // once, when the update ends, and callbacks made during the update see them where they were.
 #pragma once
@@ -252,6 +255,10 @@ protected:
     TWeakObjectPtr<UPrimitiveComponent> MovementBase;
     FTransform LastBaseTransform = FTransform::Identity;
     bool bMoveBlocked = false;   // the current step's move was shortened by a wall or ledge
+    // Root motion of the owner's mesh for the current update (cm/s, world): while set, it is the
+    // horizontal velocity in every mode; gravity and the vertical velocity work as usual.
+    bool bHasRootMotionVelocity = false;
+    FVector RootMotionVelocity = FVector::ZeroVector;
 
 private:
     float WalkableFloorAngle = 44.765f;  // degrees
