@@ -535,7 +535,8 @@ void UCharacterMovementComponent::UpdateBasedMovement()
     LastBaseTransform = Now;
 
     FRotator Rotation = UpdatedComponent->GetComponentRotation();
-    Rotation.Yaw = FRotator::NormalizeAxis(Rotation.Yaw + DeltaYaw);
+    if (!bIgnoreBaseRotation)
+        Rotation.Yaw = FRotator::NormalizeAxis(Rotation.Yaw + DeltaYaw);
     FHitResult Hit;
     SafeMoveUpdatedComponent(NewLocation - Location, FQuat(Rotation), true, Hit);
 }

@@ -32,7 +32,7 @@
 // Likewise a capsule that no push could move (held between bodies) is not tested again while it
 // stays at that spot and nothing around it changes at all; it is pushed out once a way opens. The base's motion is applied at the start of
 // the character's own update: a base that moves later in the same frame carries it one frame
-// later. The base's yaw turns the character, not the controller.
+// later. The base's yaw turns the character (unless bIgnoreBaseRotation), not the controller.
 // Floors: the capsule hovers 1.9-2.4 cm above its floor. It stands on an edge with its lower
 // hemisphere until the contact is PerchRadiusThreshold (at least 0.15 cm) inside its rim, rounding
 // over the edge as it goes; walking steps down onto floors at most MaxStepHeight below the last one
@@ -128,6 +128,13 @@ public:
     float MaxSimulationTimeStep = 0.05f;      // s: longest integration step of one update
     int32 MaxSimulationIterations = 8;        // steps per update at most (the rest of the time is dropped)
     float TerminalVelocity = 4000.f;          // cm/s: fastest fall
+    bool bIgnoreBaseRotation = false;         // a turning base carries the character without turning it
+    // The size navigation plans for this character (cm; negative: the capsule's own).
+    struct FNavAgentProperties
+    {
+        float AgentRadius = -1.f;
+        float AgentHeight = -1.f;
+    } NavAgentProps;
 
     void SetWalkableFloorAngle(float InWalkableFloorAngle);
     float GetWalkableFloorAngle() const { return WalkableFloorAngle; }

@@ -1,0 +1,34 @@
+// The sidescrolling sample's game mode: creates the extra local players and hands each player a
+// player start tagged "Player0", "Player1"... in turn (any start when none carries the tag).
+#pragma once
+
+#include "Framework/GameModeBase.h"
+#include "Object/SubclassOf.h"
+
+class USideScrollingUI;
+class ASideScrollingGameMode : public AGameModeBase
+{
+    GF_CLASS(ASideScrollingGameMode, AGameModeBase)
+public:
+    static void StaticReflect(UClass& C);
+
+    // Local players the game has in all (class defaults only); the ones beyond the first are made at
+    // BeginPlay.
+    int32 NumberOfLocalPlayers = 1;
+
+    // ----- pickups -----
+    // The widget class made at BeginPlay (before the extra players) and shown from the first pickup.
+    TSubclassOf<USideScrollingUI> UserInterfaceClass;
+    USideScrollingUI* UserInterface = nullptr;
+    int32 PickupsCollected = 0;
+    // Counts a pickup; shows the widget at the first and tells it the count.
+    virtual void ProcessPickup();
+
+    AActor* ChoosePlayerStart(AController* Player) override;
+
+protected:
+    void BeginPlay() override;
+
+private:
+    int32 PlayerStartIndex = 0;  // the next tag to look for; never reset
+};
