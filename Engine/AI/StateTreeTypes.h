@@ -67,14 +67,22 @@ public:
         Fields.push_back({FName(Name), FStateTreeField::EKind::Object, T::StaticClass(), &Member, [&Member]() -> UObject* { return Member.Get(); },
                           [&Member](UObject* Value) { Member = Cast<T>(Value); }});
     }
-    void Float(const char* Name, float& Member) { Fields.push_back({FName(Name), FStateTreeField::EKind::Float, nullptr, &Member}); }
-    void Int(const char* Name, int32& Member) { Fields.push_back({FName(Name), FStateTreeField::EKind::Int, nullptr, &Member}); }
-    void Bool(const char* Name, bool& Member) { Fields.push_back({FName(Name), FStateTreeField::EKind::Bool, nullptr, &Member}); }
-    void Vector(const char* Name, FVector& Member) { Fields.push_back({FName(Name), FStateTreeField::EKind::Vector, nullptr, &Member}); }
+    void Float(const char* Name, float& Member) { AddPlain(Name, FStateTreeField::EKind::Float, &Member); }
+    void Int(const char* Name, int32& Member) { AddPlain(Name, FStateTreeField::EKind::Int, &Member); }
+    void Bool(const char* Name, bool& Member) { AddPlain(Name, FStateTreeField::EKind::Bool, &Member); }
+    void Vector(const char* Name, FVector& Member) { AddPlain(Name, FStateTreeField::EKind::Vector, &Member); }
     const FStateTreeField* Find(FName Name) const;
     const std::vector<FStateTreeField>& Get() const { return Fields; }
 
 private:
+    void AddPlain(const char* Name, FStateTreeField::EKind Kind, void* Member)
+    {
+        FStateTreeField Field;
+        Field.Name = FName(Name);
+        Field.Kind = Kind;
+        Field.Ptr = Member;
+        Fields.push_back(std::move(Field));
+    }
     std::vector<FStateTreeField> Fields;
 };
 

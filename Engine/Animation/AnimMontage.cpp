@@ -3,6 +3,7 @@
 #include "Animation/AnimNotify.h"
 #include "Core/Log.h"
 #include "Core/Math/Quat.h"
+#include "Framework/Assets/StructFieldImport.h"
 
 #include <algorithm>
 
@@ -10,20 +11,6 @@ GF_IMPLEMENT_CLASS(UAnimMontage, "/Script/Engine")
 
 namespace
 {
-template <class T>
-bool ReadField(const nlohmann::json& V, const char* Key, T& Out, const FPropertyContext& Context, FString& OutError)
-{
-    const auto It = V.find(Key);
-    if (It == V.end())
-        return true;
-    if (!TPropertyTraits<T>::Import(Out, *It, Context, OutError))
-    {
-        OutError = FString::Printf("\"%s\": %s", Key, *OutError);
-        return false;
-    }
-    return true;
-}
-
 bool RequireObject(const nlohmann::json& V, const char* What, const char* Key, FString& OutError)
 {
     if (V.is_object() && V.contains(Key))
@@ -57,8 +44,8 @@ bool TPropertyTraits<FMontageSection>::Import(FMontageSection& Out, const nlohma
     if (!RequireObject(V, "a section", "Name", OutError))
         return false;
     Out.bHasNext = V.contains("Next");
-    return ReadField(V, "Name", Out.Name, Context, OutError) && ReadField(V, "Start", Out.Start, Context, OutError) &&
-           ReadField(V, "Next", Out.Next, Context, OutError);
+    return ImportOptionalField(V, "Name", Out.Name, Context, OutError) && ImportOptionalField(V, "Start", Out.Start, Context, OutError) &&
+           ImportOptionalField(V, "Next", Out.Next, Context, OutError);
 }
 nlohmann::json TPropertyTraits<FMontageSection>::Export(const FMontageSection& V)
 {
@@ -70,8 +57,8 @@ nlohmann::json TPropertyTraits<FMontageSection>::Export(const FMontageSection& V
 
 bool TPropertyTraits<FMontageBoneKey>::Import(FMontageBoneKey& Out, const nlohmann::json& V, const FPropertyContext& Context, FString& OutError)
 {
-    return RequireObject(V, "a key", "Time", OutError) && ReadField(V, "Time", Out.Time, Context, OutError) &&
-           ReadField(V, "Rotation", Out.Rotation, Context, OutError) && ReadField(V, "Location", Out.Location, Context, OutError);
+    return RequireObject(V, "a key", "Time", OutError) && ImportOptionalField(V, "Time", Out.Time, Context, OutError) &&
+           ImportOptionalField(V, "Rotation", Out.Rotation, Context, OutError) && ImportOptionalField(V, "Location", Out.Location, Context, OutError);
 }
 nlohmann::json TPropertyTraits<FMontageBoneKey>::Export(const FMontageBoneKey& V)
 {
@@ -80,7 +67,7 @@ nlohmann::json TPropertyTraits<FMontageBoneKey>::Export(const FMontageBoneKey& V
 
 bool TPropertyTraits<FMontageBoneTrack>::Import(FMontageBoneTrack& Out, const nlohmann::json& V, const FPropertyContext& Context, FString& OutError)
 {
-    if (!RequireObject(V, "a track", "Bone", OutError) || !ReadField(V, "Bone", Out.Bone, Context, OutError) || !ReadField(V, "Keys", Out.Keys, Context, OutError))
+    if (!RequireObject(V, "a track", "Bone", OutError) || !ImportOptionalField(V, "Bone", Out.Bone, Context, OutError) || !ImportOptionalField(V, "Keys", Out.Keys, Context, OutError))
         return false;
     std::stable_sort(Out.Keys.begin(), Out.Keys.end(), [](const FMontageBoneKey& A, const FMontageBoneKey& B) { return A.Time < B.Time; });
     return true;
@@ -92,8 +79,8 @@ nlohmann::json TPropertyTraits<FMontageBoneTrack>::Export(const FMontageBoneTrac
 
 bool TPropertyTraits<FMontageRootMotionKey>::Import(FMontageRootMotionKey& Out, const nlohmann::json& V, const FPropertyContext& Context, FString& OutError)
 {
-    return RequireObject(V, "a root motion key", "Time", OutError) && ReadField(V, "Time", Out.Time, Context, OutError) &&
-           ReadField(V, "Location", Out.Location, Context, OutError);
+    return RequireObject(V, "a root motion key", "Time", OutError) && ImportOptionalField(V, "Time", Out.Time, Context, OutError) &&
+           ImportOptionalField(V, "Location", Out.Location, Context, OutError);
 }
 nlohmann::json TPropertyTraits<FMontageRootMotionKey>::Export(const FMontageRootMotionKey& V)
 {
@@ -102,8 +89,8 @@ nlohmann::json TPropertyTraits<FMontageRootMotionKey>::Export(const FMontageRoot
 
 bool TPropertyTraits<FMontageNotifyEvent>::Import(FMontageNotifyEvent& Out, const nlohmann::json& V, const FPropertyContext& Context, FString& OutError)
 {
-    if (!RequireObject(V, "a notify", "Class", OutError) || !ReadField(V, "Time", Out.Time, Context, OutError) ||
-        !ReadField(V, "Class", Out.ClassName, Context, OutError))
+    if (!RequireObject(V, "a notify", "Class", OutError) || !ImportOptionalField(V, "Time", Out.Time, Context, OutError) ||
+        !ImportOptionalField(V, "Class", Out.ClassName, Context, OutError))
         return false;
     if (V.contains("Properties"))
     {

@@ -283,7 +283,9 @@ FCollisionQueryParams UCharacterMovementComponent::MakeQueryParams() const
 
 FCollisionResponseParams UCharacterMovementComponent::MakeResponseParams() const
 {
+    // The capsule's responses to what it would hit, so floors and push-outs agree with its moves.
     FCollisionResponseParams Response;
+    Response.bByObjectType = true;
     if (UpdatedPrimitive)
         Response.CollisionResponse = UpdatedPrimitive->GetCollisionResponseToChannels();
     return Response;
@@ -376,6 +378,7 @@ void UCharacterMovementComponent::FindWalkingFloor(const FVector& CapsuleLocatio
     const FVector Max = CapsuleLocation + FVector(Radius, Radius, double(GetCapsuleHalfHeight()) + Pad);
     const std::vector<TWeakObjectPtr<AActor>>& Ignores = UpdatedPrimitive->GetMoveIgnoreActors();
     if (bLastFloorValid && SameIgnoredActors(Ignores, LastFloorIgnores) && CapsuleLocation == LastFloorLocation && LastFloorSettings == FVector(WalkableFloorZ, MaxStepHeight, PerchRadiusThreshold) &&
+        LastFloorCollisionRevision == UpdatedPrimitive->GetCollisionSettingsRevision() &&
         !Collision->HasAnyChangeInBoxSince(*UpdatedPrimitive, Min, Max, LastFloorStamp))
     {
         OutFloorResult = LastFloorResult;
@@ -388,6 +391,7 @@ void UCharacterMovementComponent::FindWalkingFloor(const FVector& CapsuleLocatio
     LastFloorLocation = CapsuleLocation;
     LastFloorResult = OutFloorResult;
     LastFloorSettings = FVector(WalkableFloorZ, MaxStepHeight, PerchRadiusThreshold);
+    LastFloorCollisionRevision = UpdatedPrimitive->GetCollisionSettingsRevision();
     SnapshotIgnoredActors(Ignores, LastFloorIgnores);
 }
 
@@ -554,7 +558,8 @@ void UCharacterMovementComponent::ResolveStartPenetration()
     const FCollisionWorld* Collision = FCollisionWorld::Get(World);
     const uint64 Stamp = Collision ? Collision->GetEncroachStamp() : 0;
     const std::vector<TWeakObjectPtr<AActor>>& Ignores = UpdatedPrimitive->GetMoveIgnoreActors();
-    if (bKnownClear && Collision && SameIgnoredActors(Ignores, KnownClearIgnores) && !Collision->HasEncroachmentSince(*UpdatedPrimitive, KnownClearStamp))
+    if (bKnownClear && Collision && SameIgnoredActors(Ignores, KnownClearIgnores) && KnownClearCollisionRevision == UpdatedPrimitive->GetCollisionSettingsRevision() &&
+        !Collision->HasEncroachmentSince(*UpdatedPrimitive, KnownClearStamp))
     {
         KnownClearStamp = Stamp;
         return;
@@ -562,6 +567,7 @@ void UCharacterMovementComponent::ResolveStartPenetration()
     // Held in place last time, still at that very spot, and nothing around it changed at all: the
     // same tests would find the same way out blocked again.
     if (bKnownStuck && Collision && SameIgnoredActors(Ignores, KnownClearIgnores) && UpdatedComponent->GetComponentLocation() == KnownStuckLocation &&
+        KnownClearCollisionRevision == UpdatedPrimitive->GetCollisionSettingsRevision() &&
         !Collision->HasAnyChangeNearSince(*UpdatedPrimitive, KnownClearStamp))
     {
         KnownClearStamp = Stamp;
@@ -579,6 +585,7 @@ void UCharacterMovementComponent::ResolveStartPenetration()
         {
             bKnownClear = Collision != nullptr;
             KnownClearStamp = Stamp;
+            KnownClearCollisionRevision = UpdatedPrimitive->GetCollisionSettingsRevision();
             SnapshotIgnoredActors(Ignores, KnownClearIgnores);
             return;
         }
@@ -599,6 +606,7 @@ void UCharacterMovementComponent::ResolveStartPenetration()
         if (UpdatedComponent->GetComponentLocation() == Location)
         {
             bKnownStuck = Collision != nullptr;
+            KnownClearCollisionRevision = UpdatedPrimitive->GetCollisionSettingsRevision();
             KnownStuckLocation = Location;
             KnownClearStamp = Stamp;
             SnapshotIgnoredActors(Ignores, KnownClearIgnores);

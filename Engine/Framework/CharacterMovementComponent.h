@@ -187,7 +187,7 @@ public:
     bool IsValidLandingSpot(const FVector& CapsuleLocation, const FHitResult& Hit) const;
     // The floor check after each walking step: FindFloor, or its last result when the capsule
     // stands exactly where that check was made and nothing in the space it probes has changed since
-    // (same settings, same ignored actors, no body there moved, changed or went away).
+    // (same settings, same capsule responses, same ignored actors, no body there moved, changed or went away).
     void FindWalkingFloor(const FVector& CapsuleLocation, FFindFloorResult& OutFloorResult);
     float GetSimulationTimeStep(float RemainingTime, int32 Iterations) const;
     // While walking, a surface too steep to walk on is slid along as a vertical wall (no climbing).
@@ -260,6 +260,10 @@ protected:
     FVector LastFloorSettings = FVector::ZeroVector;  // walkable Z, step height, perch radius
     FFindFloorResult LastFloorResult;
     std::vector<const AActor*> LastFloorIgnores;
+    // The capsule's collision settings as of those checks: a change of its responses (a channel it
+    // starts ignoring) makes both checks run again.
+    uint64 LastFloorCollisionRevision = 0;
+    uint64 KnownClearCollisionRevision = 0;
 
     TWeakObjectPtr<UPrimitiveComponent> MovementBase;
     FTransform LastBaseTransform = FTransform::Identity;

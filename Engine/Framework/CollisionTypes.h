@@ -63,6 +63,10 @@ enum Type : uint8
     PhysicsOnly,      // rigid bodies only: invisible to queries
     QueryAndPhysics,
 };
+}
+GF_ENUM_NAMES(ECollisionEnabled::Type, "NoCollision", "QueryOnly", "PhysicsOnly", "QueryAndPhysics")
+namespace ECollisionEnabled
+{
 // Whether a mode takes part in queries (traces, sweeps, overlaps).
 inline bool IsQueryEnabled(Type Mode) { return Mode == QueryOnly || Mode == QueryAndPhysics; }
 }
@@ -171,6 +175,10 @@ struct FCollisionQueryParams
 struct FCollisionResponseParams
 {
     FCollisionResponseContainer CollisionResponse;
+    // false: the response to the trace channel counts (CollisionResponse[channel]); true: the
+    // response to the hit primitive's object type does, as a moving primitive's responses do (a
+    // character's own floor and overlap checks pass what its capsule ignores).
+    bool bByObjectType = false;
     FCollisionResponseParams() = default;
     explicit FCollisionResponseParams(ECollisionResponse Default) : CollisionResponse(Default) {}
     static const FCollisionResponseParams DefaultResponseParam;

@@ -172,7 +172,19 @@ bool ProcessContentEvent(UObject* Object, FName EventName, const nlohmann::json&
                         Arg = Property->ExportJson(Object);
                 }
         FString Error;
-        if (!Target || !CallFunctionByName(Target, FName(std::string_view(Call["Call"].get_ref<const std::string&>())), Args, Context, &Error))
+        const std::string& Name = Call["Call"].get_ref<const std::string&>();
+        if (const size_t Dot = Name.find('.'); Dot != std::string::npos && Target)
+        {
+            // A static function of a library class, given the target as its world context.
+            const UClass* Library = UClass::FindClass(std::string_view(Name).substr(0, Dot));
+            const UFunction* Function = Library ? Library->FindFunctionByName(FName(std::string_view(Name).substr(Dot + 1))) : nullptr;
+            if (!Function || !Function->IsStatic())
+                GF_LOG(LogClass, Warning, "Content class %s, event %s: no static function %s", *ClassName, *EventName.ToString(), Name.c_str());
+            else if (!Function->Invoke(Target, Args, Context, Error))
+                GF_LOG(LogClass, Warning, "Content class %s, event %s: %s", *ClassName, *EventName.ToString(), *Error);
+            continue;
+        }
+        if (!Target || !CallFunctionByName(Target, FName(std::string_view(Name)), Args, Context, &Error))
             GF_LOG(LogClass, Warning, "Content class %s, event %s: %s", *ClassName, *EventName.ToString(), Target ? *Error : "no such target");
     }
     return true;

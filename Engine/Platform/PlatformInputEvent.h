@@ -20,4 +20,5 @@ struct FPlatformInputEvent
     FName Key;           // the engine key name
     float Value = 1.f;   // buttons: 1 (0 on release); axes: see EPlatformInputType::Axis
     bool bGamepad = false;
+    int32 GamepadIndex = 0;  // for gamepad events: which gamepad, 0 for the first one seen
 };

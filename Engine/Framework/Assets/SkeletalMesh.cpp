@@ -1,35 +1,19 @@
 #include "Framework/Assets/SkeletalMesh.h"
 
 #include "Core/Log.h"
+#include "Framework/Assets/StructFieldImport.h"
 
 GF_IMPLEMENT_CLASS(USkeletalMesh, "/Script/Engine")
-
-namespace
-{
-template <class T>
-bool ImportField(const nlohmann::json& V, const char* Key, T& Out, const FPropertyContext& Context, FString& OutError)
-{
-    const auto It = V.find(Key);
-    if (It == V.end())
-        return true;
-    if (!TPropertyTraits<T>::Import(Out, *It, Context, OutError))
-    {
-        OutError = FString::Printf("\"%s\": %s", Key, *OutError);
-        return false;
-    }
-    return true;
-}
-}  // namespace
 
 bool TPropertyTraits<FSkeletalBone>::Import(FSkeletalBone& Out, const nlohmann::json& V, const FPropertyContext& Context, FString& OutError)
 {
     if (!V.is_object() || !V.contains("Name"))
         return OutError = "a bone needs a \"Name\"", false;
-    return ImportField(V, "Name", Out.Name, Context, OutError) && ImportField(V, "Parent", Out.Parent, Context, OutError) &&
-           ImportField(V, "Location", Out.Location, Context, OutError) && ImportField(V, "Rotation", Out.Rotation, Context, OutError) &&
-           ImportField(V, "Shape", Out.Shape, Context, OutError) && ImportField(V, "PartOffset", Out.PartOffset, Context, OutError) &&
-           ImportField(V, "PartRotation", Out.PartRotation, Context, OutError) && ImportField(V, "PartScale", Out.PartScale, Context, OutError) &&
-           ImportField(V, "Color", Out.Color, Context, OutError);
+    return ImportOptionalField(V, "Name", Out.Name, Context, OutError) && ImportOptionalField(V, "Parent", Out.Parent, Context, OutError) &&
+           ImportOptionalField(V, "Location", Out.Location, Context, OutError) && ImportOptionalField(V, "Rotation", Out.Rotation, Context, OutError) &&
+           ImportOptionalField(V, "Shape", Out.Shape, Context, OutError) && ImportOptionalField(V, "PartOffset", Out.PartOffset, Context, OutError) &&
+           ImportOptionalField(V, "PartRotation", Out.PartRotation, Context, OutError) && ImportOptionalField(V, "PartScale", Out.PartScale, Context, OutError) &&
+           ImportOptionalField(V, "Color", Out.Color, Context, OutError);
 }
 
 nlohmann::json TPropertyTraits<FSkeletalBone>::Export(const FSkeletalBone& V)

@@ -1,25 +1,9 @@
-// The combat sample's game mode: creates the extra local players and hands each player a
-// player start tagged "Player0", "Player1"... in turn (any start when none carries the tag).
+// The combat sample's game mode (see AVariantGameMode).
 #pragma once
 
-#include "Framework/GameModeBase.h"
-#include "Object/SubclassOf.h"
+#include "GlimmerFen/VariantGameMode.h"
 
-class ACombatGameMode : public AGameModeBase
+class ACombatGameMode : public AVariantGameMode
 {
-    GF_CLASS(ACombatGameMode, AGameModeBase)
-public:
-    static void StaticReflect(UClass& C);
-
-    // Local players the game has in all (class defaults only); the ones beyond the first are made at
-    // BeginPlay.
-    int32 NumberOfLocalPlayers = 1;
-
-    AActor* ChoosePlayerStart(AController* Player) override;
-
-protected:
-    void BeginPlay() override;
-
-private:
-    int32 PlayerStartIndex = 0;  // the next tag to look for; never reset
+    GF_CLASS(ACombatGameMode, AVariantGameMode)
 };

@@ -1,38 +1,20 @@
-// The platforming sample's player controller: adds the input mapping contexts, shows the touch
-// controls when they are in use, and replaces a destroyed pawn with a new PlatformingCharacter at the first player start in the level.
+// The platforming sample's player controller (see AVariantPlayerController): a destroyed pawn is
+// replaced by a new PlatformingCharacter at the first player start in the level.
 #pragma once
 
 #include "Core/Math/Transform.h"
-#include "Framework/PlayerController.h"
-#include "Object/SubclassOf.h"
-
-#include <vector>
+#include "GlimmerFen/VariantPlayerController.h"
 
 class APlatformingCharacter;
-class UInputMappingContext;
-class UUserWidget;
 
-class APlatformingPlayerController : public APlayerController
+class APlatformingPlayerController : public AVariantPlayerController
 {
-    GF_CLASS(APlatformingPlayerController, APlayerController)
+    GF_CLASS(APlatformingPlayerController, AVariantPlayerController)
 public:
     static void StaticReflect(UClass& C);
 
-    std::vector<UInputMappingContext*> DefaultMappingContexts;        // always added
-    std::vector<UInputMappingContext*> MobileExcludedMappingContexts; // added only without touch controls
-    TSubclassOf<UUserWidget> MobileControlsWidgetClass;
-    UUserWidget* MobileControlsWidget = nullptr;  // owned by this controller
-    // Forces touch controls on any platform (read from the Game config).
-    bool bForceTouchControls = false;
     // The character spawned when the possessed pawn is destroyed.
     TSubclassOf<APlatformingCharacter> CharacterClass;
 
-    // Target of the possessed pawn's OnDestroyed.
-    void OnPawnDestroyed(AActor* DestroyedActor);
-    // True when the platform shows a touch interface or bForceTouchControls is set.
-    bool ShouldUseTouchControls() const;
-
-protected:
-    void OnPossess(APawn* InPawn) override;
-    void SetupInputComponent() override;
+    void OnPawnDestroyed(AActor* DestroyedActor) override;
 };

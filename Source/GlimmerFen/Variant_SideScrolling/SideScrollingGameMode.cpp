@@ -1,6 +1,5 @@
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingGameMode.h"
 
-#include "GlimmerFen/VariantGameplay.h"
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingUI.h"
 #include "Framework/GameplayStatics.h"
 #include "UI/UserWidget.h"
@@ -9,7 +8,6 @@ GF_IMPLEMENT_CLASS(ASideScrollingGameMode, "/Script/GlimmerFen")
 
 void ASideScrollingGameMode::StaticReflect(UClass& C)
 {
-    C.AddProperty("NumberOfLocalPlayers", &ThisClass::NumberOfLocalPlayers, CPF_Edit);
     C.AddProperty("UserInterfaceClass", &ThisClass::UserInterfaceClass, CPF_Edit);
     C.AddProperty("UserInterface", &ThisClass::UserInterface, CPF_Transient);
     C.AddProperty("PickupsCollected", &ThisClass::PickupsCollected, CPF_Transient);
@@ -18,12 +16,10 @@ void ASideScrollingGameMode::StaticReflect(UClass& C)
 
 void ASideScrollingGameMode::BeginPlay()
 {
-    Super::BeginPlay();
+    // The widget is made before the extra local players (which the base's BeginPlay adds).
     UserInterface = Cast<USideScrollingUI>(CreateWidget(UGameplayStatics::GetPlayerController(this, 0), UserInterfaceClass.Get()));
-    VariantGameplay::CreateExtraLocalPlayers(*this, NumberOfLocalPlayers);
+    Super::BeginPlay();
 }
-
-AActor* ASideScrollingGameMode::ChoosePlayerStart(AController* Player) { return VariantGameplay::ChoosePlayerStartByIndex(*this, PlayerStartIndex); }
 
 void ASideScrollingGameMode::ProcessPickup()
 {

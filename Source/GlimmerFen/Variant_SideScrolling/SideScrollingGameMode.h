@@ -1,22 +1,17 @@
-// The sidescrolling sample's game mode: creates the extra local players and hands each player a
-// player start tagged "Player0", "Player1"... in turn (any start when none carries the tag).
+// The side-scrolling sample's game mode (see AVariantGameMode) with the pickup counter and its widget.
 #pragma once
 
-#include "Framework/GameModeBase.h"
+#include "GlimmerFen/VariantGameMode.h"
 #include "Object/SubclassOf.h"
 
 class USideScrollingUI;
-class ASideScrollingGameMode : public AGameModeBase
+
+class ASideScrollingGameMode : public AVariantGameMode
 {
-    GF_CLASS(ASideScrollingGameMode, AGameModeBase)
+    GF_CLASS(ASideScrollingGameMode, AVariantGameMode)
 public:
     static void StaticReflect(UClass& C);
 
-    // Local players the game has in all (class defaults only); the ones beyond the first are made at
-    // BeginPlay.
-    int32 NumberOfLocalPlayers = 1;
-
-    // ----- pickups -----
     // The widget class made at BeginPlay (before the extra players) and shown from the first pickup.
     TSubclassOf<USideScrollingUI> UserInterfaceClass;
     USideScrollingUI* UserInterface = nullptr;
@@ -24,11 +19,6 @@ public:
     // Counts a pickup; shows the widget at the first and tells it the count.
     virtual void ProcessPickup();
 
-    AActor* ChoosePlayerStart(AController* Player) override;
-
 protected:
     void BeginPlay() override;
-
-private:
-    int32 PlayerStartIndex = 0;  // the next tag to look for; never reset
 };

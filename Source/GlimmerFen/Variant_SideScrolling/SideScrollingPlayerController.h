@@ -1,38 +1,20 @@
-// The sidescrolling sample's player controller: adds the input mapping contexts, shows the touch
-// controls when they are in use, and replaces a destroyed pawn with a new SideScrollingCharacter at the first player start in the level.
+// The sidescrolling sample's player controller (see AVariantPlayerController): a destroyed pawn is
+// replaced by a new SideScrollingCharacter at the first player start in the level.
 #pragma once
 
 #include "Core/Math/Transform.h"
-#include "Framework/PlayerController.h"
-#include "Object/SubclassOf.h"
-
-#include <vector>
+#include "GlimmerFen/VariantPlayerController.h"
 
 class ASideScrollingCharacter;
-class UInputMappingContext;
-class UUserWidget;
 
-class ASideScrollingPlayerController : public APlayerController
+class ASideScrollingPlayerController : public AVariantPlayerController
 {
-    GF_CLASS(ASideScrollingPlayerController, APlayerController)
+    GF_CLASS(ASideScrollingPlayerController, AVariantPlayerController)
 public:
     static void StaticReflect(UClass& C);
 
-    std::vector<UInputMappingContext*> DefaultMappingContexts;        // always added
-    std::vector<UInputMappingContext*> MobileExcludedMappingContexts; // added only without touch controls
-    TSubclassOf<UUserWidget> MobileControlsWidgetClass;
-    UUserWidget* MobileControlsWidget = nullptr;  // owned by this controller
-    // Forces touch controls on any platform (read from the Game config).
-    bool bForceTouchControls = false;
     // The character spawned when the possessed pawn is destroyed.
     TSubclassOf<ASideScrollingCharacter> CharacterClass;
 
-    // Target of the possessed pawn's OnDestroyed.
-    void OnPawnDestroyed(AActor* DestroyedActor);
-    // True when the platform shows a touch interface or bForceTouchControls is set.
-    bool ShouldUseTouchControls() const;
-
-protected:
-    void OnPossess(APawn* InPawn) override;
-    void SetupInputComponent() override;
+    void OnPawnDestroyed(AActor* DestroyedActor) override;
 };

@@ -57,12 +57,16 @@ protected:
         GNotified.clear();
         ASSERT_TRUE(StartEngineOnBareMap());
         Mesh = NewObject<USkeletalMesh>(nullptr);
-        FSkeletalBone Root{FName("pelvis")};
-        Root.Shape = FName("Cube");
-        FSkeletalBone Spine{FName("spine"), FName("pelvis"), FVector(0, 0, 40)};
-        Spine.Shape = FName("Sphere");
-        FSkeletalBone Hand{FName("hand"), FName("spine"), FVector(50, 0, 0)};  // no part
-        Mesh->SetBones({Root, Spine, Hand});
+        const auto Bone = [](const char* Name, const char* Parent, const FVector& Location, const char* Shape) {
+            FSkeletalBone B;
+            B.Name = FName(Name);
+            B.Parent = FName(Parent);
+            B.Location = Location;
+            B.Shape = FName(Shape);
+            return B;
+        };
+        Mesh->SetBones({Bone("pelvis", "", FVector::ZeroVector, "Cube"), Bone("spine", "pelvis", FVector(0, 0, 40), "Sphere"),
+                        Bone("hand", "spine", FVector(50, 0, 0), "")});  // the hand has no part
         Character = World()->SpawnActor<ACharacter>(FVector(0, 0, 500), FRotator::ZeroRotator);
         Character->GetCharacterMovement()->SetMovementMode(MOVE_Flying);
         Character->GetMesh()->SetSkeletalMesh(Mesh);
@@ -77,6 +81,17 @@ protected:
         M->BlendInTime = BlendIn;
         M->BlendOutTime = BlendOut;
         return M;
+    }
+
+    // A section; Next null runs on, "" ends the montage there, a name links to that section.
+    static FMontageSection Section(const char* Name, float Start, const char* Next = nullptr)
+    {
+        FMontageSection S;
+        S.Name = FName(Name);
+        S.Start = Start;
+        S.bHasNext = Next != nullptr;
+        S.Next = Next ? FName(Next) : FName();
+        return S;
     }
 
     void AddNotify(UAnimMontage* M, float Time, const char* Mark)
@@ -112,7 +127,11 @@ TEST_F(FAnimationTest, BonesChainTheirParentsAndPartsFollowThePose)
 
     // A montage turning the spine 90° in yaw swings the hand to the side, and the part with it.
     UAnimMontage* Turn = MakeMontage(1.f);
-    Turn->Tracks.push_back({FName("spine"), {{0.f, FRotator(0, 90, 0)}}});
+    FMontageBoneTrack Track;
+    Track.Bone = FName("spine");
+    Track.Keys.resize(1);
+    Track.Keys[0].Rotation = FRotator(0, 90, 0);
+    Turn->Tracks.push_back(Track);
     EXPECT_FLOAT_EQ(Anim->Montage_Play(Turn), 1.f);
     Tick();
     EXPECT_NEAR(Comp->GetSocketLocation(FName("hand")).X, 0.0, 1e-2);
@@ -170,7 +189,7 @@ TEST_F(FAnimationTest, NotifiesFireOnceAsThePlayheadPassesThemAndSectionsLinkAnd
 {
     // Sections: Start [0, 0.5) -> Loop [0.5, 1.0) looping on itself, End [1.0, 1.5).
     UAnimMontage* M = MakeMontage(1.5f);
-    M->Sections = {{FName("Start"), 0.f}, {FName("Loop"), 0.5f, true, FName("Loop")}, {FName("End"), 1.0f}};
+    M->Sections = {Section("Start", 0.f), Section("Loop", 0.5f, "Loop"), Section("End", 1.0f)};
     AddNotify(M, 0.f, "first");
     AddNotify(M, 0.75f, "loop");
     AddNotify(M, 1.25f, "end");
@@ -194,7 +213,7 @@ TEST_F(FAnimationTest, NotifiesFireOnceAsThePlayheadPassesThemAndSectionsLinkAnd
 
     // An empty link ends the montage at that section's end.
     UAnimMontage* Short = MakeMontage(1.f);
-    Short->Sections = {{FName("A"), 0.f, true, FName()}, {FName("B"), 0.5f}};
+    Short->Sections = {Section("A", 0.f, ""), Section("B", 0.5f)};
     AddNotify(Short, 0.75f, "never");
     ASSERT_GT(Anim->Montage_Play(Short), 0.f);
     Tick(45);
