@@ -1,4 +1,5 @@
 #include "AI/AIController.h"
+#include "Object/Reflect.h"
 
 #include "AI/BrainComponent.h"
 #include "AI/NavigationSystemV1.h"

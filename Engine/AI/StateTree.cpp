@@ -1,6 +1,7 @@
 #include "AI/StateTree.h"
 
 #include "Core/Log.h"
+#include "Object/Reflect.h"
 
 GF_IMPLEMENT_CLASS(UStateTree, "/Script/StateTreeModule")
 
@@ -39,9 +40,11 @@ bool TPropertyTraits<FStateTreeSource>::Import(FStateTreeSource& Out, const nloh
 {
     if (!V.is_object())
         return OutError = "a state tree's root must be a state object", false;
-    Out.Json = V;
+    Out.Json = std::make_shared<const nlohmann::json>(V);
     return true;
 }
+
+nlohmann::json TPropertyTraits<FStateTreeSource>::Export(const FStateTreeSource& V) { return V.Json ? *V.Json : nlohmann::json(); }
 
 void UStateTree::StaticReflect(UClass& C) { C.AddProperty("Root", &UStateTree::Root, CPF_Edit); }
 
@@ -116,17 +119,16 @@ private:
         }
         if (V.contains("Id") && V["Id"].is_string())
             Node.Id = FName(std::string_view(V["Id"].get_ref<const std::string&>()));
-        if (V.contains("Set"))
-            Node.Set = V["Set"];
+        Node.Set = std::make_shared<const nlohmann::json>(V.contains("Set") ? V["Set"] : nlohmann::json::object());
         Node.bInvert = V.value("Invert", false);
         // Field names are checked against a fresh instance of the node's data.
         auto Data = Node.Entry->MakeData();
         FStateTreeFieldList Fields;
         Data->DescribeFields(Fields);
-        if (!Node.Set.is_object())
+        if (!Node.Set->is_object())
             Problem(FString::Printf("'%s': \"Set\" must be an object", *Node.StructName));
         else
-            for (auto It = Node.Set.begin(); It != Node.Set.end(); ++It)
+            for (auto It = Node.Set->begin(); It != Node.Set->end(); ++It)
                 if (!Fields.Find(FName(std::string_view(It.key()))))
                     Problem(FString::Printf("'%s' has no field '%s'", *Node.StructName, It.key().c_str()));
         const int32 Index = int32(Nodes.size());
@@ -253,11 +255,11 @@ bool UStateTree::Compile()
     if (bCompiled)
         return bValid;
     bCompiled = true;
-    if (Root.Json.is_null())
+    if (!Root.Json || Root.Json->is_null())
     {
         GF_LOG(LogTemp, Warning, "State tree '%s' has no root state.", *GetName());
         return bValid = false;
     }
-    bValid = FStateTreeCompiler(*this, States, Nodes).Run(Root.Json);
+    bValid = FStateTreeCompiler(*this, States, Nodes).Run(*Root.Json);
     return bValid;
 }

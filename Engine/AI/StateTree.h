@@ -12,16 +12,18 @@
 
 #include "AI/StateTreeTypes.h"
 
+#include <memory>
+
 struct FStateTreeSource
 {
-    nlohmann::json Json;
+    std::shared_ptr<const nlohmann::json> Json;  // the root state as written; null when none
 };
 
 template <>
 struct TPropertyTraits<FStateTreeSource>
 {
     static bool Import(FStateTreeSource& Out, const nlohmann::json& V, const FPropertyContext&, FString& OutError);
-    static nlohmann::json Export(const FStateTreeSource& V) { return V.Json; }
+    static nlohmann::json Export(const FStateTreeSource& V);
 };
 
 class UStateTree : public UObject
@@ -44,7 +46,7 @@ public:
         FString StructName;
         const FStateTreeNodeRegistry::FEntry* Entry = nullptr;
         FName Id;
-        nlohmann::json Set = nlohmann::json::object();
+        std::shared_ptr<const nlohmann::json> Set;  // field values to set, an object
         std::vector<FBinding> Bindings;
         bool bInvert = false;
     };

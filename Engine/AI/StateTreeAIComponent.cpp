@@ -4,6 +4,7 @@
 #include "AI/StateTreeNodeBase.h"
 #include "Core/Log.h"
 #include "Framework/Pawn.h"
+#include "Object/Reflect.h"
 
 GF_IMPLEMENT_CLASS(UBrainComponent, "/Script/AIModule")
 GF_IMPLEMENT_CLASS(UStateTreeAIComponent, "/Script/GameplayStateTreeModule")
@@ -134,10 +135,11 @@ void UStateTreeAIComponent::StartLogic()
         Node.Node = Source.Entry->MakeNode();
         Node.Data = Source.Entry->MakeData();
         Node.Data->DescribeFields(Node.Fields);
-        for (auto It = Source.Set.begin(); It != Source.Set.end(); ++It)
-            if (const FStateTreeField* Field = Node.Fields.Find(FName(std::string_view(It.key()))); Field && !ImportField(*Field, It.value()))
-                GF_LOG(LogTemp, Warning, "State tree '%s': '%s' field '%s' has a value of the wrong type; kept its default.", *StateTree->GetName(),
-                       *Source.StructName, It.key().c_str());
+        if (Source.Set && Source.Set->is_object())
+            for (auto It = Source.Set->begin(); It != Source.Set->end(); ++It)
+                if (const FStateTreeField* Field = Node.Fields.Find(FName(std::string_view(It.key()))); Field && !ImportField(*Field, It.value()))
+                    GF_LOG(LogTemp, Warning, "State tree '%s': '%s' field '%s' has a value of the wrong type; kept its default.", *StateTree->GetName(),
+                           *Source.StructName, It.key().c_str());
     }
     RunStatus = EStateTreeRunStatus::Running;
     std::vector<int32> Path;

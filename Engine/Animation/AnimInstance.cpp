@@ -1,4 +1,5 @@
 #include "Animation/AnimInstance.h"
+#include "Object/Reflect.h"
 
 #include "Animation/AnimMontage.h"
 #include "Animation/AnimNotify.h"

@@ -4,6 +4,7 @@
 #include "Core/Log.h"
 #include "Core/Math/Quat.h"
 #include "Framework/Assets/StructFieldImport.h"
+#include "Object/Reflect.h"
 
 #include <algorithm>
 
@@ -96,13 +97,13 @@ bool TPropertyTraits<FMontageNotifyEvent>::Import(FMontageNotifyEvent& Out, cons
     {
         if (!V["Properties"].is_object())
             return OutError = "a notify's \"Properties\" must be an object", false;
-        Out.Properties = V["Properties"];
+        Out.Properties = std::make_shared<const nlohmann::json>(V["Properties"]);
     }
     return true;
 }
 nlohmann::json TPropertyTraits<FMontageNotifyEvent>::Export(const FMontageNotifyEvent& V)
 {
-    return {{"Time", V.Time}, {"Class", V.ClassName.Str()}, {"Properties", V.Properties}};
+    return {{"Time", V.Time}, {"Class", V.ClassName.Str()}, {"Properties", V.Properties ? *V.Properties : nlohmann::json::object()}};
 }
 
 void UAnimMontage::StaticReflect(UClass& C)
@@ -225,7 +226,9 @@ void UAnimMontage::EnsureNotifies()
             continue;
         }
         Event.Notify = NewObject<UAnimNotify>(this, Class);
-        for (auto It = Event.Properties.begin(); It != Event.Properties.end(); ++It)
+        if (!Event.Properties)
+            continue;
+        for (auto It = Event.Properties->begin(); It != Event.Properties->end(); ++It)
         {
             FString Error;
             if (!SetPropertyByName(Event.Notify, FName(std::string_view(It.key())), It.value(), Context, &Error))

@@ -19,6 +19,7 @@
 #include "Core/Math/Vector.h"
 #include "Object/Class.h"
 
+#include <memory>
 #include <vector>
 
 class UAnimNotify;
@@ -54,7 +55,7 @@ struct FMontageNotifyEvent
 {
     float Time = 0.f;  // s
     FString ClassName;
-    nlohmann::json Properties = nlohmann::json::object();
+    std::shared_ptr<const nlohmann::json> Properties;  // property values for the notify object; null for none
     UAnimNotify* Notify = nullptr;  // made at the first play; owned by the montage
 };
 

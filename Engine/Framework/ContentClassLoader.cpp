@@ -4,6 +4,7 @@
 // missing file is a plain miss; a malformed one, or a parent that is not a class, is a Warning
 // naming the file, and the name stays unknown.
 #include "Core/Log.h"
+#include "Object/Reflect.h"
 #include "Core/Paths.h"
 #include "Framework/Assets/AssetManager.h"
 #include "Object/Class.h"

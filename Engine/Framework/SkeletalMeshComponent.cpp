@@ -1,4 +1,5 @@
 #include "Framework/SkeletalMeshComponent.h"
+#include "Object/Reflect.h"
 
 #include "Framework/Actor.h"
 #include "Framework/Assets/BasicShapes.h"

@@ -1,4 +1,5 @@
 #include "Framework/TimedMoveComponent.h"
+#include "Object/Reflect.h"
 
 #include "Core/Log.h"
 #include "Framework/Actor.h"

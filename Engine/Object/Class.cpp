@@ -1,4 +1,5 @@
 #include "Object/Class.h"
+#include "Object/Reflect.h"
 
 #include "Core/ConfigCache.h"
 #include "Core/Log.h"
@@ -72,8 +73,15 @@ bool ImplementsInterface(const UObject* Object, const UClass* InterfaceClass)
     return Object && InterfaceClass && Object->GetClass()->ImplementsInterface(InterfaceClass);
 }
 
-UClass* UClass::RegisterContentClass(const FString& Name, const FString& PackagePath, UClass* Parent, nlohmann::json Defaults,
-                                     nlohmann::json ComponentDefaults, nlohmann::json Events)
+struct UClass::FContentData
+{
+    nlohmann::json Defaults = nlohmann::json::object();
+    nlohmann::json ComponentDefaults = nlohmann::json::object();
+    nlohmann::json Events = nlohmann::json::object();
+};
+
+UClass* UClass::RegisterContentClass(const FString& Name, const FString& PackagePath, UClass* Parent, const nlohmann::json& Defaults,
+                                     const nlohmann::json& ComponentDefaults, const nlohmann::json& Events)
 {
     auto* C = new UClass();  // classes live for the whole process
     C->CppName = Name;
@@ -83,9 +91,14 @@ UClass* UClass::RegisterContentClass(const FString& Name, const FString& Package
     C->Factory = Parent ? Parent->Factory : nullptr;
     C->Flags = Parent ? (Parent->Flags & ~uint32(CLASS_Abstract)) : CLASS_None;
     C->bContentClass = true;
-    C->ContentDefaults = Defaults.is_object() ? std::move(Defaults) : nlohmann::json::object();
-    C->ContentComponentDefaults = ComponentDefaults.is_object() ? std::move(ComponentDefaults) : nlohmann::json::object();
-    C->ContentEvents = Events.is_object() ? std::move(Events) : nlohmann::json::object();
+    auto Data = std::make_shared<FContentData>();
+    if (Defaults.is_object())
+        Data->Defaults = Defaults;
+    if (ComponentDefaults.is_object())
+        Data->ComponentDefaults = ComponentDefaults;
+    if (Events.is_object())
+        Data->Events = Events;
+    C->Content = std::move(Data);
     Register(C);
     FClassRegistry& R = Registry();
     R.ByName[PackagePath.ToLower()] = C;
@@ -109,8 +122,8 @@ void UClass::ApplyContentDefaults(UObject* Object) const
                 GF_LOG(LogClass, Warning, "Content class %s: %s%s; kept the default.", *GetName(), *Where, *Error);
         }
     };
-    Apply(Object, ContentDefaults, FString());
-    for (auto It = ContentComponentDefaults.begin(); It != ContentComponentDefaults.end(); ++It)
+    Apply(Object, Content->Defaults, FString());
+    for (auto It = Content->ComponentDefaults.begin(); It != Content->ComponentDefaults.end(); ++It)
     {
         UObject* Component = Object->FindOwnedObject(FName(std::string_view(It.key())));
         if (!Component || !It.value().is_object())
@@ -127,10 +140,12 @@ const nlohmann::json* UClass::FindContentEvent(FName EventName) const
     const std::string Key = EventName.ToString().Str();
     for (const UClass* C = this; C; C = C->Super)
         if (C->bContentClass)
-            if (auto It = C->ContentEvents.find(Key); It != C->ContentEvents.end())
+            if (auto It = C->Content->Events.find(Key); It != C->Content->Events.end())
                 return &*It;
     return nullptr;
 }
+
+bool ProcessContentEvent(UObject* Object, FName EventName) { return ProcessContentEvent(Object, EventName, nlohmann::json::array()); }
 
 bool ProcessContentEvent(UObject* Object, FName EventName, const nlohmann::json& EventArgs)
 {

@@ -1,4 +1,5 @@
 #include "GlimmerFen/VariantGameMode.h"
+#include "Object/Reflect.h"
 
 #include "GlimmerFen/VariantGameplay.h"
 

@@ -1,4 +1,5 @@
 #include "GlimmerFen/VariantPlayerController.h"
+#include "Object/Reflect.h"
 
 #include "Framework/Pawn.h"
 #include "GlimmerFen/VariantGameplay.h"

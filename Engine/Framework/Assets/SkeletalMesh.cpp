@@ -1,4 +1,5 @@
 #include "Framework/Assets/SkeletalMesh.h"
+#include "Object/Reflect.h"
 
 #include "Core/Log.h"
 #include "Framework/Assets/StructFieldImport.h"

@@ -1,5 +1,6 @@
 // AGlimmerfenRuneSwitch: body, activation and the crystal's idle and activated motion.
 #include "GlimmerFen/Level/GlimmerfenRuneSwitch.h"
+#include "Object/Reflect.h"
 
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "GlimmerFen/GlimmerfenBasicShapes.h"
@@ -12,6 +13,7 @@
 #include "Framework/SphereComponent.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/World.h"
+#include "Object/Reflect.h"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #include "GlimmerFen/Variant_Combat/CombatPlayerController.h"
+#include "Object/Reflect.h"
 
 #include "GlimmerFen/Variant_Combat/CombatCharacter.h"
 #include "GlimmerFen/VariantGameplay.h"

@@ -1,4 +1,5 @@
 #include "GlimmerFen/Variant_Platforming/PlatformingCharacter.h"
+#include "Object/Reflect.h"
 
 #include "Framework/Controller.h"
 

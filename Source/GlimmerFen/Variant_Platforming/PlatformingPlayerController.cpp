@@ -1,4 +1,5 @@
 #include "GlimmerFen/Variant_Platforming/PlatformingPlayerController.h"
+#include "Object/Reflect.h"
 
 #include "GlimmerFen/Variant_Platforming/PlatformingCharacter.h"
 #include "GlimmerFen/VariantGameplay.h"

@@ -1,4 +1,5 @@
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingCameraManager.h"
+#include "Object/Reflect.h"
 
 #include "Core/Math/MathUtility.h"
 #include "Framework/Pawn.h"

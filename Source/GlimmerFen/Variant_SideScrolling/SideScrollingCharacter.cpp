@@ -1,4 +1,5 @@
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingCharacter.h"
+#include "Object/Reflect.h"
 
 #include "Core/Log.h"
 #include "Framework/CameraComponent.h"

@@ -1,4 +1,5 @@
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingGameMode.h"
+#include "Object/Reflect.h"
 
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingUI.h"
 #include "Framework/GameplayStatics.h"

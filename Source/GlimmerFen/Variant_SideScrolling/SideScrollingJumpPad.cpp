@@ -1,4 +1,5 @@
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingJumpPad.h"
+#include "Object/Reflect.h"
 
 #include "Framework/BoxComponent.h"
 #include "Framework/Character.h"

@@ -1,4 +1,5 @@
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingMovingPlatform.h"
+#include "Object/Reflect.h"
 
 GF_IMPLEMENT_CLASS(ASideScrollingMovingPlatform, "/Script/GlimmerFen")
 

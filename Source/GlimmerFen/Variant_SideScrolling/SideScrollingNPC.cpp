@@ -1,4 +1,5 @@
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingNPC.h"
+#include "Object/Reflect.h"
 
 #include "Framework/CharacterMovementComponent.h"
 

@@ -1,4 +1,5 @@
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingPickup.h"
+#include "Object/Reflect.h"
 
 #include "Framework/Character.h"
 #include "Framework/Controller.h"

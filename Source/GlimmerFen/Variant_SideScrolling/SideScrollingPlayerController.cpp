@@ -1,4 +1,5 @@
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingPlayerController.h"
+#include "Object/Reflect.h"
 
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingCharacter.h"
 #include "GlimmerFen/VariantGameplay.h"

@@ -1,4 +1,5 @@
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingUI.h"
+#include "Object/Reflect.h"
 
 GF_IMPLEMENT_CLASS(USideScrollingUI, "/Script/GlimmerFen")
 

@@ -2,6 +2,7 @@
 // return value or FinishTask, transitions on success, failure and conditions, bindings to the
 // context and to earlier outputs, and the engine's delay and move-to tasks.
 #include "AITestWorld.h"
+#include "Object/Reflect.h"
 
 #include "AI/StateTreeAIComponent.h"
 #include "AI/StateTreeTasks.h"
@@ -104,7 +105,7 @@ protected:
     UStateTreeAIComponent* Run(const nlohmann::json& Root)
     {
         auto* Tree = NewObject<UStateTree>(nullptr);
-        Tree->Root.Json = Root;
+        Tree->Root.Json = std::make_shared<const nlohmann::json>(Root);
         AStateTreeTestController::NextTree = Tree;
         Pawn = World()->SpawnActor<AStateTreeTestPawn>(FVector(0, 0, 90));
         auto* Controller = Pawn->GetController<AStateTreeTestController>();

@@ -1,6 +1,7 @@
 // The skeletal mesh's pose and parts, montages (sections, links, notifies, end delegates, blends)
 // and root motion driving the character's movement.
 #include "Shared/EngineFixture.h"
+#include "Object/Reflect.h"
 
 #include "Animation/AnimInstance.h"
 #include "Animation/AnimMontage.h"
@@ -99,7 +100,7 @@ protected:
         FMontageNotifyEvent Event;
         Event.Time = Time;
         Event.ClassName = "AnimNotify_TestMark";
-        Event.Properties = {{"Mark", Mark}};
+        Event.Properties = std::make_shared<const nlohmann::json>(nlohmann::json{{"Mark", Mark}});
         M->Notifies.push_back(Event);
     }
 

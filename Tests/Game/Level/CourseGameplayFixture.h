@@ -9,6 +9,7 @@
 
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "GlimmerFen/GlimmerFenCharacter.h"
+#include "Game/HeroProbe.h"
 #include "GlimmerFen/GlimmerfenCheckpoint.h"
 #include "GlimmerFen/GlimmerfenFX.h"
 #include "GlimmerFen/GlimmerfenToast.h"
@@ -58,14 +59,14 @@ protected:
         FAudioFixture::SetUp();
         WriteContentFile("Maps/L_CourseGameplay.json", R"({
           "WorldSettings": { "DefaultGameMode": "GlimmerFenGameMode", "KillZ": -100000 },
-          "GameMode": { "DefaultPawnClass": "GlimmerFenCharacter", "PlayerControllerClass": "GlimmerFenPlayerController" },
+          "GameMode": { "DefaultPawnClass": "HeroProbe", "PlayerControllerClass": "GlimmerFenPlayerController" },
           "Actors": [ { "Class": "PlayerStart", "Name": "Beach", "Location": [-350, 0, 100] } ]
         })");
         ASSERT_TRUE(StartEngine("/Game/Maps/L_CourseGameplay"));
         Audio = UGlimmerfenAudioSubsystem::Get(World());
         ASSERT_NE(Audio, nullptr);
         Audio->SetClock([this] { return Clock; });
-        Hero = Cast<AGlimmerFenCharacter>(UGameplayStatics::GetPlayerPawn(World(), 0));
+        Hero = Cast<AHeroProbe>(UGameplayStatics::GetPlayerPawn(World(), 0));
         ASSERT_NE(Hero, nullptr);
         PreviousToastHandler = FGlimmerfenToast::SetHandler([this](const UObject*, const FText& Title, const FText& Subtitle, const FLinearColor& Color, float Duration) {
             Toasts.push_back({Title.ToString().Str(), Subtitle.ToString().Str(), Color, Duration});
@@ -79,13 +80,7 @@ protected:
 
     ACourseGameplayProbe* SpawnCourse(bool bSpawnGameplay, const FTransform& Transform = FTransform::Identity, bool bScenery = false)
     {
-        auto* Course = World()->SpawnActorDeferred<ACourseGameplayProbe>(ACourseGameplayProbe::StaticClass(), Transform);
-        if (!Course)
-            return nullptr;
-        Course->bBuildScenery = bScenery;
-        Course->bSpawnGameplay = bSpawnGameplay;
-        Course->FinishSpawning(Transform);
-        return Course;
+        return SpawnCourseActor<ACourseGameplayProbe>(World(), bScenery, Transform, bSpawnGameplay);
     }
     // A course with no geometry and no records, already begun play, for records made by hand.
     ACourseGameplayProbe* SpawnBareCourse(const FTransform& Transform = FTransform::Identity)
@@ -111,6 +106,16 @@ protected:
         return Out;
     }
     static int32 Count(const std::vector<int32>& Ids, EGlimmerfenSound Sound) { return int32(std::count(Ids.begin(), Ids.end(), int32(Sound))); }
+
+    // Exactly one toast was raised, with these texts, duration and colour.
+    void ExpectOneToast(const char* Title, const std::string& Subtitle, float Duration, const FLinearColor& Color) const
+    {
+        ASSERT_EQ(Toasts.size(), 1u);
+        EXPECT_EQ(Toasts[0].Title, Title);
+        EXPECT_EQ(Toasts[0].Subtitle, Subtitle);
+        EXPECT_FLOAT_EQ(Toasts[0].Duration, Duration);
+        ExpectColorNear(Toasts[0].Color, Color);
+    }
 
     // The texts of the live floating-text effects.
     std::vector<std::string> FloatingTexts() const
@@ -142,7 +147,7 @@ protected:
     double Now() const { return World()->GetTimeSeconds(); }
 
     UGlimmerfenAudioSubsystem* Audio = nullptr;
-    AGlimmerFenCharacter* Hero = nullptr;
+    AHeroProbe* Hero = nullptr;
     std::vector<FRecordedToast> Toasts;
     double Clock = 100.0;
 

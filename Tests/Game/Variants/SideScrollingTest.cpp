@@ -1,6 +1,7 @@
 // The side-scrolling sample: character, camera manager, soft platforms, jump pads, crates, the NPC
 // and its get-player task, pickups and the moving platform.
 #include "Game/Variants/VariantTestFixture.h"
+#include "Object/Reflect.h"
 
 #include "AI/StateTreeAIComponent.h"
 #include "Core/Log.h"
