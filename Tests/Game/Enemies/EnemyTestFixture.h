@@ -100,6 +100,8 @@ public:
         DamagedAmounts.push_back(Damage);
     }
     void OnEnemyDied() override { Record("Died"); }
+    std::vector<FVector> Launches;  // every LaunchCharacter, as asked
+    void OnLaunched(FVector LaunchVelocity, bool, bool) override { Launches.push_back(LaunchVelocity); }
     void Configure(float Radius, float HalfHeight, const FVector& ModelScale) { ConfigureBody(Radius, HalfHeight, ModelScale); }
 };
 
