@@ -1,6 +1,7 @@
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingSoftPlatform.h"
 
 #include "Framework/BoxComponent.h"
+#include "Framework/CapsuleComponent.h"
 #include "Framework/StaticMeshComponent.h"
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingCharacter.h"
 
@@ -37,6 +38,15 @@ void ASideScrollingSoftPlatform::OnSoftCollisionOverlap(UPrimitiveComponent* Ove
 void ASideScrollingSoftPlatform::NotifyActorEndOverlap(AActor* OtherActor)
 {
     Super::NotifyActorEndOverlap(OtherActor);
-    if (auto* Character = Cast<ASideScrollingCharacter>(OtherActor))
-        Character->SetSoftCollision(false);
+    auto* Character = Cast<ASideScrollingCharacter>(OtherActor);
+    if (!Character)
+        return;
+    // Soft collision is one switch for the character: while it is still inside another soft
+    // platform's check box, turning blocking back on would catch it inside that platform.
+    std::vector<AActor*> Overlapping;
+    Character->GetCapsuleComponent()->GetOverlappingActors(Overlapping, ASideScrollingSoftPlatform::StaticClass());
+    for (AActor* Other : Overlapping)
+        if (Other != this && Cast<ASideScrollingSoftPlatform>(Other)->CollisionCheckBox->IsOverlappingActor(Character))
+            return;
+    Character->SetSoftCollision(false);
 }

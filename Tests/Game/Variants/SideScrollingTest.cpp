@@ -269,3 +269,23 @@ TEST_F(SideScrollingTest, TheMovingPlatformMovesOnInteractionAndResetsUnlessOneS
         EXPECT_EQ(Platform->IsMoving(), bOneShot) << "content reports the end";
     }
 }
+
+TEST_F(SideScrollingTest, LeavingOneSoftPlatformInsideAnothersBoxDoesNotLeaveTheCharacterStuck)
+{
+    // Soft collision is one switch: jumping up through a low platform into the check box of a
+    // higher one, leaving the low one's box would turn blocking back on inside the high one's box.
+    // The character must come to rest on something, not hang inside a platform.
+    SoftPlatform(FVector(0, 0, 300));
+    SoftPlatform(FVector(0, 0, 420));
+    Tick(2);
+    Hero->DoJumpStart();
+    Tick(25);
+    Hero->DoJumpStart();
+    Tick(240);
+    EXPECT_TRUE(Move()->IsMovingOnGround());
+    const double Bottom = Hero->GetActorLocation().Z - 90.0;
+    const bool bOnGround = std::abs(Bottom - 2.15) < 3.0;
+    const bool bOnLow = std::abs(Bottom - 317.15) < 3.0;
+    const bool bOnHigh = std::abs(Bottom - 437.15) < 3.0;
+    EXPECT_TRUE(bOnGround || bOnLow || bOnHigh) << "rests at " << Bottom;
+}
