@@ -6,7 +6,10 @@
 //     components with dynamic "Color" materials, 16 point light and 20 text render components on
 //     200 actors), gathered from the world every frame;
 //   BM_PlayLevelFrame: a whole frame of the play level from the player's start (game tick, gather,
-//     render, present).
+//     render, present);
+//   BM_MenuOverlayFrame: an empty scene under the main menu's widgets (the menu level ticked, its
+//     widgets ticked and drawn into the overlay, then rendered): the overlay's cost beside
+//     BM_EmptyFrame.
 // BM_RenderFrame and BM_PlayLevelFrame run with the sun's shadows (shadows:1) and without
 // (shadows:0: the shadow map is only cleared); the difference is the cost of the shadow pass.
 // Each iteration renders, presents and waits for the GPU to finish. The counter "cpu_ms_all_threads"
@@ -26,6 +29,7 @@
 #include "Framework/WorldRenderGatherer.h"
 #include "Platform/PlatformWindow.h"
 #include "Render/GLRenderer.h"
+#include "UI/WidgetViewport.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -179,6 +183,36 @@ void RunFrames(benchmark::State& State, const FRenderScene& Scene)
     SetFrameCounters(State, *B, CpuStart);
 }
 
+// A game engine on a map with a user folder of its own, shut down and cleaned up at scope exit.
+struct FBenchEngine
+{
+    std::filesystem::path UserDir;
+    UGameEngine* Engine = nullptr;
+
+    UGameEngine* Start(benchmark::State& State, const char* Map)
+    {
+        UserDir = std::filesystem::temp_directory_path() / ("gf_bench_render_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(UserDir);
+        FPaths::SetUserDir(UserDir.string());
+        Engine = NewObject<UGameEngine>(nullptr);
+        if (Engine->Start(FString(Map)))
+            return Engine;
+        State.SkipWithError("the level did not open");
+        return nullptr;
+    }
+    ~FBenchEngine()
+    {
+        if (Engine)
+        {
+            Engine->Shutdown();
+            Engine->ConditionalDestroy();
+        }
+        FWidgetViewport::Get().Reset();
+        std::error_code Ec;
+        std::filesystem::remove_all(UserDir, Ec);
+    }
+};
+
 // The bench scene's layout, built as actors and components in a headless game world.
 UWorld* MakeWorld(const FRenderScene& Layout)
 {
@@ -299,15 +333,10 @@ void BM_PlayLevelFrame(benchmark::State& State)
         State.SkipWithError("no OpenGL 3.3 context (SDL offscreen driver with Mesa needed)");
         return;
     }
-    const auto UserDir = std::filesystem::temp_directory_path() / ("gf_bench_render_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(UserDir);
-    FPaths::SetUserDir(UserDir.string());
-    auto* Engine = NewObject<UGameEngine>(nullptr);
-    if (!Engine->Start(FString("/Game/Maps/L_Play")))
-    {
-        State.SkipWithError("the play level did not open");
+    FBenchEngine Bench;
+    UGameEngine* Engine = Bench.Start(State, "/Game/Maps/L_Play");
+    if (!Engine)
         return;
-    }
     constexpr float FrameDelta = 1.f / 60.f;  // s
     Engine->Tick(FrameDelta);  // the camera has a view after the first frame
     const FOverlayDrawList Overlay;
@@ -323,10 +352,6 @@ void BM_PlayLevelFrame(benchmark::State& State)
     }
     SetFrameCounters(State, *B, CpuStart);
     State.counters["meshes_gathered"] = double(Scene.Meshes.size());
-    Engine->Shutdown();
-    Engine->ConditionalDestroy();
-    std::error_code Ec;
-    std::filesystem::remove_all(UserDir, Ec);
 }
 
 void BM_EmptyFrame(benchmark::State& State) { RunFrames(State, FRenderScene()); }
@@ -340,10 +365,42 @@ void BM_RenderFrame(benchmark::State& State)
 }
 }  // namespace
 
+void BM_MenuOverlayFrame(benchmark::State& State)
+{
+    FBenchRenderer* B = GetRenderer();
+    if (!B)
+    {
+        State.SkipWithError("no OpenGL 3.3 context (SDL offscreen driver with Mesa needed)");
+        return;
+    }
+    FBenchEngine Bench;
+    UGameEngine* Engine = Bench.Start(State, "/Game/Maps/L_MainMenu");
+    if (!Engine)
+        return;
+    constexpr float FrameDelta = 1.f / 60.f;  // s
+    FWidgetViewport& Widgets = FWidgetViewport::Get();
+    Widgets.SetRenderer(B->Renderer.get());
+    FOverlayDrawList Overlay;
+    const FRenderScene Scene;
+    const double CpuStart = ProcessCpuMs();
+    for (auto _ : State)
+    {
+        Engine->Tick(FrameDelta);
+        Widgets.Tick(FrameDelta, Width, Height);
+        Overlay.Reset();
+        Widgets.Paint(Overlay, Width, Height);
+        DrawFrame(*B, Scene, Overlay);
+    }
+    SetFrameCounters(State, *B, CpuStart);
+    State.counters["overlay_items"] = double(Overlay.GetItems().size());
+    Widgets.SetRenderer(nullptr);
+}
+
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderFrame)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GatherWorld)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayLevelFrame)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MenuOverlayFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -42,6 +42,7 @@ public:
     float InitialLifeSpan = 0.f;     // s; > 0 destroys the actor that long after BeginPlay
     float CustomTimeDilation = 1.f;  // multiplies the world's dilated delta for this actor's tick
     bool bCanBeDamaged = true;
+    bool bInputEnabled = true;
     ESpawnActorCollisionHandlingMethod SpawnCollisionHandlingMethod = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
     // The input component the controller stack reads from, when this actor takes input.
     UInputComponent* InputComponent = nullptr;
@@ -177,6 +178,12 @@ public:
     void SetActorTickInterval(float Seconds) { PrimaryActorTick.TickInterval = Seconds; }
     bool ActorHasTag(FName Tag) const;
     void SetCanBeDamaged(bool bCan) { bCanBeDamaged = bCan; }
+    // Input enabled: a possessed pawn's input component is on its controller's input stack only
+    // while its input is enabled (the default). Controller is the controller whose input stops;
+    // there is one local player, so it is not kept.
+    void DisableInput(class APlayerController* Controller) { bInputEnabled = false; }
+    void EnableInput(class APlayerController* Controller) { bInputEnabled = true; }
+    bool InputEnabled() const { return bInputEnabled; }
     bool CanBeDamaged() const { return bCanBeDamaged; }
 
     AActor* GetOwner() const { return Owner.Get(); }

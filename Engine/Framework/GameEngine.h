@@ -27,6 +27,9 @@ public:
     void Shutdown();
 
     UWorld* GetCurrentWorld() const { return World; }
+    // Asks the process to quit after the current frame (the main loop reads it).
+    void RequestExit() { bExitRequested = true; }
+    bool IsExitRequested() const { return bExitRequested; }
     UGameInstance* GetGameInstance() const { return GameInstance; }
 
     // Requests a level change at the start of the next Tick.
@@ -44,6 +47,7 @@ private:
     UWorld* World = nullptr;                // owned by this object
     FString PendingTravel;
     bool bStarted = false;
+    bool bExitRequested = false;
 };
 
 // The running engine (the one most recently started), or null.

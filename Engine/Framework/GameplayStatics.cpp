@@ -31,6 +31,7 @@ void UGameplayStatics::StaticReflect(UClass& C)
 {
     C.AddStaticFunction("OpenLevel", &OpenLevelByName);
     C.AddStaticFunction("MoveActorTo", &UGameplayStatics::MoveActorTo);
+    C.AddStaticFunction("QuitGame", &UGameplayStatics::QuitGame);
 }
 
 int32 UGameplayStatics::GetNumLocalPlayerControllers(const UObject* WorldContextObject)
@@ -85,6 +86,12 @@ void UGameplayStatics::MoveActorTo(UObject* WorldContextObject, FVector Target, 
         Move->RegisterComponent();
     }
     Move->Start(Target, Duration, OnArrived);
+}
+
+void UGameplayStatics::QuitGame(UObject* WorldContextObject)
+{
+    if (GEngine)
+        GEngine->RequestExit();
 }
 
 UGameInstance* UGameplayStatics::GetGameInstance(const UObject* WorldContextObject)

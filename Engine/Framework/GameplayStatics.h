@@ -48,6 +48,8 @@ public:
     // Opens a level after the calling code returns (at the start of the next engine frame). An
     // unknown level logs an Error and opens the default map instead.
     static void OpenLevel(const UObject* WorldContextObject, FName LevelName, bool bAbsolute = true, FString Options = FString());
+    // Asks the process to quit after the current frame.
+    static void QuitGame(UObject* WorldContextObject);
     // The current level's name; with bRemovePrefixString the streaming prefix is removed.
     static FString GetCurrentLevelName(const UObject* WorldContextObject, bool bRemovePrefixString = true);
 

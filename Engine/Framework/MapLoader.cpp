@@ -301,6 +301,17 @@ void FMapLoader::RunBeginPlayCalls(UWorld& World, const FMapFile& Map)
             Target = Context.ResolveObject(TargetName, AActor::StaticClass());
         const FString Function = Call["Function"].get<std::string>();
         FString Error;
+        // A class name with a static function of that name: called with the level's first player
+        // controller as its world context.
+        if (!Target)
+            if (UClass* Class = UClass::FindClass(TargetName.Str()))
+                if (const UFunction* Static = Class->FindFunctionByName(FName(Function)); Static && Static->IsStatic())
+                {
+                    UObject* ContextObject = World.GetFirstPlayerController() ? static_cast<UObject*>(World.GetFirstPlayerController()) : &World;
+                    if (!Static->Invoke(ContextObject, Call.contains("Args") ? Call["Args"] : nlohmann::json::array(), Context, Error))
+                        GF_LOG(LogMap, Warning, "%s: OnBeginPlay %s.%s: %s.", *Map.FilePath, *TargetName, *Function, *Error);
+                    continue;
+                }
         if (!Target)
             GF_LOG(LogMap, Warning, "%s: OnBeginPlay %s: no target '%s'.", *Map.FilePath, *Function, *TargetName);
         else if (!CallFunctionByName(Target, FName(Function), Call.contains("Args") ? Call["Args"] : nlohmann::json::array(), Context, &Error))

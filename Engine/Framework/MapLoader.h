@@ -9,7 +9,11 @@
 //                   "Rotation": [0, 90, 0], "Scale": [1, 1, 1], "Properties": { ... },
 //                   "Components": { "<component name>": { ... } },
 //                   "AddComponents": [ { "Class": "...", "Name": "...", "Properties": { ... } } ] } ],
-//     "OnBeginPlay": [ { "Target": "GameInstance", "Function": "ApplyLoadedProgress", "Args": [] } ] }
+//     "OnBeginPlay": [ { "Target": "GameInstance", "Function": "ApplyLoadedProgress", "Args": [] },
+//                      { "Target": "WidgetBlueprintLibrary", "Function": "ShowWidget", "Args": [...] } ] }
+// A call's Target is "GameInstance", "GameMode" (the default), "PlayerController", "PlayerPawn", an
+// actor of the map by name, or a class with a static function of that name (called with the
+// level's first player controller as its world context).
 //
 // Map names accepted: "/Game/Maps/L_Play", "/Game/Maps/L_Play.L_Play" and "L_Play"; only names of
 // plain files in the maps folder are known maps, so a name never builds a path outside it.

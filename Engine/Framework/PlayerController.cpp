@@ -17,6 +17,20 @@ IPlayerInputProcessor* GInputProcessor = nullptr;
 IPlayerInputProcessor* IPlayerInputProcessor::Get() { return GInputProcessor; }
 void IPlayerInputProcessor::Set(IPlayerInputProcessor* Processor) { GInputProcessor = Processor; }
 
+namespace
+{
+IWidgetFocusSink* GWidgetFocusSink = nullptr;
+}
+IWidgetFocusSink* IWidgetFocusSink::Get() { return GWidgetFocusSink; }
+void IWidgetFocusSink::Set(IWidgetFocusSink* Sink) { GWidgetFocusSink = Sink; }
+
+void APlayerController::SetInputMode(const FInputModeDataBase& Mode)
+{
+    InputMode = Mode;
+    if (UObject* Widget = Mode.WidgetToFocus.Get(); Widget && GWidgetFocusSink)
+        GWidgetFocusSink->FocusWidget(*this, Widget);
+}
+
 APlayerController::APlayerController()
 {
     PrimaryActorTick.bTickEvenWhenPaused = true;

@@ -17,6 +17,49 @@ class AHUD;
 class UInputComponent;
 class APlayerController;
 
+// Who gets the player's keys, buttons and mouse. Game only: the game's input stack; widgets get
+// nothing. UI only: widgets get everything (keys go to the focused widget, never to the pawn or the
+// controller's bindings). Game and UI: widgets first (keys of the focused widget, clicks on a
+// widget), the game gets what the widgets leave.
+enum class EInputModeKind : uint8 { GameOnly, UIOnly, GameAndUI };
+enum class EMouseLockMode : uint8 { DoNotLock, LockOnCapture, LockAlways, LockInFullscreen };
+
+struct FInputModeDataBase
+{
+    EInputModeKind Kind = EInputModeKind::GameOnly;
+    TWeakObjectPtr<UObject> WidgetToFocus;  // a UWidget given the keyboard focus when the mode is set
+    EMouseLockMode MouseLock = EMouseLockMode::DoNotLock;
+    bool bHideCursorDuringCapture = true;
+};
+struct FInputModeGameOnly : FInputModeDataBase
+{
+    FInputModeGameOnly() { Kind = EInputModeKind::GameOnly; }
+};
+struct FInputModeUIOnly : FInputModeDataBase
+{
+    FInputModeUIOnly() { Kind = EInputModeKind::UIOnly; }
+    FInputModeUIOnly& SetWidgetToFocus(UObject* Widget) { WidgetToFocus = Widget; return *this; }
+    FInputModeUIOnly& SetLockMouseToViewportBehavior(EMouseLockMode Mode) { MouseLock = Mode; return *this; }
+};
+struct FInputModeGameAndUI : FInputModeDataBase
+{
+    FInputModeGameAndUI() { Kind = EInputModeKind::GameAndUI; }
+    FInputModeGameAndUI& SetWidgetToFocus(UObject* Widget) { WidgetToFocus = Widget; return *this; }
+    FInputModeGameAndUI& SetLockMouseToViewportBehavior(EMouseLockMode Mode) { MouseLock = Mode; return *this; }
+    FInputModeGameAndUI& SetHideCursorDuringCapture(bool bHide) { bHideCursorDuringCapture = bHide; return *this; }
+};
+
+// What the framework needs from the widget module: it gives the widget an input mode names the
+// keyboard focus. The widget module registers the implementation.
+class IWidgetFocusSink
+{
+public:
+    virtual ~IWidgetFocusSink() = default;
+    virtual void FocusWidget(APlayerController& Controller, UObject* Widget) = 0;
+    static IWidgetFocusSink* Get();
+    static void Set(IWidgetFocusSink* Sink);
+};
+
 // What the framework needs from the input module: the player's input stack. The input module
 // registers the implementation; a controller without one simply gets no device input.
 class IPlayerInputProcessor
@@ -66,6 +109,10 @@ public:
     void AddRollInput(float Value) { RotationInput.Roll += double(Value * InputRollScale); }
     const FRotator& GetRotationInput() const { return RotationInput; }
 
+    // Sets who gets input (see EInputModeKind) and focuses the mode's widget, if it names one.
+    void SetInputMode(const FInputModeDataBase& Mode);
+    const FInputModeDataBase& GetInputMode() const { return InputMode; }
+
     void SetViewTarget(AActor* NewViewTarget);
     AActor* GetViewTarget() const;
     AHUD* GetHUD() const;
@@ -88,4 +135,5 @@ private:
     FRotator RotationInput = FRotator::ZeroRotator;
     TWeakObjectPtr<AActor> HUD;  // an AHUD
     bool bInputSetUp = false;
+    FInputModeDataBase InputMode;
 };

@@ -56,7 +56,7 @@ void FPlayerInputProcessor::ProcessPlayerInput(APlayerController& Controller, fl
     if (!Input)
         return;
     std::vector<UInputComponent*> Stack;
-    if (APawn* Pawn = Controller.GetPawn(); IsValid(Pawn) && IsValid(Pawn->InputComponent))
+    if (APawn* Pawn = Controller.GetPawn(); IsValid(Pawn) && Pawn->InputEnabled() && IsValid(Pawn->InputComponent))
         Stack.push_back(Pawn->InputComponent);
     if (IsValid(Controller.InputComponent))
         Stack.push_back(Controller.InputComponent);

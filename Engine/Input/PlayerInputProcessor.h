@@ -24,6 +24,7 @@ public:
     // Made of GetDefaultInputComponentClass, owned by Owner and registered.
     UInputComponent* CreateInputComponent(AActor* Owner, FName Name) override;
     void DestroyInputComponent(UInputComponent* Component) override;
-    // The stack: the possessed pawn's input component, then the controller's.
+    // The stack: the possessed pawn's input component (while its input is enabled), then the
+    // controller's.
     void ProcessPlayerInput(APlayerController& Controller, float DeltaTime, bool bGamePaused) override;
 };

@@ -18,6 +18,7 @@
 #include "Render/GLRenderer.h"
 #include "Render/NullRenderer.h"
 #include "Render/RenderUtils.h"
+#include "UI/WidgetViewport.h"
 
 #include <algorithm>
 #include <atomic>
@@ -91,7 +92,17 @@ struct FDrawing
         return true;
     }
 
-    // Draws the world into a target of Width x Height.
+    // Ticks the widgets on real time and draws them into the overlay for a target of Width x Height.
+    void TickWidgets(float RealDelta, int32 Width, int32 Height)
+    {
+        FWidgetViewport& Widgets = FWidgetViewport::Get();
+        Widgets.SetRenderer(Renderer.get());
+        Widgets.Tick(RealDelta, Width, Height);
+        Overlay.Reset();
+        Widgets.Paint(Overlay, Width, Height);
+    }
+
+    // Draws the world and the overlay into a target of Width x Height.
     void Draw(UWorld* World, int32 Width, int32 Height)
     {
         Scene.Reset();
@@ -200,16 +211,23 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
         if (OnBeforeFrame)
             OnBeforeFrame(Engine->GetCurrentWorld(), Frame);
         Engine->Tick(float(Delta));
+        if (Engine->IsExitRequested())
+            RequestExit();
         if (bWindowed)
         {
             int32 Width = 0, Height = 0;
             Drawing->Window.GetDrawableSize(Width, Height);
+            Drawing->TickWidgets(float(Delta), Width, Height);
             Drawing->Draw(Engine->GetCurrentWorld(), Width, Height);
             Drawing->Renderer->Present(Width, Height);
             Drawing->Window.SwapBuffers();
         }
-        else if (!bScreenshot)
-            Drawing->Draw(Engine->GetCurrentWorld(), Options.ResolutionX, Options.ResolutionY);
+        else
+        {
+            Drawing->TickWidgets(float(Delta), Options.ResolutionX, Options.ResolutionY);
+            if (!bScreenshot)
+                Drawing->Draw(Engine->GetCurrentWorld(), Options.ResolutionX, Options.ResolutionY);
+        }
     }
 
     if (bScreenshot)
@@ -225,6 +243,8 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
 
     Engine->Shutdown();
     Engine->ConditionalDestroy();
+    FWidgetViewport::Get().SetRenderer(nullptr);
+    FWidgetViewport::Get().Reset();
     FAudioDevice::Shutdown();
     FModuleManager::Get().ShutdownModules();
     GF_LOG(LogLaunch, Log, "Exited cleanly.");

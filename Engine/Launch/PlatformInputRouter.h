@@ -1,7 +1,8 @@
-// Forwards the platform's input events to the local players' input, the same path tests use:
-// buttons as InputKey presses, repeats and releases, axes as InputAxis. Keyboard and mouse drive the
-// player with controller id 0, gamepad n the player with id n. Events for a player without a
-// controller are dropped.
+// Forwards the platform's input events to the widgets and then to the local players' input, the
+// same path tests use: the widget viewport takes what its input mode gives it (the cursor always);
+// the rest goes on as InputKey presses, repeats and releases and as InputAxis. Keyboard and mouse
+// drive the player with controller id 0, gamepad n the player with id n. Events for a player
+// without a controller are dropped.
 #pragma once
 
 #include "Platform/PlatformInputEvent.h"

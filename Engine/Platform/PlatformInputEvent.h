@@ -12,6 +12,7 @@ enum class EPlatformInputType : uint8
     Released,  // a key or button went up
     Repeat,    // a held key repeated (keyboard auto-repeat)
     Axis,      // an axis moved: mouse axes carry a delta (px, wheel notches), sticks and triggers a value
+    Cursor,    // the cursor is at (CursorX, CursorY); Key is none
 };
 
 struct FPlatformInputEvent
@@ -21,4 +22,5 @@ struct FPlatformInputEvent
     float Value = 1.f;   // buttons: 1 (0 on release); axes: see EPlatformInputType::Axis
     bool bGamepad = false;
     int32 GamepadIndex = 0;  // for gamepad events: which gamepad, 0 for the first one seen
+    float CursorX = 0.f, CursorY = 0.f;  // Cursor: px of the drawable from its top left
 };

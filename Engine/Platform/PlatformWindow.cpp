@@ -182,6 +182,19 @@ FWindowEvents FPlatformWindow::PumpEvents(std::vector<FPlatformInputEvent>& OutI
         default: Impl->Translator.Translate(E, OutInput); break;
         }
     }
+    // Cursor positions come in window points; widgets lay out in drawable pixels.
+    int32 WindowW = 0, WindowH = 0, DrawW = 0, DrawH = 0;
+    if (Impl->Window)
+    {
+        SDL_GetWindowSize(Impl->Window, &WindowW, &WindowH);
+        SDL_GL_GetDrawableSize(Impl->Window, &DrawW, &DrawH);
+    }
+    for (FPlatformInputEvent& Event : OutInput)
+        if (Event.Type == EPlatformInputType::Cursor && WindowW > 0 && WindowH > 0)
+        {
+            Event.CursorX *= float(DrawW) / float(WindowW);
+            Event.CursorY *= float(DrawH) / float(WindowH);
+        }
     return Result;
 }
 

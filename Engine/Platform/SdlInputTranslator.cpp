@@ -197,6 +197,15 @@ void FSdlInputTranslator::Translate(const SDL_Event& Event, std::vector<FPlatfor
             Push(Out, EPlatformInputType::Axis, "MouseX", float(Event.motion.xrel), false);
         if (Event.motion.yrel != 0)
             Push(Out, EPlatformInputType::Axis, "MouseY", float(-Event.motion.yrel), false);  // SDL's +Y is down
+        if (Event.motion.xrel != 0 || Event.motion.yrel != 0)
+        {
+            // Where the cursor is now, in window coordinates (the window scales them to its drawable).
+            FPlatformInputEvent Cursor;
+            Cursor.Type = EPlatformInputType::Cursor;
+            Cursor.CursorX = float(Event.motion.x);
+            Cursor.CursorY = float(Event.motion.y);
+            Out.push_back(Cursor);
+        }
         break;
     case SDL_MOUSEWHEEL:
     {

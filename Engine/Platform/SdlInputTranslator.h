@@ -1,5 +1,6 @@
 // Turns SDL events into engine input events. Keyboard keys by their position-independent key code,
-// mouse buttons, mouse motion as MouseX/MouseY deltas (+Y up), the wheel as MouseWheelAxis plus a
+// mouse buttons, mouse motion as MouseX/MouseY deltas (+Y up) followed by a Cursor event with
+// the cursor's window position, the wheel as MouseWheelAxis plus a
 // MouseScrollUp/Down press and release, and game controllers through SDL's controller mapping:
 // buttons to the Gamepad_* keys, sticks to Gamepad_LeftX/LeftY/RightX/RightY in -1..1 with +Y up
 // (inside StickDeadZone they read 0), triggers to the trigger axes in 0..1 plus the trigger buttons,

@@ -201,13 +201,13 @@ const FFontAtlas::FGlyph* FFontAtlas::Find(uint32 C) const
 
 int32 FFontAtlas::CountLines(const FString& Text) { return 1 + int32(std::count(Text.Str().begin(), Text.Str().end(), '\n')); }
 
-float FFontAtlas::LineWidth(const std::vector<uint32>& Line) const
+float FFontAtlas::LineWidth(const std::vector<uint32>& Line, float Spacing) const
 {
     float W = 0.f;
     for (uint32 C : Line)
         if (const FGlyph* G = Find(C))
-            W += G->Advance;
-    return W;
+            W += G->Advance + Spacing;
+    return Line.empty() ? 0.f : W - Spacing;
 }
 
 namespace
@@ -228,32 +228,34 @@ void SplitLines(const FString& Text, std::vector<std::vector<uint32>>& Lines)
 }
 }  // namespace
 
-float FFontAtlas::MeasureText(const FString& Text, float Size) const
+float FFontAtlas::MeasureText(const FString& Text, float Size, float Spacing) const
 {
     if (!IsValid())
         return 0.f;
     std::vector<std::vector<uint32>> Lines;
     SplitLines(Text, Lines);
+    const float BakedSpacing = Spacing * BakedPixelHeight;
     float Widest = 0.f;
     for (const auto& Line : Lines)
-        Widest = std::max(Widest, LineWidth(Line));
+        Widest = std::max(Widest, LineWidth(Line, BakedSpacing));
     return Widest * Size / BakedPixelHeight;
 }
 
-int32 FFontAtlas::LayoutText(const FString& Text, float Size, float HAlign, std::vector<FGlyphQuad>& Out) const
+int32 FFontAtlas::LayoutText(const FString& Text, float Size, float HAlign, std::vector<FGlyphQuad>& Out, float Spacing) const
 {
     if (!IsValid() || Size <= 0.f)
         return 0;
     std::vector<std::vector<uint32>> Lines;
     SplitLines(Text, Lines);
+    const float BakedSpacing = Spacing * BakedPixelHeight;
     float Widest = 0.f;
     for (const auto& Line : Lines)
-        Widest = std::max(Widest, LineWidth(Line));
+        Widest = std::max(Widest, LineWidth(Line, BakedSpacing));
     const float K = Size / BakedPixelHeight;
     int32 Added = 0;
     for (size_t L = 0; L < Lines.size(); ++L)
     {
-        float Pen = (Widest - LineWidth(Lines[L])) * HAlign;
+        float Pen = (Widest - LineWidth(Lines[L], BakedSpacing)) * HAlign;
         const float Baseline = float(L) * BakedPixelHeight + Ascent;
         for (uint32 C : Lines[L])
         {
@@ -266,7 +268,7 @@ int32 FFontAtlas::LayoutText(const FString& Text, float Size, float HAlign, std:
                 Out.push_back({X0 * K, Y0 * K, (X0 + G->BoxW) * K, (Y0 + G->BoxH) * K, G->U0, G->V0, G->U1, G->V1});
                 ++Added;
             }
-            Pen += G->Advance;
+            Pen += G->Advance + BakedSpacing;
         }
     }
     return Added;

@@ -32,13 +32,15 @@ public:
     // DejaVu Sans Bold and DejaVu Sans files. Empty when there is none.
     static FString FindDefaultFontPath();
 
-    // Width of the widest line of Text drawn at Size per line.
-    float MeasureText(const FString& Text, float Size) const;
+    // Width of the widest line of Text drawn at Size per line. Spacing is extra room after every
+    // glyph but a line's last, as a fraction of Size (0.04 widens the text by 4 % of a line per glyph).
+    float MeasureText(const FString& Text, float Size, float Spacing = 0.f) const;
     // Number of lines ('\n' separated; an empty text has one).
     static int32 CountLines(const FString& Text);
     // Quads for Text at Size per line, each line aligned by HAlign (0 left, 0.5 centre, 1 right of the
-    // widest line's box starting at x = 0). Appends to Out; returns the number of quads added.
-    int32 LayoutText(const FString& Text, float Size, float HAlign, std::vector<FGlyphQuad>& Out) const;
+    // widest line's box starting at x = 0), with Spacing as in MeasureText. Appends to Out; returns
+    // the number of quads added.
+    int32 LayoutText(const FString& Text, float Size, float HAlign, std::vector<FGlyphQuad>& Out, float Spacing = 0.f) const;
 
     int32 GetWidth() const { return Width; }
     int32 GetHeight() const { return Height; }
@@ -54,7 +56,8 @@ private:
         bool bPresent = false;
     };
     const FGlyph* Find(uint32 Codepoint) const;
-    float LineWidth(const std::vector<uint32>& Line) const;
+    // Baked px; Spacing in baked px after every glyph but the last.
+    float LineWidth(const std::vector<uint32>& Line, float Spacing) const;
 
     std::vector<FGlyph> Glyphs;  // indexed by code point, 0..255
     std::vector<uint8> Pixels;

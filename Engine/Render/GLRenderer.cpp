@@ -238,8 +238,10 @@ layout(location = 4) in vec4 aOutline;
 layout(location = 5) in vec2 aSize;
 layout(location = 6) in vec4 aRadii;
 layout(location = 7) in vec2 aParams;
+layout(location = 8) in vec4 aClip;
 uniform vec2 uTarget;
 out vec2 vLocal;
+flat out vec4 vClip;
 out vec2 vUV;
 out vec4 vColor;
 out vec4 vOutline;
@@ -255,6 +257,7 @@ void main()
     vSize = aSize;
     vRadii = aRadii;
     vParams = aParams;
+    vClip = aClip;
     gl_Position = vec4(aPos.x / uTarget.x * 2.0 - 1.0, 1.0 - aPos.y / uTarget.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -267,14 +270,25 @@ in vec4 vOutline;
 flat in vec2 vSize;
 flat in vec4 vRadii;
 flat in vec2 vParams;
+flat in vec4 vClip;
 uniform sampler2D uImage;
 out vec4 oColor;
 void main()
 {
+    if (vLocal.x < vClip.x || vLocal.y < vClip.y || vLocal.x > vClip.z || vLocal.y > vClip.w)
+        discard;
     int Mode = int(vParams.x + 0.5);
     float Outline = vParams.y;
-    if (Mode == 0)
+    if (Mode == 0 || Mode == 3)
     {
+        vec4 Fill = Mode == 3 ? vColor * texture(uImage, vUV) : vColor;
+        // A plain rectangle needs no distance: the quad is the box (the software rasteriser pays
+        // for every instruction of every full-screen fragment).
+        if (Outline <= 0.0 && max(max(vRadii.x, vRadii.y), max(vRadii.z, vRadii.w)) <= 0.0)
+        {
+            oColor = Fill;
+            return;
+        }
         // Rounded box: signed distance in px, negative inside; radii TL, TR, BR, BL.
         vec2 P = vLocal - vSize * 0.5;
         float R = P.x < 0.0 ? (P.y < 0.0 ? vRadii.x : vRadii.w) : (P.y < 0.0 ? vRadii.y : vRadii.z);
@@ -282,9 +296,9 @@ void main()
         vec2 Q = abs(P) - vSize * 0.5 + R;
         float D = length(max(Q, 0.0)) + min(max(Q.x, Q.y), 0.0) - R;
         float Coverage = clamp(0.5 - D, 0.0, 1.0);
-        vec4 C = vColor;
+        vec4 C = Fill;
         if (Outline > 0.0)
-            C = mix(vColor, vOutline, clamp(D + Outline + 0.5, 0.0, 1.0));
+            C = mix(Fill, vOutline, clamp(D + Outline + 0.5, 0.0, 1.0));
         oColor = vec4(C.rgb, C.a * Coverage);
     }
     else if (Mode == 1)
@@ -553,7 +567,8 @@ struct FOverlayVertex
     float Outline[4];
     float Size[2];
     float Radii[4];
-    float Params[2];  // mode (0 box, 1 image, 2 text), outline width
+    float Params[2];  // mode (0 box, 1 image, 2 text, 3 textured box), outline width
+    float Clip[4];    // px in the frame of Local: left, top, right, bottom
 };
 
 // Blends colour by the source alpha and leaves the target's alpha as it is (1 everywhere, since the
@@ -735,8 +750,8 @@ bool FGLRenderer::Initialize(const FString& FontPath)
     };
     const FAttr Attrs[] = {{2, offsetof(FOverlayVertex, Pos)},     {2, offsetof(FOverlayVertex, Local)}, {2, offsetof(FOverlayVertex, UV)},
                            {4, offsetof(FOverlayVertex, Color)},   {4, offsetof(FOverlayVertex, Outline)}, {2, offsetof(FOverlayVertex, Size)},
-                           {4, offsetof(FOverlayVertex, Radii)},   {2, offsetof(FOverlayVertex, Params)}};
-    for (GLuint A = 0; A < 8; ++A)
+                           {4, offsetof(FOverlayVertex, Radii)},   {2, offsetof(FOverlayVertex, Params)}, {4, offsetof(FOverlayVertex, Clip)}};
+    for (GLuint A = 0; A < GLuint(std::size(Attrs)); ++A)
     {
         glEnableVertexAttribArray(A);
         glVertexAttribPointer(A, Attrs[A].Size, GL_FLOAT, GL_FALSE, sizeof(FOverlayVertex), reinterpret_cast<void*>(Attrs[A].Offset));
@@ -1238,6 +1253,7 @@ void FGLRenderer::FImpl::DrawOverlay(const FOverlayDrawList& Overlay)
     BlendOverOpaque();
 
     GLuint BoundImage = 0;
+    float ClipShiftX = 0.f, ClipShiftY = 0.f;  // a shadow's offset, which its clip follows
     auto Flush = [&]() {
         if (OverlayVerts.empty())
             return;
@@ -1245,6 +1261,17 @@ void FGLRenderer::FImpl::DrawOverlay(const FOverlayDrawList& Overlay)
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(OverlayVerts.size()));
         ++Stats.DrawCalls;
         OverlayVerts.clear();
+    };
+    auto BindImage = [&](FRenderTextureId Id) {
+        const auto It = Textures.find(Id);
+        const GLuint Texture = Id != 0 && It != Textures.end() ? It->second : WhiteTexture;
+        if (Texture == BoundImage)
+            return;
+        Flush();
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, Texture);
+        glActiveTexture(GL_TEXTURE0);
+        BoundImage = Texture;
     };
     auto Emit = [&](const FOverlayItem& Item, float X0, float Y0, float X1, float Y1, float U0, float V0, float U1, float V1, const FRenderColor& Color,
                     float Mode, float OutlineWidth) {
@@ -1266,6 +1293,14 @@ void FGLRenderer::FImpl::DrawOverlay(const FOverlayDrawList& Overlay)
             std::copy_n(Item.CornerRadii, 4, V.Radii);
             V.Params[0] = Mode;
             V.Params[1] = OutlineWidth;
+            if (Item.bClip)
+            {
+                // The command's clip, moved into this quad's local frame (and the shadow's offset with it).
+                V.Clip[0] = Item.Clip[0] - X0 + ClipShiftX, V.Clip[1] = Item.Clip[1] - Y0 + ClipShiftY;
+                V.Clip[2] = Item.Clip[2] - X0 + ClipShiftX, V.Clip[3] = Item.Clip[3] - Y0 + ClipShiftY;
+            }
+            else
+                V.Clip[0] = V.Clip[1] = -1e9f, V.Clip[2] = V.Clip[3] = 1e9f;
         }
         for (int Index : {0, 1, 2, 0, 2, 3})
             OverlayVerts.push_back(Corner[Index]);
@@ -1276,20 +1311,14 @@ void FGLRenderer::FImpl::DrawOverlay(const FOverlayDrawList& Overlay)
         switch (Item.Type)
         {
         case EOverlayCommand::Box:
-            Emit(Item, Item.X, Item.Y, Item.X + Item.W, Item.Y + Item.H, 0, 0, 1, 1, Item.Color, 0.f, Item.OutlineWidth);
+            // Mode 3 fills the box with its texture, mode 0 with its colour alone.
+            if (Item.Texture != 0)
+                BindImage(Item.Texture);
+            Emit(Item, Item.X, Item.Y, Item.X + Item.W, Item.Y + Item.H, 0, 0, 1, 1, Item.Color, Item.Texture != 0 ? 3.f : 0.f, Item.OutlineWidth);
             break;
         case EOverlayCommand::Image:
         {
-            const auto It = Textures.find(Item.Texture);
-            const GLuint Texture = It != Textures.end() ? It->second : WhiteTexture;
-            if (Texture != BoundImage)
-            {
-                Flush();
-                glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, Texture);
-                glActiveTexture(GL_TEXTURE0);
-                BoundImage = Texture;
-            }
+            BindImage(Item.Texture);
             Emit(Item, Item.X, Item.Y, Item.X + Item.W, Item.Y + Item.H, 0, 0, 1, 1, Item.Color, 1.f, 0.f);
             break;
         }
@@ -1298,13 +1327,17 @@ void FGLRenderer::FImpl::DrawOverlay(const FOverlayDrawList& Overlay)
             if (!Font.IsValid() || Item.FontSize <= 0.f)
                 break;
             Quads.clear();
-            Font.LayoutText(Item.Text, Item.FontSize, 0.f, Quads);
+            Font.LayoutText(Item.Text, Item.FontSize, Item.TextHAlign, Quads, Item.LetterSpacing);
             // Outline width in baked pixels of the distance field, which is as far as it reaches.
             const float BakedOutline = std::min(Item.OutlineWidth * FFontAtlas::BakedPixelHeight / Item.FontSize, float(FFontAtlas::SdfPadding) - 0.5f);
             if (Item.ShadowColor.A > 0.f)
+            {
+                ClipShiftX = Item.ShadowOffsetX, ClipShiftY = Item.ShadowOffsetY;
                 for (const FGlyphQuad& Q : Quads)
                     Emit(Item, Item.X + Item.ShadowOffsetX + Q.X0, Item.Y + Item.ShadowOffsetY + Q.Y0, Item.X + Item.ShadowOffsetX + Q.X1,
                          Item.Y + Item.ShadowOffsetY + Q.Y1, Q.U0, Q.V0, Q.U1, Q.V1, Item.ShadowColor, 2.f, 0.f);
+                ClipShiftX = ClipShiftY = 0.f;
+            }
             for (const FGlyphQuad& Q : Quads)
                 Emit(Item, Item.X + Q.X0, Item.Y + Q.Y0, Item.X + Q.X1, Item.Y + Q.Y1, Q.U0, Q.V0, Q.U1, Q.V1, Item.Color, 2.f,
                      Item.OutlineColor.A > 0.f ? BakedOutline : 0.f);

@@ -52,14 +52,15 @@ FOverlayItem& FOverlayDrawList::Add(EOverlayCommand Type)
     return Item;
 }
 
-void FOverlayDrawList::AddRect(float X, float Y, float W, float H, const FRenderColor& Color)
+FOverlayItem& FOverlayDrawList::AddRect(float X, float Y, float W, float H, const FRenderColor& Color)
 {
     FOverlayItem& Item = Add(EOverlayCommand::Box);
     Item.X = X, Item.Y = Y, Item.W = W, Item.H = H;
     Item.Color = Color;
+    return Item;
 }
 
-void FOverlayDrawList::AddRoundedBox(float X, float Y, float W, float H, const FRenderColor& Fill, const float Radii[4], const FRenderColor& Outline, float OutlineWidth)
+FOverlayItem& FOverlayDrawList::AddRoundedBox(float X, float Y, float W, float H, const FRenderColor& Fill, const float Radii[4], const FRenderColor& Outline, float OutlineWidth)
 {
     FOverlayItem& Item = Add(EOverlayCommand::Box);
     Item.X = X, Item.Y = Y, Item.W = W, Item.H = H;
@@ -68,17 +69,19 @@ void FOverlayDrawList::AddRoundedBox(float X, float Y, float W, float H, const F
         Item.CornerRadii[I] = Radii ? std::max(Radii[I], 0.f) : 0.f;
     Item.OutlineColor = Outline;
     Item.OutlineWidth = std::max(OutlineWidth, 0.f);
+    return Item;
 }
 
-void FOverlayDrawList::AddImage(float X, float Y, float W, float H, FRenderTextureId Texture, const FRenderColor& Tint)
+FOverlayItem& FOverlayDrawList::AddImage(float X, float Y, float W, float H, FRenderTextureId Texture, const FRenderColor& Tint)
 {
     FOverlayItem& Item = Add(EOverlayCommand::Image);
     Item.X = X, Item.Y = Y, Item.W = W, Item.H = H;
     Item.Texture = Texture;
     Item.Color = Tint;
+    return Item;
 }
 
-void FOverlayDrawList::AddText(float X, float Y, const FString& Text, float FontSize, const FRenderColor& Color, const FRenderColor& Outline,
+FOverlayItem& FOverlayDrawList::AddText(float X, float Y, const FString& Text, float FontSize, const FRenderColor& Color, const FRenderColor& Outline,
                                float OutlineWidth, const FRenderColor& Shadow, float ShadowOffsetX, float ShadowOffsetY)
 {
     FOverlayItem& Item = Add(EOverlayCommand::Text);
@@ -91,6 +94,13 @@ void FOverlayDrawList::AddText(float X, float Y, const FString& Text, float Font
     Item.ShadowColor = Shadow;
     Item.ShadowOffsetX = ShadowOffsetX;
     Item.ShadowOffsetY = ShadowOffsetY;
+    return Item;
+}
+
+void FOverlayDrawList::SetClip(FOverlayItem& Item, float Left, float Top, float Right, float Bottom)
+{
+    Item.bClip = true;
+    Item.Clip[0] = Left, Item.Clip[1] = Top, Item.Clip[2] = Right, Item.Clip[3] = Bottom;
 }
 
 void FOverlayDrawList::PushTransform(const FOverlayTransform& Transform)

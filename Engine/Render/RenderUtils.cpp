@@ -11,6 +11,10 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb_image_write.h>
+#define STBI_ONLY_PNG
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
 #pragma GCC diagnostic pop
 
 DEFINE_LOG_CATEGORY_STATIC(LogRender, Log, All);
@@ -152,5 +156,27 @@ bool WritePng(const FString& Path, int32 Width, int32 Height, const std::vector<
         GF_LOG(LogRender, Error, "Cannot write the screenshot %s.", *Path);
         return false;
     }
+    return true;
+}
+
+bool ReadPng(const FString& Path, int32& OutWidth, int32& OutHeight, std::vector<uint8>& OutPixels)
+{
+    constexpr int32 MaxSide = 4096;
+    int W = 0, H = 0, Channels = 0;
+    if (!stbi_info(*Path, &W, &H, &Channels) || W <= 0 || H <= 0 || W > MaxSide || H > MaxSide)
+    {
+        GF_LOG(LogRender, Warning, "%s: not a readable PNG of at most %dx%d pixels.", *Path, MaxSide, MaxSide);
+        return false;
+    }
+    unsigned char* Data = stbi_load(*Path, &W, &H, &Channels, 4);
+    if (!Data)
+    {
+        GF_LOG(LogRender, Warning, "%s: cannot decode the PNG (%s).", *Path, stbi_failure_reason());
+        return false;
+    }
+    OutWidth = W;
+    OutHeight = H;
+    OutPixels.assign(Data, Data + size_t(W) * size_t(H) * 4);
+    stbi_image_free(Data);
     return true;
 }

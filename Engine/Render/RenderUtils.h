@@ -46,3 +46,7 @@ struct FRenderFrustum
 
 // Writes RGBA8 pixels (rows top first) as a PNG; false with an Error logged when it cannot.
 bool WritePng(const FString& Path, int32 Width, int32 Height, const std::vector<uint8>& Pixels);
+
+// Reads a PNG as RGBA8 pixels (rows top first); false with a Warning naming the file when it is
+// missing, not a PNG or larger than 4096 x 4096.
+bool ReadPng(const FString& Path, int32& OutWidth, int32& OutHeight, std::vector<uint8>& OutPixels);

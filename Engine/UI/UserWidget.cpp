@@ -1,20 +1,19 @@
 #include "UI/UserWidget.h"
 
+#include "Object/Reflect.h"
+#include "Framework/Pawn.h"
 #include "Framework/PlayerController.h"
 #include "Framework/World.h"
-
-#include <algorithm>
+#include "UI/WidgetTree.h"
+#include "UI/WidgetViewport.h"
 
 GF_IMPLEMENT_CLASS(UUserWidget, "/Script/UMG")
 
-namespace
+void UUserWidget::StaticReflect(UClass& C)
 {
-std::vector<TWeakObjectPtr<UUserWidget>>& Screen()
-{
-    static std::vector<TWeakObjectPtr<UUserWidget>> Widgets;
-    return Widgets;
+    C.AddProperty("WidgetTree", &ThisClass::WidgetTree, CPF_Instanced | CPF_Transient);
+    C.AddProperty("bIsFocusable", &ThisClass::bIsFocusable, CPF_Edit);
 }
-}  // namespace
 
 UUserWidget* CreateWidget(APlayerController* OwningPlayer, UClass* WidgetClass, FName WidgetName)
 {
@@ -40,6 +39,12 @@ APlayerController* UUserWidget::GetOwningPlayer() const { return Cast<APlayerCon
 
 void UUserWidget::SetOwningPlayer(APlayerController* Player) { OwningPlayer = Player; }
 
+APawn* UUserWidget::GetOwningPlayerPawn() const
+{
+    APlayerController* PC = GetOwningPlayer();
+    return PC ? PC->GetPawn() : nullptr;
+}
+
 UWorld* UUserWidget::GetWorld() const
 {
     if (APlayerController* PC = GetOwningPlayer())
@@ -61,17 +66,19 @@ void UUserWidget::AddToViewport(int32 InZOrder)
         return;
     ZOrder = InZOrder;
     bInViewport = true;
-    Screen().emplace_back(this);
+    FWidgetViewport::Get().AddWidget(this);
     NativeConstruct();
 }
 
 void UUserWidget::RemoveFromParent()
 {
     if (!bInViewport)
+    {
+        UWidget::RemoveFromParent();
         return;
+    }
     bInViewport = false;
-    auto& S = Screen();
-    S.erase(std::remove_if(S.begin(), S.end(), [this](const auto& W) { return W.Get() == this || !W.IsValid(); }), S.end());
+    FWidgetViewport::Get().RemoveWidget(this);
     NativeDestruct();
 }
 
@@ -81,18 +88,27 @@ void UUserWidget::BeginDestroy()
     if (bInViewport)
     {
         bInViewport = false;
+        FWidgetViewport::Get().RemoveWidget(this);
         NativeDestruct();
     }
     Super::BeginDestroy();
 }
 
-std::vector<UUserWidget*> UUserWidget::GetWidgetsOnScreen()
+std::vector<UUserWidget*> UUserWidget::GetWidgetsOnScreen() { return FWidgetViewport::Get().GetWidgets(); }
+
+void UUserWidget::ForEachChild(const std::function<void(UWidget*)>& Visit) const
 {
-    std::vector<UUserWidget*> Out;
-    auto& S = Screen();
-    S.erase(std::remove_if(S.begin(), S.end(), [](const auto& W) { return !W.IsValid(); }), S.end());
-    for (const auto& W : S)
-        Out.push_back(W.Get());
-    std::stable_sort(Out.begin(), Out.end(), [](const UUserWidget* A, const UUserWidget* B) { return A->GetZOrder() < B->GetZOrder(); });
-    return Out;
+    if (WidgetTree && WidgetTree->RootWidget)
+        Visit(WidgetTree->RootWidget);
+}
+
+FVector2D UUserWidget::ComputeDesiredSize(const FFontAtlas*) const
+{
+    return WidgetTree && WidgetTree->RootWidget ? WidgetTree->RootWidget->GetDesiredSize() : FVector2D(0.0, 0.0);
+}
+
+void UUserWidget::ArrangeChildren()
+{
+    if (WidgetTree && WidgetTree->RootWidget)
+        WidgetTree->RootWidget->Arrange(Geometry.Position, Geometry.Size, Geometry.Scale);
 }

@@ -1,48 +1,78 @@
-// UUserWidget: a widget a player sees on screen. Made with CreateWidget for an owning player
-// controller; NativeOnInitialized runs once when it is made, NativeConstruct when it is added to
-// the screen, NativeDestruct when it is removed, and NativeTick every frame on real time while it
-// is on screen.
+// UUserWidget: a widget a player sees on screen, with a tree of widgets of its own. Made with
+// CreateWidget for an owning player controller; NativeOnInitialized runs once when it is made,
+// NativeConstruct each time it is added to the screen, NativeDestruct when it is removed (or goes
+// away with its owner), and NativeTick every frame while it is on screen, on real time: pause and
+// time dilation never slow it. On screen it fills the viewport; higher z orders draw on top and
+// get the cursor first.
+//
+// Input reaches it through the viewport (see FWidgetViewport): keys go to the focused widget and
+// up through its parents to each user widget's NativeOnKeyDown; a mouse press goes to the widget
+// under the cursor and up to NativeOnMouseButtonDown. A handler that returns Handled stops it.
 #pragma once
 
-#include "Object/Class.h"
 #include "Object/SubclassOf.h"
 #include "Object/WeakObjectPtr.h"
+#include "UI/Widget.h"
+#include "UI/WidgetEvents.h"
 
 #include <vector>
 
 class APlayerController;
+class APawn;
+class UWidgetTree;
 class UWorld;
 
-class UUserWidget : public UObject
+class UUserWidget : public UWidget
 {
-    GF_CLASS(UUserWidget, UObject)
+    GF_CLASS(UUserWidget, UWidget)
 public:
+    static void StaticReflect(UClass& C);
+
+    UWidgetTree* WidgetTree = nullptr;  // owned by this widget
+    bool bIsFocusable = false;
+
     // Adds the widget to its owning player's part of the screen; false when it has no owner or is
     // already on screen.
     bool AddToPlayerScreen(int32 ZOrder = 0);
-    // Adds the widget to the whole screen.
+    // Adds the widget to the whole screen (nothing when it is on screen already).
     void AddToViewport(int32 ZOrder = 0);
-    void RemoveFromParent();
+    void RemoveFromParent() override;
     bool IsInViewport() const { return bInViewport; }
     int32 GetZOrder() const { return ZOrder; }
 
     APlayerController* GetOwningPlayer() const;
     void SetOwningPlayer(APlayerController* Player);
+    APawn* GetOwningPlayerPawn() const;
     UWorld* GetWorld() const override;
+
+    void SetIsFocusable(bool bIn) { bIsFocusable = bIn; }
+    bool IsFocusable() const override { return bIsFocusable; }
+    // The player's keyboard focus is on this widget (there is one local player).
+    bool HasUserFocus(APlayerController* Player) const { return HasKeyboardFocus(); }
+    void SetUserFocus(APlayerController* Player) { SetKeyboardFocus(); }
 
     // Called by the engine.
     void Initialize();
-    void Tick(float InDeltaTime) { NativeTick(InDeltaTime); }
+    void TickWidget(const FGeometry& MyGeometry, float InDeltaTime) { NativeTick(MyGeometry, InDeltaTime); }
+    FReply HandleKeyDown(const FGeometry& MyGeometry, const FWidgetKeyEvent& InKeyEvent) { return NativeOnKeyDown(MyGeometry, InKeyEvent); }
+    FReply HandleMouseButtonDown(const FGeometry& MyGeometry, const FWidgetPointerEvent& InMouseEvent) { return NativeOnMouseButtonDown(MyGeometry, InMouseEvent); }
 
-    // Every widget on screen, in z order (lowest first), for the renderer and the UI tick.
+    // Every widget on screen, in z order (lowest first; equal z orders in the order they came).
     static std::vector<UUserWidget*> GetWidgetsOnScreen();
+
+    void ForEachChild(const std::function<void(UWidget*)>& Visit) const override;
 
 protected:
     virtual void NativeOnInitialized() {}
     virtual void NativeConstruct() {}
     virtual void NativeDestruct() {}
-    virtual void NativeTick(float InDeltaTime) {}
+    virtual void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) {}
+    virtual FReply NativeOnKeyDown(const FGeometry& MyGeometry, const FWidgetKeyEvent& InKeyEvent) { return FReply::Unhandled(); }
+    virtual FReply NativeOnMouseButtonDown(const FGeometry& MyGeometry, const FWidgetPointerEvent& InMouseEvent) { return FReply::Unhandled(); }
     void BeginDestroy() override;
+
+    FVector2D ComputeDesiredSize(const FFontAtlas* Font) const override;
+    void ArrangeChildren() override;
 
 private:
     TWeakObjectPtr<UObject> OwningPlayer;  // an APlayerController

@@ -37,6 +37,18 @@ GF_IMPLEMENT_CLASS(AAudioTestActor, "/Script/EngineTest")
 class AudioComponentTest : public FAudioFixture
 {
 protected:
+    // The main menu's map without its widget (and so without the menu's music): a level in which
+    // nothing sounds until the test plays something.
+    bool StartQuietLevel()
+    {
+        WriteContentFile("Maps/L_Quiet.json", R"({
+          "WorldSettings": { "DefaultGameMode": "GlimmerFenGameMode", "KillZ": -5000 },
+          "GameMode": { "DefaultPawnClass": "None", "PlayerControllerClass": "GlimmerFenPlayerController" },
+          "Actors": [ { "Class": "PlayerStart", "Name": "QuietStart", "Location": [0, 0, 200] } ]
+        })");
+        return StartEngine("/Game/Maps/L_Quiet");
+    }
+
     UAudioComponent* Create(USoundBase* Sound, AActor* Owner = nullptr, bool bAutoDestroy = false)
     {
         FAudioDevice::FCreateComponentParams Params(World(), Owner);
@@ -47,7 +59,7 @@ protected:
 
 TEST_F(AudioComponentTest, AOneShotPlaysOutAndAutoDestroys)
 {
-    ASSERT_TRUE(StartEngine("/Game/Maps/L_MainMenu"));
+    ASSERT_TRUE(StartQuietLevel());
     UAudioComponent* C = Create(MakeWave(0.5f, 1000, false), nullptr, true);
     ASSERT_NE(C, nullptr);
     TWeakObjectPtr<UAudioComponent> Weak(C);
@@ -62,7 +74,7 @@ TEST_F(AudioComponentTest, AOneShotPlaysOutAndAutoDestroys)
 
 TEST_F(AudioComponentTest, SetSoundRestartsAPlayingComponentWithoutEndingIt)
 {
-    ASSERT_TRUE(StartEngine("/Game/Maps/L_MainMenu"));
+    ASSERT_TRUE(StartQuietLevel());
     UAudioComponent* C = Create(MakeWave(0.5f, 48000, true), nullptr, true);
     TWeakObjectPtr<UAudioComponent> Weak(C);
     C->Play();
@@ -75,7 +87,7 @@ TEST_F(AudioComponentTest, SetSoundRestartsAPlayingComponentWithoutEndingIt)
 
 TEST_F(AudioComponentTest, FadesRunOnRealTimeAndAFadeOutStops)
 {
-    ASSERT_TRUE(StartEngine("/Game/Maps/L_MainMenu"));
+    ASSERT_TRUE(StartQuietLevel());
     UAudioComponent* C = Create(MakeWave(1.f, 48000, true));
     ASSERT_NE(C, nullptr);
     C->FadeIn(1.f);
@@ -104,7 +116,7 @@ TEST_F(AudioComponentTest, FadesRunOnRealTimeAndAFadeOutStops)
 
 TEST_F(AudioComponentTest, OnlyUISoundsPlayWhileTheGameIsPaused)
 {
-    ASSERT_TRUE(StartEngine("/Game/Maps/L_MainMenu"));
+    ASSERT_TRUE(StartQuietLevel());
     UAudioComponent* Game = Create(MakeWave(0.5f, 48000, true));
     UAudioComponent* Menu = Create(MakeWave(0.25f, 48000, true));
     Menu->bIsUISound = true;
@@ -120,7 +132,7 @@ TEST_F(AudioComponentTest, OnlyUISoundsPlayWhileTheGameIsPaused)
 
 TEST_F(AudioComponentTest, VolumeCombinesComponentSoundAndClassAndTheOverrideWins)
 {
-    ASSERT_TRUE(StartEngine("/Game/Maps/L_MainMenu"));
+    ASSERT_TRUE(StartQuietLevel());
     USoundWave* Wave = MakeWave(1.f, 48000, true);
     auto* Quiet = NewObject<USoundClass>();
     Quiet->Volume = 0.5f;
@@ -139,7 +151,7 @@ TEST_F(AudioComponentTest, VolumeCombinesComponentSoundAndClassAndTheOverrideWin
 
 TEST_F(AudioComponentTest, AnAttachedComponentFollowsItsParent)
 {
-    ASSERT_TRUE(StartEngine("/Game/Maps/L_MainMenu"));
+    ASSERT_TRUE(StartQuietLevel());
     auto* Actor = World()->SpawnActor<AAudioTestActor>(FVector(100, 0, 0));
     auto* Attenuation = NewObject<USoundAttenuation>();
     UAudioComponent* C = Create(MakeWave(1.f, 48000, true), Actor);
@@ -158,7 +170,7 @@ TEST_F(AudioComponentTest, AnAttachedComponentFollowsItsParent)
 
 TEST_F(AudioComponentTest, TheListenerIsPlayerCameraZero)
 {
-    ASSERT_TRUE(StartEngine("/Game/Maps/L_MainMenu"));
+    ASSERT_TRUE(StartQuietLevel());
     UAudioComponent* C = Create(MakeWave(1.f, 48000, true));
     C->Play();
     Tick(2);
@@ -172,7 +184,7 @@ TEST_F(AudioComponentTest, TheListenerIsPlayerCameraZero)
 
 TEST_F(AudioComponentTest, AOneShotOutlivesItsOwnerOnlyWhenAskedTo)
 {
-    ASSERT_TRUE(StartEngine("/Game/Maps/L_MainMenu"));
+    ASSERT_TRUE(StartQuietLevel());
     for (const bool bStop : {true, false})
     {
         SCOPED_TRACE(bStop ? "stops with its owner" : "plays out");
@@ -190,9 +202,8 @@ TEST_F(AudioComponentTest, AOneShotOutlivesItsOwnerOnlyWhenAskedTo)
 
 TEST_F(AudioComponentTest, ALoopStartedInOneLevelIsSilentAfterALevelChange)
 {
-    // The level opened next starts no sound of its own.
-    WriteContentFile("Maps/L_Quiet.json", R"({ "GameMode": { "DefaultPawnClass": "None" }, "Actors": [] })");
-    ASSERT_TRUE(StartEngine("/Game/Maps/L_MainMenu"));
+    // The level opened next (the quiet level again) starts no sound of its own.
+    ASSERT_TRUE(StartQuietLevel());
     UAudioComponent* C = Create(MakeWave(0.5f, 48000, true));
     TWeakObjectPtr<UAudioComponent> Weak(C);
     C->Play();
@@ -209,7 +220,7 @@ TEST_F(AudioComponentTest, ALoopStartedInOneLevelIsSilentAfterALevelChange)
 
 TEST_F(AudioComponentTest, NoComponentWhenTheWorldDoesNotAllowAudio)
 {
-    ASSERT_TRUE(StartEngine("/Game/Maps/L_MainMenu"));
+    ASSERT_TRUE(StartQuietLevel());
     FAudioDevice::SetAllowAudioPlayback(World(), false);
     EXPECT_EQ(Create(MakeWave(1.f, 10, false)), nullptr);
     FAudioDevice::SetAllowAudioPlayback(World(), true);
@@ -223,7 +234,7 @@ TEST_F(AudioComponentTest, SoundCuesDecodeTheirFileAndBrokenOnesWarnAndStaySilen
     WriteContentFile("Audio/Test/Missing_Cue.json", R"({"Class": "SoundCue", "Properties": {"SoundFile": "Nowhere.wav"}})");
     WriteContentFile("Audio/Test/NotAudio_Cue.json", R"({"Class": "SoundCue", "Properties": {"SoundFile": "Text.wav"}})");
     WriteContentFile("Audio/Test/Text.wav", "not a sound");
-    ASSERT_TRUE(StartEngine("/Game/Maps/L_MainMenu"));
+    ASSERT_TRUE(StartQuietLevel());
 
     auto* Fire = LoadObject<USoundCue>(nullptr, "/Game/StarterContent/Audio/Fire01_Cue.Fire01_Cue");
     ASSERT_NE(Fire, nullptr);

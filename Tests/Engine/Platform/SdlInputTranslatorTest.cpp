@@ -98,6 +98,14 @@ TEST(SdlInputTranslator, EventsBecomeEngineKeysAndValues)
         FSdlInputTranslator Translator;
         std::vector<FPlatformInputEvent> Out;
         Translator.Translate(C.Event, Out);
+        // Motion also reports where the cursor went, last.
+        if (C.Event.type == SDL_MOUSEMOTION)
+        {
+            ASSERT_EQ(Out.size(), 2u);
+            EXPECT_EQ(Out[1].Type, EPlatformInputType::Cursor);
+            EXPECT_EQ(Out[1].CursorX, float(C.Event.motion.x));
+            Out.pop_back();
+        }
         ASSERT_EQ(Out.size(), 1u);
         EXPECT_EQ(FKey(Out[0].Key), C.Key) << Out[0].Key.ToString();
         EXPECT_TRUE(FKey(Out[0].Key).IsValid()) << "a key the engine knows";

@@ -15,6 +15,7 @@
 #include "Object/Class.h"
 #include "Object/ObjectLoading.h"
 #include "Platform/PlatformWindow.h"
+#include "Shared/OffscreenRenderer.h"
 #include "Render/GLRenderer.h"
 #include "Shared/EngineFixture.h"
 
@@ -111,25 +112,17 @@ class GLRendererTest : public FEngineFixture
 protected:
     static void SetUpTestSuite()
     {
-        FPlatformWindow::PreferOffscreenWithoutDisplay();
-        Window = std::make_unique<FPlatformWindow>();
-        FWindowSettings Settings;
-        Settings.Width = 64;
-        Settings.Height = 64;
-        Settings.bHidden = true;
-        Settings.bVSync = false;
-        if (!Window->Create(Settings))
+        if (!Offscreen.Start())
             return;
-        Renderer = std::make_unique<FGLRenderer>();
-        if (!Renderer->Initialize())
-            Renderer.reset();
-        else
-            Cube = Renderer->RegisterMesh(ToRenderMesh(FBasicShapes::MakeBox(FVector(50.0))));
+        Window = Offscreen.Window.get();
+        Renderer = Offscreen.Renderer.get();
+        Cube = Renderer->RegisterMesh(ToRenderMesh(FBasicShapes::MakeBox(FVector(50.0))));
     }
     static void TearDownTestSuite()
     {
-        Renderer.reset();
-        Window.reset();
+        Window = nullptr;
+        Renderer = nullptr;
+        Offscreen.Stop();
     }
     void SetUp() override
     {
@@ -164,15 +157,14 @@ protected:
         return Mesh;
     }
 
-    static std::unique_ptr<FPlatformWindow> Window;
-    static std::unique_ptr<FGLRenderer> Renderer;
+    static inline FOffscreenRenderer Offscreen;
+    static inline FPlatformWindow* Window = nullptr;  // owned by Offscreen
+    static inline FGLRenderer* Renderer = nullptr;    // owned by Offscreen
     static FRenderMeshId Cube;
     std::vector<uint8> Pixels;
     int32 Width = 0, Height = 0;
 };
 
-std::unique_ptr<FPlatformWindow> GLRendererTest::Window;
-std::unique_ptr<FGLRenderer> GLRendererTest::Renderer;
 FRenderMeshId GLRendererTest::Cube = 0;
 
 TEST_F(GLRendererTest, FrameHasTheRequestedSizeAndTheSkyIsBrighterBlueAtTheTop)
@@ -692,6 +684,24 @@ TEST_F(GLRendererTest, OverlayImagesShowTheirTextureTimesTheTint)
     EXPECT_GT(At(20, 20).R, 250);
     EXPECT_LT(At(20, 20).G, 5);
     EXPECT_LT(At(70, 20).R, 5);
+}
+
+TEST_F(GLRendererTest, OverlayClipsTurnWithTheirCommandAndBoxesCanBeTextured)
+{
+    const std::vector<uint8> Red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    const FRenderTextureId Texture = Renderer->CreateTexture(2, 2, Red);
+    FOverlayDrawList Overlay;
+    const float Radii[4] = {4, 4, 4, 4};
+    // A green bar clipped to its left half.
+    FOverlayItem& Bar = Overlay.AddRoundedBox(0, 0, 40, 20, {0, 1, 0, 1}, Radii, {0, 0, 0, 0}, 0.f);
+    FOverlayDrawList::SetClip(Bar, 0, 0, 20, 20);
+    // A white rounded box filled with the red texture.
+    Overlay.AddRoundedBox(0, 30, 30, 30, {1, 1, 1, 1}, Radii, {0, 0, 0, 0}, 0.f).Texture = Texture;
+    Render(MakeScene(), Overlay);
+    EXPECT_GT(At(10, 10).G, 250) << "inside the clip";
+    EXPECT_LT(At(30, 10).G, 200) << "clipped away: the sky shows";
+    EXPECT_GT(At(15, 45).R, 250);
+    EXPECT_LT(At(15, 45).G, 5) << "the texture, not the white tint";
 }
 
 TEST_F(GLRendererTest, TranslucentMeshesDrawBackToFrontUnlessTheirPriorityOrdersThem)

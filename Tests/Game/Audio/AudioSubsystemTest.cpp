@@ -2,6 +2,7 @@
 
 #include "GlimmerFen/GlimmerFen.h"
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
+#include "GlimmerFen/UI/GlimmerfenMenuWidget.h"
 #include "Framework/Actor.h"
 #include "Framework/Audio/AudioComponent.h"
 #include "Framework/Audio/SoundAttenuation.h"
@@ -385,6 +386,10 @@ TEST_F(GlimmerfenAudioSubsystemTest, LoopsAttachFadeAndAreSilentAfterALevelChang
     UGameplayStatics::OpenLevel(World(), FName("L_MainMenu"));
     Tick();
     EXPECT_EQ(World()->GetMapName(), FString("L_MainMenu"));
+    // The menu level starts music of its own; with it stopped, nothing of the old level sounds.
+    UAudioComponent* NewMenuMusic = UGlimmerfenMenuWidget::GetMenuMusic();
+    ASSERT_NE(NewMenuMusic, nullptr);
+    NewMenuMusic->Stop();
     EXPECT_EQ(RenderPeak(4800), 0.f);
 }
 
