@@ -1,5 +1,7 @@
 #include "AI/AIController.h"
+#include "Object/Reflect.h"
 
+#include "AI/BrainComponent.h"
 #include "AI/NavigationSystemV1.h"
 #include "AI/PathFollowingComponent.h"
 #include "Framework/Pawn.h"
@@ -11,6 +13,30 @@ AAIController::AAIController()
 {
     PrimaryActorTick.bCanEverTick = true;
     PathFollowingComponent = CreateDefaultSubobject<UPathFollowingComponent>("PathFollowingComponent");
+}
+
+void AAIController::StaticReflect(UClass& C)
+{
+    C.AddProperty("bStartAILogicOnPossess", &AAIController::bStartAILogicOnPossess, CPF_Edit);
+    C.AddProperty("bAttachToPawn", &AAIController::bAttachToPawn, CPF_Edit);
+}
+
+UBrainComponent* AAIController::GetBrainComponent() const { return FindComponentByClass<UBrainComponent>(); }
+
+void AAIController::OnPossess(APawn* InPawn)
+{
+    Super::OnPossess(InPawn);
+    if (!IsValid(InPawn))
+        return;
+    if (bAttachToPawn && RootComponent && InPawn->GetRootComponent())
+        AttachToActor(InPawn, FAttachmentTransformRules::SnapToTargetNotIncludingScale);
+    if (bStartAILogicOnPossess)
+        if (UBrainComponent* Brain = GetBrainComponent())
+        {
+            // A new pawn restarts the logic with the new context.
+            Brain->StopLogic("Possess");
+            Brain->StartLogic();
+        }
 }
 
 EPathFollowingRequestResult::Type AAIController::MoveToLocation(const FVector& Dest, float AcceptanceRadius, bool bStopOnOverlap, bool bUsePathfinding,

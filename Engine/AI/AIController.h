@@ -20,6 +20,14 @@ class AAIController : public AController
     GF_CLASS(AAIController, AController)
 public:
     AAIController();
+    static void StaticReflect(UClass& C);
+
+    // Start the logic (the first brain component, such as a state tree) when a pawn is possessed.
+    bool bStartAILogicOnPossess = false;
+    // Attach this controller to its pawn at possession, so it moves with it.
+    bool bAttachToPawn = false;
+    // The controller's first brain component; null when it has none.
+    class UBrainComponent* GetBrainComponent() const;
 
     // Starts a move to Dest. AcceptanceRadius (cm, horizontal; at least 1 cm, so negative or zero
     // means 1 cm) is the distance at which the pawn has arrived, plus the pawn's capsule radius with
@@ -54,6 +62,7 @@ public:
     void Tick(float DeltaSeconds) override;
 
 protected:
+    void OnPossess(APawn* InPawn) override;
     void OnUnPossess() override;
 
 private:

@@ -9,6 +9,7 @@
 #include "Framework/Controller.h"
 #include "Framework/PrimitiveComponent.h"
 #include "Framework/ScopedMovementUpdate.h"
+#include "Framework/SkeletalMeshComponent.h"
 #include "Framework/World.h"
 
 #include <cmath>
@@ -283,7 +284,9 @@ FCollisionQueryParams UCharacterMovementComponent::MakeQueryParams() const
 
 FCollisionResponseParams UCharacterMovementComponent::MakeResponseParams() const
 {
+    // The capsule's responses to what it would hit, so floors and push-outs agree with its moves.
     FCollisionResponseParams Response;
+    Response.bByObjectType = true;
     if (UpdatedPrimitive)
         Response.CollisionResponse = UpdatedPrimitive->GetCollisionResponseToChannels();
     return Response;
@@ -376,6 +379,7 @@ void UCharacterMovementComponent::FindWalkingFloor(const FVector& CapsuleLocatio
     const FVector Max = CapsuleLocation + FVector(Radius, Radius, double(GetCapsuleHalfHeight()) + Pad);
     const std::vector<TWeakObjectPtr<AActor>>& Ignores = UpdatedPrimitive->GetMoveIgnoreActors();
     if (bLastFloorValid && SameIgnoredActors(Ignores, LastFloorIgnores) && CapsuleLocation == LastFloorLocation && LastFloorSettings == FVector(WalkableFloorZ, MaxStepHeight, PerchRadiusThreshold) &&
+        LastFloorCollisionRevision == UpdatedPrimitive->GetCollisionSettingsRevision() &&
         !Collision->HasAnyChangeInBoxSince(*UpdatedPrimitive, Min, Max, LastFloorStamp))
     {
         OutFloorResult = LastFloorResult;
@@ -388,6 +392,7 @@ void UCharacterMovementComponent::FindWalkingFloor(const FVector& CapsuleLocatio
     LastFloorLocation = CapsuleLocation;
     LastFloorResult = OutFloorResult;
     LastFloorSettings = FVector(WalkableFloorZ, MaxStepHeight, PerchRadiusThreshold);
+    LastFloorCollisionRevision = UpdatedPrimitive->GetCollisionSettingsRevision();
     SnapshotIgnoredActors(Ignores, LastFloorIgnores);
 }
 
@@ -488,7 +493,14 @@ void UCharacterMovementComponent::PerformMovement(float DeltaTime)
         GF_LOG(LogCharacterMovement, Warning, "%s: velocity is not a number; stopped.", *Character->GetName());
         Velocity = FVector::ZeroVector;
     }
+    // Root motion the mesh gathered at its last pose replaces the horizontal velocity for this update.
+    FVector RootMotionDelta;
+    USkeletalMeshComponent* Mesh = Character->GetMesh();
+    bHasRootMotionVelocity = Mesh && Mesh->ConsumeRootMotion(RootMotionDelta) && DeltaTime > 0.f;
+    if (bHasRootMotionVelocity)
+        RootMotionVelocity = ConstrainDirectionToPlane(UpdatedComponent->GetComponentQuat().RotateVector(RootMotionDelta) / double(DeltaTime));
     StartNewPhysics(DeltaTime, 0);
+    bHasRootMotionVelocity = false;
     PhysicsRotation(DeltaTime);
     bHasRequestedVelocity = false;
 }
@@ -528,7 +540,8 @@ void UCharacterMovementComponent::UpdateBasedMovement()
     LastBaseTransform = Now;
 
     FRotator Rotation = UpdatedComponent->GetComponentRotation();
-    Rotation.Yaw = FRotator::NormalizeAxis(Rotation.Yaw + DeltaYaw);
+    if (!bIgnoreBaseRotation)
+        Rotation.Yaw = FRotator::NormalizeAxis(Rotation.Yaw + DeltaYaw);
     FHitResult Hit;
     SafeMoveUpdatedComponent(NewLocation - Location, FQuat(Rotation), true, Hit);
 }
@@ -546,7 +559,8 @@ void UCharacterMovementComponent::ResolveStartPenetration()
     const FCollisionWorld* Collision = FCollisionWorld::Get(World);
     const uint64 Stamp = Collision ? Collision->GetEncroachStamp() : 0;
     const std::vector<TWeakObjectPtr<AActor>>& Ignores = UpdatedPrimitive->GetMoveIgnoreActors();
-    if (bKnownClear && Collision && SameIgnoredActors(Ignores, KnownClearIgnores) && !Collision->HasEncroachmentSince(*UpdatedPrimitive, KnownClearStamp))
+    if (bKnownClear && Collision && SameIgnoredActors(Ignores, KnownClearIgnores) && KnownClearCollisionRevision == UpdatedPrimitive->GetCollisionSettingsRevision() &&
+        !Collision->HasEncroachmentSince(*UpdatedPrimitive, KnownClearStamp))
     {
         KnownClearStamp = Stamp;
         return;
@@ -554,6 +568,7 @@ void UCharacterMovementComponent::ResolveStartPenetration()
     // Held in place last time, still at that very spot, and nothing around it changed at all: the
     // same tests would find the same way out blocked again.
     if (bKnownStuck && Collision && SameIgnoredActors(Ignores, KnownClearIgnores) && UpdatedComponent->GetComponentLocation() == KnownStuckLocation &&
+        KnownClearCollisionRevision == UpdatedPrimitive->GetCollisionSettingsRevision() &&
         !Collision->HasAnyChangeNearSince(*UpdatedPrimitive, KnownClearStamp))
     {
         KnownClearStamp = Stamp;
@@ -571,6 +586,7 @@ void UCharacterMovementComponent::ResolveStartPenetration()
         {
             bKnownClear = Collision != nullptr;
             KnownClearStamp = Stamp;
+            KnownClearCollisionRevision = UpdatedPrimitive->GetCollisionSettingsRevision();
             SnapshotIgnoredActors(Ignores, KnownClearIgnores);
             return;
         }
@@ -591,6 +607,7 @@ void UCharacterMovementComponent::ResolveStartPenetration()
         if (UpdatedComponent->GetComponentLocation() == Location)
         {
             bKnownStuck = Collision != nullptr;
+            KnownClearCollisionRevision = UpdatedPrimitive->GetCollisionSettingsRevision();
             KnownStuckLocation = Location;
             KnownClearStamp = Stamp;
             SnapshotIgnoredActors(Ignores, KnownClearIgnores);
@@ -603,6 +620,12 @@ void UCharacterMovementComponent::ResolveStartPenetration()
 
 void UCharacterMovementComponent::CalcVelocity(float DeltaTime, float Friction, bool bFluid, float BrakingDeceleration)
 {
+    if (bHasRootMotionVelocity)
+    {
+        Velocity.X = RootMotionVelocity.X;
+        Velocity.Y = RootMotionVelocity.Y;
+        return;
+    }
     if (DeltaTime < MinTickTime)
         return;
     Friction = FMath::Max(0.f, Friction);

@@ -34,12 +34,15 @@
 // Likewise a capsule that no push could move (held between bodies) is not tested again while it
 // stays at that spot and nothing around it changes at all; it is pushed out once a way opens. The base's motion is applied at the start of
 // the character's own update: a base that moves later in the same frame carries it one frame
-// later. The base's yaw turns the character, not the controller.
+// later. The base's yaw turns the character (unless bIgnoreBaseRotation), not the controller.
 // Floors: the capsule hovers 1.9-2.4 cm above its floor. It stands on an edge with its lower
 // hemisphere until the contact is PerchRadiusThreshold (at least 0.15 cm) inside its rim, rounding
 // over the edge as it goes; walking steps down onto floors at most MaxStepHeight below the last one
 // and falls down deeper drops. Landed sees the vertical speed at the moment of impact.
 // Swimming and custom modes move like flying.
+// Root motion: when the owner's mesh gathered root motion at its last pose (a montage with root
+// motion playing), that motion over this update's time replaces the horizontal velocity; the mesh
+// poses after the movement, so the motion of one frame moves the character at the next.
 // The whole update is one scoped movement update on the capsule: components attached to it follow
 // once, when the update ends, and callbacks made during the update see them where they were.
 #pragma once
@@ -119,6 +122,13 @@ public:
     float MaxSimulationTimeStep = 0.05f;      // s: longest integration step of one update
     int32 MaxSimulationIterations = 8;        // steps per update at most (the rest of the time is dropped)
     float TerminalVelocity = 4000.f;          // cm/s: fastest fall
+    bool bIgnoreBaseRotation = false;         // a turning base carries the character without turning it
+    // The size navigation plans for this character (cm; negative: the capsule's own).
+    struct FNavAgentProperties
+    {
+        float AgentRadius = -1.f;
+        float AgentHeight = -1.f;
+    } NavAgentProps;
 
     void SetWalkableFloorAngle(float InWalkableFloorAngle);
     float GetWalkableFloorAngle() const { return WalkableFloorAngle; }
@@ -169,7 +179,7 @@ public:
     bool IsValidLandingSpot(const FVector& CapsuleLocation, const FHitResult& Hit) const;
     // The floor check after each walking step: FindFloor, or its last result when the capsule
     // stands exactly where that check was made and nothing in the space it probes has changed since
-    // (same settings, same ignored actors, no body there moved, changed or went away).
+    // (same settings, same capsule responses, same ignored actors, no body there moved, changed or went away).
     void FindWalkingFloor(const FVector& CapsuleLocation, FFindFloorResult& OutFloorResult);
     float GetSimulationTimeStep(float RemainingTime, int32 Iterations) const;
     // While walking, a surface too steep to walk on is slid along as a vertical wall (no climbing).
@@ -242,10 +252,18 @@ protected:
     FVector LastFloorSettings = FVector::ZeroVector;  // walkable Z, step height, perch radius
     FFindFloorResult LastFloorResult;
     std::vector<const AActor*> LastFloorIgnores;
+    // The capsule's collision settings as of those checks: a change of its responses (a channel it
+    // starts ignoring) makes both checks run again.
+    uint64 LastFloorCollisionRevision = 0;
+    uint64 KnownClearCollisionRevision = 0;
 
     TWeakObjectPtr<UPrimitiveComponent> MovementBase;
     FTransform LastBaseTransform = FTransform::Identity;
     bool bMoveBlocked = false;   // the current step's move was shortened by a wall or ledge
+    // Root motion of the owner's mesh for the current update (cm/s, world): while set, it is the
+    // horizontal velocity in every mode; gravity and the vertical velocity work as usual.
+    bool bHasRootMotionVelocity = false;
+    FVector RootMotionVelocity = FVector::ZeroVector;
 
 private:
     float WalkableFloorAngle = 44.765f;  // degrees

@@ -11,6 +11,7 @@
 #include "Core/Math/Quat.h"
 #include "Core/Math/Vector.h"
 #include "Core/Name.h"
+#include "Object/Property.h"
 #include "Object/WeakObjectPtr.h"
 
 #include <array>
@@ -39,6 +40,11 @@ enum ECollisionChannel : uint8
     ECC_GameTraceChannel8,
     ECC_MAX
 };
+// Content names channels by these names; the game's channels are named where they are used (the
+// side-scrolling sample's soft platforms are ECC_GameTraceChannel1).
+GF_ENUM_NAMES(ECollisionChannel, "ECC_WorldStatic", "ECC_WorldDynamic", "ECC_Pawn", "ECC_Visibility", "ECC_Camera", "ECC_PhysicsBody", "ECC_Vehicle",
+              "ECC_Destructible", "ECC_GameTraceChannel1", "ECC_GameTraceChannel2", "ECC_GameTraceChannel3", "ECC_GameTraceChannel4",
+              "ECC_GameTraceChannel5", "ECC_GameTraceChannel6", "ECC_GameTraceChannel7", "ECC_GameTraceChannel8")
 
 enum ECollisionResponse : uint8
 {
@@ -57,6 +63,10 @@ enum Type : uint8
     PhysicsOnly,      // rigid bodies only: invisible to queries
     QueryAndPhysics,
 };
+}
+GF_ENUM_NAMES(ECollisionEnabled::Type, "NoCollision", "QueryOnly", "PhysicsOnly", "QueryAndPhysics")
+namespace ECollisionEnabled
+{
 // Whether a mode takes part in queries (traces, sweeps, overlaps).
 inline bool IsQueryEnabled(Type Mode) { return Mode == QueryOnly || Mode == QueryAndPhysics; }
 }
@@ -165,6 +175,10 @@ struct FCollisionQueryParams
 struct FCollisionResponseParams
 {
     FCollisionResponseContainer CollisionResponse;
+    // false: the response to the trace channel counts (CollisionResponse[channel]); true: the
+    // response to the hit primitive's object type does, as a moving primitive's responses do (a
+    // character's own floor and overlap checks pass what its capsule ignores).
+    bool bByObjectType = false;
     FCollisionResponseParams() = default;
     explicit FCollisionResponseParams(ECollisionResponse Default) : CollisionResponse(Default) {}
     static const FCollisionResponseParams DefaultResponseParam;

@@ -103,7 +103,7 @@ FPhysicsQuery MakeWorldQuery(ECollisionChannel Channel, const FCollisionObjectQu
     }
     else
     {
-        Query.Mode = FPhysicsQuery::EMode::Channel;
+        Query.Mode = ResponseParams.bByObjectType ? FPhysicsQuery::EMode::ChannelByType : FPhysicsQuery::EMode::Channel;
         Query.Channel = uint8(Channel);
         Query.QueryResponses = ToPhysics(ResponseParams.CollisionResponse);
     }

@@ -4,6 +4,7 @@
 #include "Framework/SaveGame.h"
 #include "Framework/SaveGameSystem.h"
 
+#include "Core/Log.h"
 #include "Framework/Character.h"
 #include "Framework/PointDamageEvent.h"
 #include "Framework/GameEngine.h"
@@ -12,6 +13,7 @@
 #include "Framework/LocalPlayer.h"
 #include "Framework/PlayerCameraManager.h"
 #include "Framework/PlayerController.h"
+#include "Framework/TimedMoveComponent.h"
 #include "Framework/World.h"
 
 GF_IMPLEMENT_CLASS(UGameplayStatics, "/Script/Engine")
@@ -28,7 +30,62 @@ void OpenLevelByName(UObject* WorldContextObject, FName LevelName)
 void UGameplayStatics::StaticReflect(UClass& C)
 {
     C.AddStaticFunction("OpenLevel", &OpenLevelByName);
+    C.AddStaticFunction("MoveActorTo", &UGameplayStatics::MoveActorTo);
     C.AddStaticFunction("QuitGame", &UGameplayStatics::QuitGame);
+}
+
+int32 UGameplayStatics::GetNumLocalPlayerControllers(const UObject* WorldContextObject)
+{
+    const UWorld* World = UWorld::FromContext(WorldContextObject);
+    if (!World)
+        return 0;
+    int32 Count = 0;
+    for (APlayerController* PC : World->GetPlayerControllers())
+        Count += IsValid(PC) && PC->GetLocalPlayer() ? 1 : 0;
+    return Count;
+}
+
+APlayerController* UGameplayStatics::CreatePlayer(const UObject* WorldContextObject, int32 ControllerId, bool bSpawnPlayerController)
+{
+    UGameInstance* GI = GetGameInstance(WorldContextObject);
+    if (!GI)
+        return nullptr;
+    const auto Taken = [GI](int32 Id) {
+        for (const ULocalPlayer* Player : GI->GetLocalPlayers())
+            if (Player->ControllerId == Id)
+                return true;
+        return false;
+    };
+    if (ControllerId < 0)
+        for (ControllerId = 0; Taken(ControllerId); ++ControllerId)
+        {
+        }
+    else if (Taken(ControllerId))
+    {
+        GF_LOG(LogTemp, Error, "CreatePlayer: a local player with controller id %d already exists.", ControllerId);
+        return nullptr;
+    }
+    ULocalPlayer* Player = GI->CreateLocalPlayer(ControllerId);
+    AGameModeBase* Mode = GetGameMode(WorldContextObject);
+    if (!bSpawnPlayerController || !Mode)
+        return nullptr;
+    APlayerController* PC = Mode->Login(Player);
+    Mode->PostLogin(PC);
+    return PC;
+}
+
+void UGameplayStatics::MoveActorTo(UObject* WorldContextObject, FVector Target, float Duration, FName OnArrived)
+{
+    auto* Actor = Cast<AActor>(WorldContextObject);
+    if (!IsValid(Actor))
+        return;
+    UTimedMoveComponent* Move = Actor->FindComponentByClass<UTimedMoveComponent>();
+    if (!Move)
+    {
+        Move = NewObject<UTimedMoveComponent>(Actor);
+        Move->RegisterComponent();
+    }
+    Move->Start(Target, Duration, OnArrived);
 }
 
 void UGameplayStatics::QuitGame(UObject* WorldContextObject)

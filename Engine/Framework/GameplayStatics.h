@@ -32,6 +32,18 @@ public:
     static APawn* GetPlayerPawn(const UObject* WorldContextObject, int32 PlayerIndex);
     static ACharacter* GetPlayerCharacter(const UObject* WorldContextObject, int32 PlayerIndex);
     static APlayerCameraManager* GetPlayerCameraManager(const UObject* WorldContextObject, int32 PlayerIndex);
+    // The number of player controllers of local players in this world.
+    static int32 GetNumLocalPlayerControllers(const UObject* WorldContextObject);
+    // Adds a local player with ControllerId (the lowest id no player has, for -1) and, with
+    // bSpawnPlayerController, logs it into the current game mode, which spawns its controller (and
+    // its pawn). Gamepad n drives the player with id n; keyboard and mouse drive id 0. Returns the
+    // new controller; null when the id is taken (an Error) or no controller was spawned. Local
+    // players outlive levels: each level logs every existing one in again.
+    static APlayerController* CreatePlayer(const UObject* WorldContextObject, int32 ControllerId = -1, bool bSpawnPlayerController = true);
+    // Moves the actor (the calling object) in a straight line to Target (cm, world) over Duration
+    // seconds of game time, then calls its reflected function OnArrived (none: no call). A new move
+    // replaces one still under way. For content: "a timed move that reports its end".
+    static void MoveActorTo(UObject* WorldContextObject, FVector Target, float Duration, FName OnArrived);
 
     // Opens a level after the calling code returns (at the start of the next engine frame). An
     // unknown level logs an Error and opens the default map instead.

@@ -26,8 +26,8 @@ AActor* APlayerCameraManager::GetViewTarget() const { return ViewTarget.Get(); }
 
 void APlayerCameraManager::UpdateCamera(float DeltaTime)
 {
-    FMinimalViewInfo View;
-    View.FOV = DefaultFOV;
+    // The update starts from the last view, so an override that leaves it alone keeps it.
+    FMinimalViewInfo View = CameraCache;
     UpdateViewTarget(View, DeltaTime);
     View.Rotation.Pitch = FMath::Clamp(FRotator::NormalizeAxis(View.Rotation.Pitch), double(ViewPitchMin), double(ViewPitchMax));
     CameraCache = View;
@@ -43,6 +43,7 @@ void APlayerCameraManager::UpdateViewTarget(FMinimalViewInfo& OutView, float Del
         ViewTarget = PCOwner.Get();
         Target = ViewTarget.Get();
     }
+    OutView.FOV = DefaultFOV;
     if (Target)
         Target->CalcCamera(DeltaTime, OutView);
 }

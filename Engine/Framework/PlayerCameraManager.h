@@ -22,9 +22,11 @@ public:
     APlayerController* GetOwningPlayerController() const { return PCOwner.Get(); }
     void SetViewTarget(AActor* NewTarget);
     AActor* GetViewTarget() const;
-    // Recomputes the camera from the view target (override to change the whole update).
+    // Recomputes the camera from the view target (override to change the whole update). The view
+    // handed to UpdateViewTarget holds the last one, so an override that leaves it keeps it.
     virtual void UpdateCamera(float DeltaTime);
-    // The view target's view; a destroyed target falls back to the owning controller.
+    // The view target's view (at DefaultFOV unless its camera says otherwise); a destroyed target
+    // falls back to the owning controller.
     virtual void UpdateViewTarget(FMinimalViewInfo& OutView, float DeltaTime);
     // Clamps a view rotation (the previous one plus OutDeltaRot) to the pitch limits and normalises
     // it; the pitch change is applied before wrapping, so any input size stops at a limit.

@@ -19,6 +19,10 @@ UPrimitiveComponent::UPrimitiveComponent()
 void UPrimitiveComponent::StaticReflect(UClass& C)
 {
     C.AddProperty("bGenerateOverlapEvents", &UPrimitiveComponent::bGenerateOverlapEvents, CPF_Edit);
+    // Read when the body is made, so content sets them before the component registers.
+    C.AddProperty("ObjectType", &UPrimitiveComponent::ObjectType, CPF_Edit);
+    C.AddProperty("CollisionEnabled", &UPrimitiveComponent::CollisionEnabled, CPF_Edit);
+    C.AddProperty("bSimulatePhysics", &UPrimitiveComponent::bSimulatePhysics, CPF_Edit);
     C.AddProperty("CastShadow", &UPrimitiveComponent::CastShadow, CPF_Edit);
     C.AddProperty("TranslucencySortPriority", &UPrimitiveComponent::TranslucencySortPriority, CPF_Edit);
 }

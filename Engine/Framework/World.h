@@ -110,7 +110,8 @@ public:
     // queries count every hit as blocking; their multi form returns every hit along the trace (in
     // order, one per primitive) and true when there is any. Traces and sweeps that start inside a
     // primitive report it first with bStartPenetrating, Time 0 (unless the query params turn
-    // bFindInitialOverlaps off). Query tags filter nothing.
+    // bFindInitialOverlaps off). Query tags filter nothing. Response params: see
+    // FCollisionResponseParams::bByObjectType.
     bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
                                   const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
                                   const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;

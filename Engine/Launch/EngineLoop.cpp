@@ -7,6 +7,8 @@
 #include "Audio/SDLAudioDevice.h"
 #include "Framework/Audio/AudioDevice.h"
 #include "Framework/GameEngine.h"
+#include "Framework/GameInstance.h"
+#include "Framework/LocalPlayer.h"
 #include "Framework/PlayerController.h"
 #include "Framework/World.h"
 #include "Framework/WorldRenderGatherer.h"
@@ -192,10 +194,22 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
                 RequestExit();
             if (Events.bFocusLost)
                 FlushPlatformInput(PC);
-            RoutePlatformInput(InputEvents, PC, float(Delta));
+            RoutePlatformInputToPlayers(
+                InputEvents,
+                [&](int32 Id) -> APlayerController* {
+                    const UGameInstance* GI = Engine->GetGameInstance();
+                    if (GI)
+                        for (const ULocalPlayer* Player : GI->GetLocalPlayers())
+                            if (Player->ControllerId == Id && IsValid(Player->PlayerController))
+                                return Player->PlayerController;
+                    return nullptr;
+                },
+                float(Delta));
             // While playing the mouse steers the camera; a UI that shows the cursor frees it.
             Drawing->Window.SetRelativeMouseMode(PC && !PC->bShowMouseCursor);
         }
+        if (OnBeforeFrame)
+            OnBeforeFrame(Engine->GetCurrentWorld(), Frame);
         Engine->Tick(float(Delta));
         if (Engine->IsExitRequested())
             RequestExit();

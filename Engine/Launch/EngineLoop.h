@@ -4,6 +4,8 @@
 // or the process is asked to quit.
 #pragma once
 
+#include <functional>
+
 #include "Launch/CommandLine.h"
 
 class UGameEngine;
@@ -13,11 +15,17 @@ class UGameEngine;
 // silent (headless device).
 void StartAudioForLaunch(bool bHeadless);
 
+class UWorld;
+
 class FEngineLoop
 {
 public:
     // Returns the process exit code: 0 on a clean run, 1 when the game could not start.
     int32 Run(const FLaunchOptions& Options);
+
+    // Called before each frame's tick with the current world and the frame's number (from 0), for
+    // scripted runs (tests drive input through it); empty by default.
+    std::function<void(UWorld* World, int64 Frame)> OnBeforeFrame;
 
     // Asks the running loop to finish after the current frame (signal handlers, window close).
     static void RequestExit();

@@ -3,6 +3,8 @@
 #include "Input/PlayerInput.h"
 #include "UI/WidgetViewport.h"
 
+#include <algorithm>
+
 void RoutePlatformInput(const std::vector<FPlatformInputEvent>& Events, APlayerController* Controller, float DeltaTime)
 {
     FWidgetViewport& Widgets = FWidgetViewport::Get();
@@ -37,6 +39,22 @@ void RoutePlatformInput(const std::vector<FPlatformInputEvent>& Events, APlayerC
         case EPlatformInputType::Cursor: break;
         }
     }
+}
+
+void RoutePlatformInputToPlayers(const std::vector<FPlatformInputEvent>& Events, const std::function<APlayerController*(int32)>& PlayerForId, float DeltaTime)
+{
+    // Events keep their order per player; each player gets its share in one call.
+    std::vector<std::vector<FPlatformInputEvent>> ByPlayer;
+    for (const FPlatformInputEvent& E : Events)
+    {
+        const size_t Id = E.bGamepad ? size_t(std::max(0, E.GamepadIndex)) : 0;
+        if (ByPlayer.size() <= Id)
+            ByPlayer.resize(Id + 1);
+        ByPlayer[Id].push_back(E);
+    }
+    for (size_t Id = 0; Id < ByPlayer.size(); ++Id)
+        if (!ByPlayer[Id].empty())
+            RoutePlatformInput(ByPlayer[Id], PlayerForId(int32(Id)), DeltaTime);
 }
 
 void FlushPlatformInput(APlayerController* Controller)

@@ -23,6 +23,8 @@ FClassRegistry& Registry()
 }
 }  // namespace
 
+GF_IMPLEMENT_CLASS_FLAGS(UInterface, "/Script/CoreUObject", CLASS_Interface | CLASS_Abstract)
+
 void UClass::Register(UClass* Class)
 {
     FClassRegistry& R = Registry();
@@ -41,12 +43,171 @@ UClass* UClass::FindClass(std::string_view AnyName)
     const FClassRegistry& R = Registry();
     if (auto It = R.ByName.find(Key); It != R.ByName.end())
         return It->second;
+    if (Key.EndsWith("_c"))
+        if (auto It = R.ByName.find(Key.Mid(0, Key.Len() - 2)); It != R.ByName.end())
+            return It->second;
+    if (ClassResolver() && !FString(AnyName).TrimStartAndEnd().IsEmpty())
+        return ClassResolver()(FString(AnyName).TrimStartAndEnd().Str());
     return nullptr;
+}
+
+std::function<UClass*(std::string_view)>& UClass::ClassResolver()
+{
+    static std::function<UClass*(std::string_view)> Resolver;
+    return Resolver;
+}
+
+void UClass::SetClassResolver(std::function<UClass*(std::string_view)> Resolver) { ClassResolver() = std::move(Resolver); }
+
+bool UClass::ImplementsInterface(const UClass* InterfaceClass) const
+{
+    for (const UClass* C = this; C; C = C->Super)
+        for (const UClass* I : C->Interfaces)
+            if (I->IsChildOf(InterfaceClass))
+                return true;
+    return false;
+}
+
+bool ImplementsInterface(const UObject* Object, const UClass* InterfaceClass)
+{
+    return Object && InterfaceClass && Object->GetClass()->ImplementsInterface(InterfaceClass);
+}
+
+struct UClass::FContentData
+{
+    nlohmann::json Defaults = nlohmann::json::object();
+    nlohmann::json ComponentDefaults = nlohmann::json::object();
+    nlohmann::json Events = nlohmann::json::object();
+};
+
+UClass* UClass::RegisterContentClass(const FString& Name, const FString& PackagePath, UClass* Parent, const nlohmann::json& Defaults,
+                                     const nlohmann::json& ComponentDefaults, const nlohmann::json& Events)
+{
+    auto* C = new UClass();  // classes live for the whole process
+    C->CppName = Name;
+    C->Name = FName(Name);
+    C->Package = PackagePath;
+    C->Super = Parent;
+    C->Factory = Parent ? Parent->Factory : nullptr;
+    C->Flags = Parent ? (Parent->Flags & ~uint32(CLASS_Abstract)) : CLASS_None;
+    C->bContentClass = true;
+    auto Data = std::make_shared<FContentData>();
+    if (Defaults.is_object())
+        Data->Defaults = Defaults;
+    if (ComponentDefaults.is_object())
+        Data->ComponentDefaults = ComponentDefaults;
+    if (Events.is_object())
+        Data->Events = Events;
+    C->Content = std::move(Data);
+    Register(C);
+    FClassRegistry& R = Registry();
+    R.ByName[PackagePath.ToLower()] = C;
+    if (Name.ToLower().EndsWith("_c"))
+        R.ByName[Name.Mid(0, Name.Len() - 2).ToLower()] = C;
+    return C;
+}
+
+void UClass::ApplyContentDefaults(UObject* Object) const
+{
+    if (Super && Super->bContentClass)
+        Super->ApplyContentDefaults(Object);
+    if (!bContentClass)
+        return;
+    const FPropertyContext Context;  // asset references load by path
+    const auto Apply = [&](UObject* Target, const nlohmann::json& Values, const FString& Where) {
+        for (auto It = Values.begin(); It != Values.end(); ++It)
+        {
+            FString Error;
+            if (!SetPropertyByName(Target, FName(std::string_view(It.key())), It.value(), Context, &Error))
+                GF_LOG(LogClass, Warning, "Content class %s: %s%s; kept the default.", *GetName(), *Where, *Error);
+        }
+    };
+    Apply(Object, Content->Defaults, FString());
+    for (auto It = Content->ComponentDefaults.begin(); It != Content->ComponentDefaults.end(); ++It)
+    {
+        UObject* Component = Object->FindOwnedObject(FName(std::string_view(It.key())));
+        if (!Component || !It.value().is_object())
+        {
+            GF_LOG(LogClass, Warning, "Content class %s: no component '%s' to set.", *GetName(), It.key().c_str());
+            continue;
+        }
+        Apply(Component, It.value(), FString::Printf("component '%s': ", It.key().c_str()));
+    }
+}
+
+const nlohmann::json* UClass::FindContentEvent(FName EventName) const
+{
+    const std::string Key = EventName.ToString().Str();
+    for (const UClass* C = this; C; C = C->Super)
+        if (C->bContentClass)
+            if (auto It = C->Content->Events.find(Key); It != C->Content->Events.end())
+                return &*It;
+    return nullptr;
+}
+
+bool ProcessContentEvent(UObject* Object, FName EventName) { return ProcessContentEvent(Object, EventName, nlohmann::json::array()); }
+
+bool ProcessContentEvent(UObject* Object, FName EventName, const nlohmann::json& EventArgs)
+{
+    if (!IsValid(Object))
+        return false;
+    const nlohmann::json* Calls = Object->GetClass()->FindContentEvent(EventName);
+    if (!Calls)
+        return false;
+    const FPropertyContext Context;
+    // Copied: a call may destroy the object or change what its class holds.
+    const nlohmann::json List = Calls->is_array() ? *Calls : nlohmann::json::array({*Calls});
+    const FString ClassName = Object->GetClass()->GetName();
+    for (const nlohmann::json& Call : List)
+    {
+        if (!IsValid(Object))
+            break;
+        if (!Call.is_object() || !Call.contains("Call") || !Call["Call"].is_string())
+        {
+            GF_LOG(LogClass, Warning, "Content class %s, event %s: a call needs a \"Call\" name.", *ClassName, *EventName.ToString());
+            continue;
+        }
+        UObject* Target = Object;
+        if (Call.contains("Target") && Call["Target"].is_string())
+            Target = Object->FindOwnedObject(FName(std::string_view(Call["Target"].get_ref<const std::string&>())));
+        nlohmann::json Args = Call.value("Args", nlohmann::json::array());
+        if (Args.is_array())
+            for (nlohmann::json& Arg : Args)
+                if (Arg.is_string() && Arg.get_ref<const std::string&>().starts_with("$"))
+                {
+                    const std::string& Text = Arg.get_ref<const std::string&>();
+                    const size_t Index = size_t(std::strtoul(Text.c_str() + 1, nullptr, 10));
+                    if (EventArgs.is_array() && Index < EventArgs.size())
+                        Arg = EventArgs[Index];
+                }
+                else if (Arg.is_string() && Arg.get_ref<const std::string&>().starts_with("@"))
+                {
+                    const FProperty* Property = Object->GetClass()->FindPropertyByName(FName(std::string_view(Arg.get_ref<const std::string&>()).substr(1)));
+                    if (Property)
+                        Arg = Property->ExportJson(Object);
+                }
+        FString Error;
+        const std::string& Name = Call["Call"].get_ref<const std::string&>();
+        if (const size_t Dot = Name.find('.'); Dot != std::string::npos && Target)
+        {
+            // A static function of a library class, given the target as its world context.
+            const UClass* Library = UClass::FindClass(std::string_view(Name).substr(0, Dot));
+            const UFunction* Function = Library ? Library->FindFunctionByName(FName(std::string_view(Name).substr(Dot + 1))) : nullptr;
+            if (!Function || !Function->IsStatic())
+                GF_LOG(LogClass, Warning, "Content class %s, event %s: no static function %s", *ClassName, *EventName.ToString(), Name.c_str());
+            else if (!Function->Invoke(Target, Args, Context, Error))
+                GF_LOG(LogClass, Warning, "Content class %s, event %s: %s", *ClassName, *EventName.ToString(), *Error);
+            continue;
+        }
+        if (!Target || !CallFunctionByName(Target, FName(std::string_view(Name)), Args, Context, &Error))
+            GF_LOG(LogClass, Warning, "Content class %s, event %s: %s", *ClassName, *EventName.ToString(), Target ? *Error : "no such target");
+    }
+    return true;
 }
 
 const std::vector<UClass*>& UClass::GetAllClasses() { return Registry().All; }
 
-FString UClass::GetPathName() const { return Package + "." + GetName(); }
+FString UClass::GetPathName() const { return Package + "." + (bContentClass ? CppName : GetName()); }
 
 bool UClass::IsChildOf(const UClass* Base) const
 {

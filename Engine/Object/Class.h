@@ -17,7 +17,8 @@
 enum EClassFlags : uint32
 {
     CLASS_None = 0,
-    CLASS_Abstract = 1u << 0,  // cannot be instantiated (from content or code)
+    CLASS_Abstract = 1u << 0,   // cannot be instantiated (from content or code)
+    CLASS_Interface = 1u << 1,  // a reflected interface (a UInterface subclass)
 };
 
 // A reflected function that content may call by name. Arguments arrive as a JSON array (or a single
@@ -98,10 +99,32 @@ public:
     // Applies the values of this class's Config properties from the config cache to an object.
     void ApplyConfig(UObject* Object) const;
 
+    // ----- reflected interfaces -----
+    // Declares that this class implements the interface (a UInterface class); from StaticReflect.
+    void AddInterface(UClass* InterfaceClass) { Interfaces.push_back(InterfaceClass); }
+    // True when this class or a parent declared the interface.
+    bool ImplementsInterface(const UClass* InterfaceClass) const;
+
+    // ----- content classes -----
+    // A class made from content: it derives a native (or content) class, makes objects with the
+    // parent's constructor and then sets Defaults (property values) and ComponentDefaults (values per
+    // default sub-object name) on them, parents' content first; Events maps an event name to the
+    // calls it makes (see ProcessContentEvent). Registered under Name, Name without "_C" and
+    // PathName. A bad value is a Warning naming the class, and the property keeps its value.
+    static UClass* RegisterContentClass(const FString& Name, const FString& PackagePath, UClass* Parent, const nlohmann::json& Defaults,
+                                        const nlohmann::json& ComponentDefaults, const nlohmann::json& Events);
+    bool IsContentClass() const { return bContentClass; }
+    // The calls content attached to an event of this class or its parents; null when none.
+    const nlohmann::json* FindContentEvent(FName EventName) const;
+    // Makes classes that FindClass does not know yet (content classes by path): the resolver is
+    // asked with the name as written and returns the class or null.
+    static void SetClassResolver(std::function<UClass*(std::string_view)> Resolver);
+
 private:
     friend UObject* StaticConstructObject(const FObjectInitializer& Init);
     UClass() = default;
     static void Register(UClass* Class);
+    static std::function<UClass*(std::string_view)>& ClassResolver();
 
     FName Name;
     FString CppName;
@@ -113,7 +136,14 @@ private:
     std::vector<std::unique_ptr<FProperty>> Properties;
     std::vector<std::unique_ptr<UFunction>> Functions;
     mutable UObject* DefaultObject = nullptr;
+    std::vector<UClass*> Interfaces;
+    bool bContentClass = false;
+    struct FContentData;  // defaults, component defaults and events of a content class
+    std::shared_ptr<const FContentData> Content;
+    void ApplyContentDefaults(UObject* Object) const;
 };
+
+
 
 // Makes an object of a class with an outer (the transient package when null) and an optional name.
 // Returns null with an Error line when the class cannot be instantiated or does not derive from the
@@ -212,3 +242,23 @@ UClass* UClass::RegisterNative(const char* InCppName, const char* InPackage, uin
         T::StaticReflect(*C);
     return C;
 }
+// The root of reflected interfaces: an interface is a UInterface subclass (registered with
+// CLASS_Interface | CLASS_Abstract) beside a plain C++ class with its operations; a class that
+// implements it derives from the C++ class and declares the UInterface class with AddInterface.
+class UInterface : public UObject
+{
+    GF_CLASS(UInterface, UObject)
+};
+
+// True when the object's class implements the interface.
+bool ImplementsInterface(const UObject* Object, const UClass* InterfaceClass);
+
+// Runs what content attached to an event of the object's class: a list of calls
+// [{"Call": <reflected function>, "Args": [...], "Target": <component name>}], each made on the object
+// (or its owned sub-object of that name); "Class.Function" calls a static function of that class
+// with the object as its world context. A string argument "$0", "$1"... is replaced by the
+// event's argument of that index, and "@Name" by the value of the object's property Name. False when the class attaches nothing to the event. A call that
+// fails is a Warning naming the class and the event; the next call still runs.
+bool ProcessContentEvent(UObject* Object, FName EventName, const nlohmann::json& EventArgs);
+// The same for an event without arguments.
+bool ProcessContentEvent(UObject* Object, FName EventName);

@@ -210,6 +210,7 @@ UObject* StaticConstructObject(const FObjectInitializer& InInit)
     }
     Init.Outer->AdoptOwned(std::unique_ptr<UObject>(Raw));
     Class->ApplyConfig(Raw);
+    Class->ApplyContentDefaults(Raw);
     Raw->PostInitProperties();
     return Raw;
 }

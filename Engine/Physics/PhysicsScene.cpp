@@ -439,6 +439,7 @@ EPhysicsResponse FPhysicsQuery::ResponseTo(const FPhysicsFilter& Filter) const
     case EMode::Channel: return Weaker(Filter.Responses[Channel % PhysicsMaxChannels], QueryResponses[Channel % PhysicsMaxChannels]);
     case EMode::ObjectTypes: return (ObjectTypeMask & (1u << (Filter.ObjectType % PhysicsMaxChannels))) ? EPhysicsResponse::Block : EPhysicsResponse::Ignore;
     case EMode::Object: return Weaker(Filter.Responses[ObjectType % PhysicsMaxChannels], QueryResponses[Filter.ObjectType % PhysicsMaxChannels]);
+    case EMode::ChannelByType: return Weaker(Filter.Responses[Channel % PhysicsMaxChannels], QueryResponses[Filter.ObjectType % PhysicsMaxChannels]);
     }
     return EPhysicsResponse::Ignore;
 }

@@ -82,6 +82,8 @@ struct FPhysicsQuery
         Channel,      // min(body's response to Channel, QueryResponses[Channel])
         ObjectTypes,  // Block when the body's object type is in ObjectTypeMask, else Ignore
         Object,       // a moving object: min(body's response to ObjectType, QueryResponses[body's type])
+        ChannelByType,  // min(body's response to Channel, QueryResponses[body's type]): a trace that
+                        // answers each object type as a moving object's responses do
     };
     EMode Mode = EMode::Channel;
     uint8 Channel = 0;

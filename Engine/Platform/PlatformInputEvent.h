@@ -21,5 +21,6 @@ struct FPlatformInputEvent
     FName Key;           // the engine key name
     float Value = 1.f;   // buttons: 1 (0 on release); axes: see EPlatformInputType::Axis
     bool bGamepad = false;
+    int32 GamepadIndex = 0;  // for gamepad events: which gamepad, 0 for the first one seen
     float CursorX = 0.f, CursorY = 0.f;  // Cursor: px of the drawable from its top left
 };

@@ -143,8 +143,36 @@ void Push(std::vector<FPlatformInputEvent>& Out, EPlatformInputType Type, const 
 }
 }  // namespace
 
+int32 FSdlInputTranslator::GamepadIndexOf(int32 InstanceId)
+{
+    for (size_t I = 0; I < GamepadInstances.size(); ++I)
+        if (GamepadInstances[I] == InstanceId)
+            return int32(I);
+    GamepadInstances.push_back(InstanceId);
+    TriggerValues.push_back({0.f, 0.f});
+    return int32(GamepadInstances.size()) - 1;
+}
+
 void FSdlInputTranslator::Translate(const SDL_Event& Event, std::vector<FPlatformInputEvent>& Out)
 {
+    const size_t First = Out.size();
+    int32 Gamepad = -1;
+    if (Event.type == SDL_CONTROLLERBUTTONDOWN || Event.type == SDL_CONTROLLERBUTTONUP)
+        Gamepad = GamepadIndexOf(Event.cbutton.which);
+    else if (Event.type == SDL_CONTROLLERAXISMOTION)
+        Gamepad = GamepadIndexOf(Event.caxis.which);
+    struct FStamp
+    {
+        std::vector<FPlatformInputEvent>& Out;
+        size_t First;
+        int32 Gamepad;
+        ~FStamp()
+        {
+            if (Gamepad >= 0)
+                for (size_t I = First; I < Out.size(); ++I)
+                    Out[I].GamepadIndex = Gamepad;
+        }
+    } Stamp{Out, First, Gamepad};
     switch (Event.type)
     {
     case SDL_KEYDOWN:
@@ -215,7 +243,7 @@ void FSdlInputTranslator::Translate(const SDL_Event& Event, std::vector<FPlatfor
         {
             const bool bLeft = Event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
             const float Value = std::clamp(float(Raw) / 32767.f, 0.f, 1.f);
-            float& Previous = TriggerValues[bLeft ? 0 : 1];
+            float& Previous = TriggerValues[size_t(GamepadIndexOf(Event.caxis.which))][bLeft ? 0 : 1];
             Push(Out, EPlatformInputType::Axis, bLeft ? "Gamepad_LeftTriggerAxis" : "Gamepad_RightTriggerAxis", Value, true);
             const bool bWasDown = Previous > TriggerPressThreshold, bIsDown = Value > TriggerPressThreshold;
             if (bIsDown != bWasDown)

@@ -4,11 +4,13 @@
 // MouseScrollUp/Down press and release, and game controllers through SDL's controller mapping:
 // buttons to the Gamepad_* keys, sticks to Gamepad_LeftX/LeftY/RightX/RightY in -1..1 with +Y up
 // (inside StickDeadZone they read 0), triggers to the trigger axes in 0..1 plus the trigger buttons,
-// pressed above TriggerPressThreshold.
+// pressed above TriggerPressThreshold. Gamepads are numbered in the order their first event arrives
+// (GamepadIndex 0, 1...), so gamepad n can drive local player n.
 #pragma once
 
 #include "Platform/PlatformInputEvent.h"
 
+#include <array>
 #include <vector>
 
 union SDL_Event;
@@ -23,5 +25,7 @@ struct FSdlInputTranslator
     void Translate(const SDL_Event& Event, std::vector<FPlatformInputEvent>& Out);
 
 private:
-    float TriggerValues[2] = {0.f, 0.f};  // left, right: last reported pull
+    int32 GamepadIndexOf(int32 InstanceId);
+    std::vector<int32> GamepadInstances;             // SDL instance ids by gamepad index
+    std::vector<std::array<float, 2>> TriggerValues;  // per gamepad: left, right last reported pull
 };

@@ -1,9 +1,12 @@
 // The launcher's drawing paths: refusing to start a window without a display, a screenshot run, and
 // platform input reaching the first player's input.
+#include "Framework/GameplayStatics.h"
+#include "Framework/LocalPlayer.h"
 #include "Framework/PlayerController.h"
 #include "Input/PlayerInput.h"
 #include "Launch/EngineLoop.h"
 #include "Launch/PlatformInputRouter.h"
+#include "Platform/SdlInputTranslator.h"
 #include "Shared/EngineFixture.h"
 
 #define STB_IMAGE_STATIC
@@ -14,6 +17,8 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb_image.h>
 #pragma GCC diagnostic pop
+
+#include <SDL.h>
 
 #include <cstdlib>
 #include <optional>
@@ -119,4 +124,46 @@ TEST_F(EngineLoopTest, PlatformInputReachesTheFirstPlayersInputAndFocusLossRelea
     EXPECT_FLOAT_EQ(Input->GetKeyValue(EKeys::Gamepad_LeftX), 0.f);
 
     RoutePlatformInput({Event(EPlatformInputType::Pressed, EKeys::SpaceBar, 1.f)}, nullptr, 1.f / 60.f);  // no player: dropped
+}
+
+TEST_F(EngineLoopTest, EachGamepadDrivesItsOwnLocalPlayerAndTheKeyboardThePlayerWithId0)
+{
+    ASSERT_TRUE(StartEngine("L_Play"));
+    APlayerController* First = World()->GetFirstPlayerController();
+    APlayerController* Second = UGameplayStatics::CreatePlayer(World(), -1, true);
+    ASSERT_NE(First, nullptr);
+    ASSERT_NE(Second, nullptr);
+    EXPECT_EQ(Second->GetLocalPlayer()->ControllerId, 1) << "the next free id";
+    EXPECT_EQ(UGameplayStatics::CreatePlayer(World(), 1, true), nullptr) << "an id already taken";
+
+    // Two gamepads (SDL instance ids 7 and 3, numbered in the order they are first heard from).
+    FSdlInputTranslator Translator;
+    std::vector<FPlatformInputEvent> Events;
+    const auto Pad = [&](int32 Which, uint8 Button) {
+        SDL_Event E{};
+        E.type = SDL_CONTROLLERBUTTONDOWN;
+        E.cbutton.which = Which;
+        E.cbutton.button = Button;
+        Translator.Translate(E, Events);
+    };
+    Pad(7, SDL_CONTROLLER_BUTTON_A);
+    Pad(3, SDL_CONTROLLER_BUTTON_B);
+    SDL_Event Key{};
+    Key.type = SDL_KEYDOWN;
+    Key.key.keysym.sym = SDLK_SPACE;
+    Translator.Translate(Key, Events);
+    ASSERT_EQ(Events.size(), 3u);
+    EXPECT_EQ(Events[0].GamepadIndex, 0);
+    EXPECT_EQ(Events[1].GamepadIndex, 1);
+
+    const auto ForId = [&](int32 Id) -> APlayerController* { return Id == 0 ? First : Id == 1 ? Second : nullptr; };
+    RoutePlatformInputToPlayers(Events, ForId, 1.f / 60.f);
+    UPlayerInput* InputA = UPlayerInput::ForController(First);
+    UPlayerInput* InputB = UPlayerInput::ForController(Second);
+    EXPECT_TRUE(InputA->IsPressed(EKeys::Gamepad_FaceButton_Bottom));
+    EXPECT_FALSE(InputA->IsPressed(EKeys::Gamepad_FaceButton_Right));
+    EXPECT_TRUE(InputA->IsPressed(EKeys::SpaceBar));
+    EXPECT_TRUE(InputB->IsPressed(EKeys::Gamepad_FaceButton_Right));
+    EXPECT_FALSE(InputB->IsPressed(EKeys::Gamepad_FaceButton_Bottom));
+    EXPECT_FALSE(InputB->IsPressed(EKeys::SpaceBar));
 }

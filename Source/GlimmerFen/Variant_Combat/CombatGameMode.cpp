@@ -1,0 +1,3 @@
+#include "GlimmerFen/Variant_Combat/CombatGameMode.h"
+
+GF_IMPLEMENT_CLASS(ACombatGameMode, "/Script/GlimmerFen")

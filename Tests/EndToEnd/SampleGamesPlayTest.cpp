@@ -1,0 +1,160 @@
+// The two sample games from their maps, driven by scripted keys through the launcher's frame loop:
+// the platforming runner dashes over the gap in mid-air, the side-scroller runs, jumps onto soft
+// platforms and collects pickups; each run ends with a screenshot that is checked for the figure.
+#include "Launch/EngineLoop.h"
+#include "Shared/EngineFixture.h"
+
+#include "Framework/CharacterMovementComponent.h"
+#include "Framework/GameplayStatics.h"
+#include "Framework/PlayerController.h"
+#include "GlimmerFen/Variant_Platforming/PlatformingCharacter.h"
+#include "GlimmerFen/Variant_SideScrolling/SideScrollingCharacter.h"
+#include "GlimmerFen/Variant_SideScrolling/SideScrollingGameMode.h"
+#include "Input/PlayerInput.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <functional>
+#include <map>
+
+namespace
+{
+// A key script: at each frame, the keys to press and release.
+struct FKeyScript
+{
+    std::multimap<int64, std::pair<FKey, bool>> Steps;  // frame -> (key, pressed)
+    void Hold(const FKey& Key, int64 From, int64 To)
+    {
+        Steps.insert({From, {Key, true}});
+        Steps.insert({To, {Key, false}});
+    }
+    void Feed(UWorld* World, int64 Frame) const
+    {
+        APlayerController* PC = UGameplayStatics::GetPlayerController(World, 0);
+        UPlayerInput* Input = UPlayerInput::ForController(PC);
+        if (!Input)
+            return;
+        auto [Begin, End] = Steps.equal_range(Frame);
+        for (auto It = Begin; It != End; ++It)
+            Input->InputKey(It->second.first, It->second.second ? IE_Pressed : IE_Released);
+    }
+};
+
+// Counts pixels unlike the sky and the ground colours around the screen's centre column.
+int32 CountFigurePixels(const std::string& Path, int32& OutW, int32& OutH)
+{
+    int W = 0, H = 0, Channels = 0;
+    stbi_uc* Image = stbi_load(Path.c_str(), &W, &H, &Channels, 4);
+    if (!Image)
+        return -1;
+    OutW = W;
+    OutH = H;
+    int32 Shirt = 0;
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X)
+        {
+            const stbi_uc* P = Image + (size_t(Y) * W + X) * 4;
+            // The mannequin's blue shirt: blue well above red and green.
+            if (P[2] > 120 && P[2] > P[0] + 60 && P[2] > P[1] + 25 && P[0] < 110)
+                ++Shirt;
+        }
+    stbi_image_free(Image);
+    return Shirt;
+}
+}  // namespace
+
+class SampleGamesPlayTest : public FEngineFixture
+{
+protected:
+    int32 RunScripted(const char* Map, int32 Frames, const FKeyScript& Script, const std::function<void(UWorld*, int64)>& Check, const std::string& Shot)
+    {
+        FLaunchOptions Options;
+        Options.UserDir = FString(UserDir.string());
+        Options.MapPath = FString(Map);
+        Options.Frames = Frames;
+        Options.ResolutionX = 480;
+        Options.ResolutionY = 270;
+        Options.ScreenshotPath = FString((UserDir / Shot).string());
+        FEngineLoop Loop;
+        Loop.OnBeforeFrame = [&](UWorld* World, int64 Frame) {
+            Script.Feed(World, Frame);
+            Check(World, Frame);
+        };
+        FLogCapture Log;
+        const int32 Code = Loop.Run(Options);
+        bNoDisplay = Code != 0 && Log.ContainsMessage("Cannot open the window");
+        return Code;
+    }
+    bool bNoDisplay = false;
+};
+
+TEST_F(SampleGamesPlayTest, ThePlatformingRunnerJumpsAndDashesInMidAir)
+{
+    // Run forward (+X, the camera's yaw), jump, double-jump and dash; the shot is taken mid-dash.
+    FKeyScript Script;
+    Script.Hold(EKeys::W, 30, 200);
+    Script.Hold(EKeys::SpaceBar, 60, 62);
+    Script.Hold(EKeys::SpaceBar, 75, 77);
+    Script.Hold(EKeys::LeftShift, 88, 90);
+    double StartX = 0.0, DashStartX = 0.0, LastX = 0.0, MinGravity = 10.0;
+    bool bDashedInAir = false;
+    const auto Check = [&](UWorld* World, int64 Frame) {
+        auto* Hero = Cast<APlatformingCharacter>(UGameplayStatics::GetPlayerPawn(World, 0));
+        if (!Hero)
+            return;
+        if (Frame == 30)
+            StartX = Hero->GetActorLocation().X;
+        if (Frame == 89)
+            DashStartX = Hero->GetActorLocation().X;
+        if (Hero->IsDashing() && Hero->GetCharacterMovement()->IsFalling())
+            bDashedInAir = true;
+        MinGravity = std::min(MinGravity, double(Hero->GetCharacterMovement()->GravityScale));
+        LastX = Hero->GetActorLocation().X;
+    };
+    const int32 Code = RunScripted("L_Platforming", 100, Script, Check, "dash.png");
+    if (bNoDisplay)
+        GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
+    ASSERT_EQ(Code, 0);
+    EXPECT_TRUE(bDashedInAir);
+    EXPECT_EQ(MinGravity, 0.0) << "the dash hangs the character in the air";
+    EXPECT_GT(LastX - DashStartX, 150.0) << "the dash's root motion carries it forward";
+    EXPECT_GT(LastX - StartX, 400.0);
+    int32 W = 0, H = 0;
+    EXPECT_GT(CountFigurePixels((UserDir / "dash.png").string(), W, H), 200) << "the mannequin is on screen";
+}
+
+TEST_F(SampleGamesPlayTest, TheSideScrollerRunsJumpsCollectsAndIsSeenFromTheSide)
+{
+    // Run right along the course, jumping now and then.
+    FKeyScript Script;
+    Script.Hold(EKeys::D, 20, 400);
+    for (int64 F = 60; F < 400; F += 70)
+        Script.Hold(EKeys::SpaceBar, F, F + 20);
+    double MaxX = 0.0, MaxAbsY = 0.0;
+    int32 Pickups = 0;
+    const auto Check = [&](UWorld* World, int64 Frame) {
+        auto* Hero = Cast<ASideScrollingCharacter>(UGameplayStatics::GetPlayerPawn(World, 0));
+        if (auto* Mode = Cast<ASideScrollingGameMode>(UGameplayStatics::GetGameMode(World)))
+            Pickups = Mode->PickupsCollected;
+        if (!Hero)
+            return;
+        MaxX = std::max(MaxX, Hero->GetActorLocation().X);
+        MaxAbsY = std::max(MaxAbsY, std::abs(Hero->GetActorLocation().Y));
+    };
+    const int32 Code = RunScripted("L_SideScrolling", 420, Script, Check, "side.png");
+    if (bNoDisplay)
+        GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
+    ASSERT_EQ(Code, 0);
+    EXPECT_GT(MaxX, 1500.0);
+    EXPECT_LT(MaxAbsY, 1.0) << "the plane keeps the runner at Y = 0";
+    EXPECT_GE(Pickups, 2);
+    int32 W = 0, H = 0;
+    EXPECT_GT(CountFigurePixels((UserDir / "side.png").string(), W, H), 30) << "the runner is in view";
+}
