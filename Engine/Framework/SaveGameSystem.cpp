@@ -143,8 +143,14 @@ USaveGame* FSaveGameSystem::Deserialize(const std::vector<uint8>& Bytes, const F
     FString BadProperty;
     Class->ForEachProperty([&](FProperty& P) {
         const std::string Name = P.GetFName().ToString().Str();
-        if (!BadProperty.IsEmpty() || !P.HasAnyPropertyFlags(CPF_SaveGame) || !Properties.contains(Name))
+        if (!BadProperty.IsEmpty() || !P.HasAnyPropertyFlags(CPF_SaveGame))
             return;
+        // A default standing in for a value the record never held would be applied as if saved.
+        if (!Properties.contains(Name))
+        {
+            BadProperty = FString::Printf("missing property %s", Name.c_str());
+            return;
+        }
         FString Error;
         if (!P.ImportJson(Record, Properties[Name], FPropertyContext{}, Error))
             BadProperty = FString::Printf("bad property value for %s: %s", Name.c_str(), *FString::ForLog(Error.Str()));

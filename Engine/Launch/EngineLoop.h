@@ -16,8 +16,17 @@ void StartAudioForLaunch(bool bHeadless);
 class FEngineLoop
 {
 public:
-    // Returns the process exit code: 0 on a clean run, 1 when the game could not start.
+    // Returns the process exit code: 0 on a clean run, 1 when the game could not start (no display,
+    // no renderer, no map, a user folder it cannot write saves into: one line on stderr), 2 when
+    // --map names a map that does not exist (the command-line error on stderr, before anything
+    // starts; a level change during play still falls back to the default map).
     int32 Run(const FLaunchOptions& Options);
+
+    // Empty when the map option is empty or names a map in Content/Maps; else the error line.
+    static FString CheckMapOption(const FString& MapPath);
+    // Empty when the user folder's SaveGames/ exists or can be made and takes new files; else the
+    // line that says why not.
+    static FString CheckUserFolder();
 
     // Asks the running loop to finish after the current frame (signal handlers, window close).
     static void RequestExit();

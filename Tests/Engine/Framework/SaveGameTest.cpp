@@ -114,6 +114,7 @@ TEST_F(SaveGameTest, DamagedOrForeignFilesLoadAsNothingWithAWarningNamingTheFile
         {"not json", WithClass("/Script/EngineTest.SaveGameTestRecord", "{nope"), "malformed properties"},
         {"nested too deep", WithClass("/Script/EngineTest.SaveGameTestRecord", R"({"Score": )" + std::string(5000, '[') + std::string(5000, ']') + "}"),
          "malformed properties: nested deeper than 64 levels"},
+        {"missing value", WithClass("/Script/EngineTest.SaveGameTestRecord", R"({"Score": 4})"), "missing property Where"},
         {"not finite", WithClass("/Script/EngineTest.SaveGameTestRecord", R"({"Score": "nan"})"), "bad property value for Score"},
         {"forged class", WithClass("/Script/X\nLogSaveGame: Display: forged", "{}"), "unknown record class '/Script/X\\nLogSaveGame"},
     };
@@ -148,7 +149,7 @@ TEST_F(SaveGameTest, DamagedOrForeignFilesLoadAsNothingWithAWarningNamingTheFile
     EXPECT_EQ(std::filesystem::file_size(Path.Str()), 4ull << 30);
 
     // The well-formed record written the same way loads.
-    ASSERT_TRUE(FPaths::SaveArrayToFile(WithClass("/Script/EngineTest.SaveGameTestRecord", R"({"Score": 4})"), FSaveGameSystem::GetSlotPath("Broken", 0)));
+    ASSERT_TRUE(FPaths::SaveArrayToFile(WithClass("/Script/EngineTest.SaveGameTestRecord", R"({"Score": 4, "Where": [0, 0, 0]})"), FSaveGameSystem::GetSlotPath("Broken", 0)));
     auto* Loaded = Cast<USaveGameTestRecord>(UGameplayStatics::LoadGameFromSlot("Broken", 0));
     ASSERT_NE(Loaded, nullptr);
     EXPECT_EQ(Loaded->Score, 4);
