@@ -4,12 +4,10 @@
 #include "FuzzSupport.h"
 
 #include "Core/ConfigCache.h"
-#include "Object/Class.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    FuzzSupport::Sandbox();
-    FuzzSupport::Quiet();
+    FuzzSupport::Prepare();
     return 0;
 }
 

@@ -4,15 +4,13 @@
 #include "FuzzSupport.h"
 
 #include "Framework/Assets/AssetManager.h"
-#include "Object/Class.h"
 #include "Object/Object.h"
 
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    FuzzSupport::Sandbox();
-    FuzzSupport::Quiet();
+    FuzzSupport::Prepare();
     return 0;
 }
 

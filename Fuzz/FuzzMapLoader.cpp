@@ -3,9 +3,6 @@
 // calls, life spans, the first ticks) before the engine goes back to an empty map.
 #include "FuzzSupport.h"
 
-#include "Framework/GameEngine.h"
-#include "Object/Class.h"
-
 namespace
 {
 UGameEngine* GEngineUnderTest = nullptr;
@@ -13,12 +10,7 @@ UGameEngine* GEngineUnderTest = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const FuzzSupport::FSandbox& Box = FuzzSupport::Sandbox();
-    FuzzSupport::Quiet();
-    std::ofstream(Box.Content / "Maps/L_FuzzEmpty.json") << R"({"WorldSettings": {"DefaultGameMode": "GameModeBase"}})";
-    GEngineUnderTest = NewObject<UGameEngine>(nullptr);
-    if (!GEngineUnderTest->Start(FString("L_FuzzEmpty")))
-        std::abort();
+    GEngineUnderTest = FuzzSupport::StartEngineOnEmptyMap();
     return 0;
 }
 

@@ -4,7 +4,6 @@
 // sense before it would apply it.
 #include "FuzzSupport.h"
 
-#include "Framework/GameEngine.h"
 #include "Framework/SaveGame.h"
 #include "Framework/SaveGameSystem.h"
 #include "Framework/World.h"
@@ -19,12 +18,7 @@ UGameEngine* GEngineUnderTest = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const FuzzSupport::FSandbox& Box = FuzzSupport::Sandbox();
-    FuzzSupport::Quiet();
-    std::ofstream(Box.Content / "Maps/L_FuzzEmpty.json") << R"({"WorldSettings": {"DefaultGameMode": "GameModeBase"}})";
-    GEngineUnderTest = NewObject<UGameEngine>(nullptr);
-    if (!GEngineUnderTest->Start(FString("L_FuzzEmpty")))
-        std::abort();
+    GEngineUnderTest = FuzzSupport::StartEngineOnEmptyMap();
     return 0;
 }
 

@@ -5,6 +5,8 @@
 
 #include "Core/LogCapture.h"
 #include "Core/Paths.h"
+#include "Framework/GameEngine.h"
+#include "Object/Class.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,5 +54,22 @@ inline FLogCapture& Quiet()
 {
     static FLogCapture* Capture = new FLogCapture(true);
     return *Capture;
+}
+// The set-up every target does first: the sandbox and a silenced log.
+inline void Prepare()
+{
+    Sandbox();
+    Quiet();
+}
+
+// A headless engine on an empty map of the sandbox, for the targets that need a running game.
+inline UGameEngine* StartEngineOnEmptyMap()
+{
+    Prepare();
+    std::ofstream(Sandbox().Content / "Maps/L_FuzzEmpty.json") << R"({"WorldSettings": {"DefaultGameMode": "GameModeBase"}})";
+    auto* Engine = NewObject<UGameEngine>(nullptr);
+    if (!Engine->Start(FString("L_FuzzEmpty")))
+        std::abort();
+    return Engine;
 }
 }  // namespace FuzzSupport
