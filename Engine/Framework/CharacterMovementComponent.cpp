@@ -824,12 +824,20 @@ void UCharacterMovementComponent::PhysWalking(float DeltaTime, int32 Iterations)
         {
             if (!bCanWalkOffLedges)
             {
-                // Held back at the ledge: stay where the last step stood.
-                UpdatedComponent->SetWorldLocation(OldLocation);
-                CurrentFloor = OldFloor;
-                Velocity = FVector::ZeroVector;
-                Remaining = 0.f;
-                break;
+                // Only stepping off an edge is refused: when the spot the step started from has no
+                // floor either (the floor went away, the character started above it or was moved
+                // over the void), there is no ledge to hold back at, and it falls.
+                FFindFloorResult StartFloor;
+                FindWalkingFloor(OldLocation, StartFloor);
+                if (StartFloor.IsWalkableFloor())
+                {
+                    // Held back at the ledge: stay where the last step stood.
+                    UpdatedComponent->SetWorldLocation(OldLocation);
+                    CurrentFloor = StartFloor;
+                    Velocity = FVector::ZeroVector;
+                    Remaining = 0.f;
+                    break;
+                }
             }
             if (Character)
                 Character->OnWalkingOffLedge(OldFloor.HitResult.ImpactNormal, OldFloor.HitResult.Normal, OldLocation, Step);

@@ -7,7 +7,9 @@
 //    input, the velocity brakes by BrakingDecelerationWalking plus friction × BrakingFrictionFactor,
 //    never reversing. The capsule then moves along the floor, stepping up ledges up to MaxStepHeight,
 //    sliding along walls and walking up floors no steeper than the walkable angle; at a ledge it
-//    walks off (Falling) unless bCanWalkOffLedges is false.
+//    walks off (Falling) unless bCanWalkOffLedges is false. Even then a character with no floor at
+//    all under the spot it stands on (its floor destroyed or moved away, spawned above the floor,
+//    teleported over the void) falls: only stepping off an edge is refused.
 //  - Falling: gravity (GetGravityZ = -980 × GravityScale); lateral acceleration × AirControl; without
 //    lateral input the lateral velocity brakes by BrakingDecelerationFalling. On a walkable floor it
 //    calls the character's Landed with the impact velocity still set, then switches to Walking.
@@ -103,7 +105,7 @@ public:
     float AirControlBoostVelocityThreshold = 25.f;  // cm/s
     float JumpZVelocity = 420.f;              // cm/s
     float MaxStepHeight = 45.f;               // cm
-    bool bCanWalkOffLedges = true;            // false: walking stops at ledges instead of falling off
+    bool bCanWalkOffLedges = true;            // false: walking stops at ledges instead of falling off (no floor at all still falls)
     bool bCanWalkOffLedgesWhenCrouching = false;  // (no crouching here: no effect)
     float PerchRadiusThreshold = 0.f;         // cm: a floor contact must be this far inside the capsule's rim (0: up to the rim)
     float PerchAdditionalHeight = 40.f;       // cm (no effect here)

@@ -18,7 +18,6 @@
 #include "Framework/GameplayStatics.h"
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "GlimmerFen/GlimmerFen.h"
-#include "GlimmerFen/GlimmerfenBasicShapes.h"
 #include "GlimmerFen/GlimmerfenFX.h"
 #include "Input/EnhancedInputComponent.h"
 
@@ -53,6 +52,72 @@ FActionMovement GetActionMovement(EHeroAction Action)
     }
     return {1.f, true};
 }
+
+// The hero's figure, in creation order: ten pivots and 49 parts (the basic shapes are 100 cm across).
+using enum EGlimmerfenBodyShape;
+using S = EHeroColorSlot;
+constexpr FHeroBodyRow HeroBody[] = {
+    // name            shape     parent            location (cm)    rotation (deg) size (scale)          slot
+    {"AnimRoot",       Pivot,    nullptr,          {0, 0, 0}},
+    {"ModelRoot",      Pivot,    "AnimRoot",       {0, 0, -96},     {},            {0.88, 0.88, 0.88}},
+    {"BodyPivot",      Pivot,    "ModelRoot",      {0, 0, 35}},
+    {"Body",           Sphere,   "BodyPivot",      {0, 0, 48},      {},            {0.82, 0.78, 1},       S::Tunic},
+    {"TunicHem",       Cylinder, "BodyPivot",      {0, 0, 12},      {},            {0.74, 0.72, 0.1},     S::Tunic},
+    {"Belt",           Cylinder, "BodyPivot",      {0, 0, 30},      {},            {0.8, 0.77, 0.08},     S::Leather},
+    {"Buckle",         Cube,     "BodyPivot",      {39, 0, 30},     {},            {0.05, 0.13, 0.11},    S::Gold},
+    {"Pouch",          Sphere,   "BodyPivot",      {18, -34, 24},   {},            {0.16, 0.12, 0.16},    S::Leather},
+    {"Backpack",       Cube,     "BodyPivot",      {-40, 0, 56},    {},            {0.28, 0.54, 0.58},    S::Leather},
+    {"BackpackFlap",   Cube,     "BodyPivot",      {-53, 0, 66},    {},            {0.04, 0.46, 0.3},     S::Pants},
+    {"Bedroll",        Cylinder, "BodyPivot",      {-42, 0, 92},    {0, 0, 90},    {0.17, 0.17, 0.64},    S::Bedroll},
+    {"StrapLeft",      Cube,     "BodyPivot",      {35, -17, 62},   {-16, 0, 0},   {0.04, 0.06, 0.5},     S::Leather},
+    {"StrapRight",     Cube,     "BodyPivot",      {35, 17, 62},    {-16, 0, 0},   {0.04, 0.06, 0.5},     S::Leather},
+    {"Scarf",          Cylinder, "BodyPivot",      {0, 0, 92},      {},            {0.62, 0.62, 0.15},    S::Scarf},
+    {"ScarfTailPivot", Pivot,    "BodyPivot",      {-24, 14, 94}},
+    {"ScarfTail",      Cube,     "ScarfTailPivot", {0, 0, -18},     {},            {0.05, 0.13, 0.38},    S::Scarf},
+    {"ScarfTailTip",   Cube,     "ScarfTailPivot", {0, 0, -38},     {},            {0.05, 0.16, 0.06},    S::Gold},
+    {"HeadPivot",      Pivot,    "BodyPivot",      {0, 0, 100}},
+    {"Head",           Sphere,   "HeadPivot",      {0, 0, 25},      {},            {0.84, 0.84, 0.84},    S::Skin},
+    {"LeftEye",        Sphere,   "HeadPivot",      {34, -14, 30},   {},            {0.17, 0.17, 0.21},    S::EyeWhite},
+    {"RightEye",       Sphere,   "HeadPivot",      {34, 14, 30},    {},            {0.17, 0.17, 0.21},    S::EyeWhite},
+    {"LeftPupil",      Sphere,   "HeadPivot",      {40.5, -14, 29}, {},            {0.085, 0.085, 0.11},  S::Dark},
+    {"RightPupil",     Sphere,   "HeadPivot",      {40.5, 14, 29},  {},            {0.085, 0.085, 0.11},  S::Dark},
+    {"LeftGlint",      Sphere,   "HeadPivot",      {44, -11.5, 33}, {},            {0.03, 0.03, 0.03},    S::EyeWhite},
+    {"RightGlint",     Sphere,   "HeadPivot",      {44, 16.5, 33},  {},            {0.03, 0.03, 0.03},    S::EyeWhite},
+    {"CheekLeft",      Sphere,   "HeadPivot",      {32, -25, 16},   {},            {0.05, 0.1, 0.06},     S::Cheek},
+    {"CheekRight",     Sphere,   "HeadPivot",      {32, 25, 16},    {},            {0.05, 0.1, 0.06},     S::Cheek},
+    {"Mouth",          Sphere,   "HeadPivot",      {39, 0, 13},     {},            {0.04, 0.1, 0.035},    S::Dark},
+    {"Nose",           Sphere,   "HeadPivot",      {41, 0, 21},     {},            {0.06, 0.06, 0.06},    S::Cheek},
+    {"HairTuft",       Sphere,   "HeadPivot",      {28, -10, 50},   {-20, 0, 0},   {0.18, 0.22, 0.1},     S::Pants},
+    {"HatBrim",        Cylinder, "HeadPivot",      {0, 0, 55},      {-4, 0, 5},    {1.06, 1.06, 0.05},    S::Hat},
+    {"HatCrown",       Sphere,   "HeadPivot",      {-1, 0, 62},     {},            {0.76, 0.76, 0.42},    S::Hat},
+    {"HatBand",        Cylinder, "HeadPivot",      {-1, 0, 59},     {},            {0.79, 0.79, 0.07},    S::Leather},
+    {"Feather",        Cube,     "HeadPivot",      {-12, 34, 70},   {-35, 0, -12}, {0.03, 0.07, 0.32},    S::Scarf},
+    {"LeftShoulder",   Pivot,    "BodyPivot",      {0, -42, 80}},
+    {"RightShoulder",  Pivot,    "BodyPivot",      {0, 42, 80}},
+    {"LeftArm",        Sphere,   "LeftShoulder",   {0, 0, -20},     {},            {0.19, 0.19, 0.46},    S::Tunic},
+    {"RightArm",       Sphere,   "RightShoulder",  {0, 0, -20},     {},            {0.19, 0.19, 0.46},    S::Tunic},
+    {"LeftHand",       Sphere,   "LeftShoulder",   {0, 0, -44},     {},            {0.23, 0.23, 0.23},    S::Skin},
+    {"RightHand",      Sphere,   "RightShoulder",  {0, 0, -44},     {},            {0.23, 0.23, 0.23},    S::Skin},
+    {"LeftCuff",       Cylinder, "LeftShoulder",   {0, 0, -36},     {},            {0.2, 0.2, 0.05},      S::Leather},
+    {"RightCuff",      Cylinder, "RightShoulder",  {0, 0, -36},     {},            {0.2, 0.2, 0.05},      S::Leather},
+    {"SwordPivot",     Pivot,    "RightShoulder",  {3, 0, -46}},
+    {"SwordGrip",      Cylinder, "SwordPivot",     {0, 0, 0},       {90, 0, 0},    {0.055, 0.055, 0.24},  S::Leather},
+    {"SwordPommel",    Sphere,   "SwordPivot",     {-13, 0, 0},     {},            {0.09, 0.09, 0.09},    S::Gold},
+    {"SwordGuard",     Cube,     "SwordPivot",     {12, 0, 0},      {},            {0.06, 0.32, 0.07},    S::Gold},
+    {"SwordGuardGemL", Sphere,   "SwordPivot",     {12, -17, 0},    {},            {0.06, 0.06, 0.06},    S::Scarf},
+    {"SwordGuardGemR", Sphere,   "SwordPivot",     {12, 17, 0},     {},            {0.06, 0.06, 0.06},    S::Scarf},
+    {"SwordBlade",     Cube,     "SwordPivot",     {57, 0, 0},      {},            {0.86, 0.12, 0.035},   S::Steel},
+    {"SwordTip",       Cube,     "SwordPivot",     {100, 0, 0},     {0, 45, 0},    {0.085, 0.085, 0.035}, S::Steel},
+    {"SwordFuller",    Cube,     "SwordPivot",     {50, 0, 0},      {},            {0.6, 0.025, 0.04},    S::Gold},
+    {"LeftHip",        Pivot,    "ModelRoot",      {0, -17, 36}},
+    {"RightHip",       Pivot,    "ModelRoot",      {0, 17, 36}},
+    {"LeftLeg",        Cylinder, "LeftHip",        {0, 0, -14},     {},            {0.17, 0.17, 0.28},    S::Pants},
+    {"RightLeg",       Cylinder, "RightHip",       {0, 0, -14},     {},            {0.17, 0.17, 0.28},    S::Pants},
+    {"LeftBoot",       Sphere,   "LeftHip",        {6, 0, -30},     {},            {0.3, 0.22, 0.15},     S::Leather},
+    {"RightBoot",      Sphere,   "RightHip",       {6, 0, -30},     {},            {0.3, 0.22, 0.15},     S::Leather},
+    {"LeftBootCuff",   Cylinder, "LeftHip",        {0, 0, -22},     {},            {0.2, 0.2, 0.05},      S::Leather},
+    {"RightBootCuff",  Cylinder, "RightHip",       {0, 0, -22},     {},            {0.2, 0.2, 0.05},      S::Leather},
+};
 }  // namespace
 
 AGlimmerFenCharacter::AGlimmerFenCharacter()
@@ -95,72 +160,25 @@ AGlimmerFenCharacter::AGlimmerFenCharacter()
     Skeletal->SetCollisionEnabled(ECollisionEnabled::NoCollision);
     Skeletal->VisibilityBasedAnimTickOption = EVisibilityBasedAnimTickOption::OnlyTickPoseWhenRendered;
 
-    const FGlimmerfenBasicShapes& Assets = FGlimmerfenBasicShapes::Get();
-    SphereMesh = Assets.Sphere;
-    CubeMesh = Assets.Cube;
-    CylinderMesh = Assets.Cylinder;
-    ConeMesh = Assets.Cone;
-    PartMaterial = Assets.Material;
+    BuildGlimmerfenBody(*this, HeroBody, [this](UStaticMeshComponent& Part, EHeroColorSlot Slot) { ModelParts.push_back({&Part, Slot, nullptr}); });
+    AnimRoot = FindBodyComponent<USceneComponent>(*this, "AnimRoot");
+    ModelRoot = FindBodyComponent<USceneComponent>(*this, "ModelRoot");
+    BodyPivot = FindBodyComponent<USceneComponent>(*this, "BodyPivot");
+    ScarfTailPivot = FindBodyComponent<USceneComponent>(*this, "ScarfTailPivot");
+    HeadPivot = FindBodyComponent<USceneComponent>(*this, "HeadPivot");
+    LeftEye = FindBodyComponent<UStaticMeshComponent>(*this, "LeftEye");
+    RightEye = FindBodyComponent<UStaticMeshComponent>(*this, "RightEye");
+    LeftPupil = FindBodyComponent<UStaticMeshComponent>(*this, "LeftPupil");
+    RightPupil = FindBodyComponent<UStaticMeshComponent>(*this, "RightPupil");
+    LeftShoulder = FindBodyComponent<USceneComponent>(*this, "LeftShoulder");
+    RightShoulder = FindBodyComponent<USceneComponent>(*this, "RightShoulder");
+    LeftHand = FindBodyComponent<UStaticMeshComponent>(*this, "LeftHand");
+    SwordPivot = FindBodyComponent<USceneComponent>(*this, "SwordPivot");
+    SwordBlade = FindBodyComponent<UStaticMeshComponent>(*this, "SwordBlade");
+    LeftHip = FindBodyComponent<USceneComponent>(*this, "LeftHip");
+    RightHip = FindBodyComponent<USceneComponent>(*this, "RightHip");
+    BladeParts = {SwordBlade, FindBodyComponent<UStaticMeshComponent>(*this, "SwordTip")};
 
-    auto MakePivot = [this](const char* Name, USceneComponent* Parent, const FVector& Location) {
-        USceneComponent* Pivot = CreateDefaultSubobject<USceneComponent>(Name);
-        Pivot->SetupAttachment(Parent);
-        Pivot->SetRelativeLocation(Location);
-        return Pivot;
-    };
-    UStaticMesh* Sphere = SphereMesh;
-    UStaticMesh* Cube = CubeMesh;
-    UStaticMesh* Cylinder = CylinderMesh;
-    using S = EHeroColorSlot;
-
-    AnimRoot = MakePivot("AnimRoot", GetCapsuleComponent(), FVector(0, 0, 0));
-    ModelRoot = MakePivot("ModelRoot", AnimRoot, FVector(0, 0, -96));
-    ModelRoot->SetRelativeScale3D(FVector(0.88, 0.88, 0.88));
-    BodyPivot = MakePivot("BodyPivot", ModelRoot, FVector(0, 0, 35));
-    AddPart("Body", Sphere, BodyPivot, FVector(0, 0, 48), FVector(0.82, 0.78, 1), S::Tunic);
-    AddPart("TunicHem", Cylinder, BodyPivot, FVector(0, 0, 12), FVector(0.74, 0.72, 0.1), S::Tunic);
-    AddPart("Belt", Cylinder, BodyPivot, FVector(0, 0, 30), FVector(0.8, 0.77, 0.08), S::Leather);
-    AddPart("Buckle", Cube, BodyPivot, FVector(39, 0, 30), FVector(0.05, 0.13, 0.11), S::Gold);
-    AddPart("Pouch", Sphere, BodyPivot, FVector(18, -34, 24), FVector(0.16, 0.12, 0.16), S::Leather);
-    AddPart("Backpack", Cube, BodyPivot, FVector(-40, 0, 56), FVector(0.28, 0.54, 0.58), S::Leather);
-    AddPart("BackpackFlap", Cube, BodyPivot, FVector(-53, 0, 66), FVector(0.04, 0.46, 0.3), S::Pants);
-    AddPart("Bedroll", Cylinder, BodyPivot, FVector(-42, 0, 92), FVector(0.17, 0.17, 0.64), S::Bedroll, FRotator(0, 0, 90));
-    AddPart("StrapLeft", Cube, BodyPivot, FVector(35, -17, 62), FVector(0.04, 0.06, 0.5), S::Leather, FRotator(-16, 0, 0));
-    AddPart("StrapRight", Cube, BodyPivot, FVector(35, 17, 62), FVector(0.04, 0.06, 0.5), S::Leather, FRotator(-16, 0, 0));
-    AddPart("Scarf", Cylinder, BodyPivot, FVector(0, 0, 92), FVector(0.62, 0.62, 0.15), S::Scarf);
-
-    ScarfTailPivot = MakePivot("ScarfTailPivot", BodyPivot, FVector(-24, 14, 94));
-    AddPart("ScarfTail", Cube, ScarfTailPivot, FVector(0, 0, -18), FVector(0.05, 0.13, 0.38), S::Scarf);
-    AddPart("ScarfTailTip", Cube, ScarfTailPivot, FVector(0, 0, -38), FVector(0.05, 0.16, 0.06), S::Gold);
-
-    HeadPivot = MakePivot("HeadPivot", BodyPivot, FVector(0, 0, 100));
-    AddPart("Head", Sphere, HeadPivot, FVector(0, 0, 25), FVector(0.84, 0.84, 0.84), S::Skin);
-    LeftEye = AddPart("LeftEye", Sphere, HeadPivot, FVector(34, -14, 30), FVector(0.17, 0.17, 0.21), S::EyeWhite);
-    RightEye = AddPart("RightEye", Sphere, HeadPivot, FVector(34, 14, 30), FVector(0.17, 0.17, 0.21), S::EyeWhite);
-    LeftPupil = AddPart("LeftPupil", Sphere, HeadPivot, FVector(40.5, -14, 29), FVector(0.085, 0.085, 0.11), S::Dark);
-    RightPupil = AddPart("RightPupil", Sphere, HeadPivot, FVector(40.5, 14, 29), FVector(0.085, 0.085, 0.11), S::Dark);
-    AddPart("LeftGlint", Sphere, HeadPivot, FVector(44, -11.5, 33), FVector(0.03, 0.03, 0.03), S::EyeWhite);
-    AddPart("RightGlint", Sphere, HeadPivot, FVector(44, 16.5, 33), FVector(0.03, 0.03, 0.03), S::EyeWhite);
-    AddPart("CheekLeft", Sphere, HeadPivot, FVector(32, -25, 16), FVector(0.05, 0.1, 0.06), S::Cheek);
-    AddPart("CheekRight", Sphere, HeadPivot, FVector(32, 25, 16), FVector(0.05, 0.1, 0.06), S::Cheek);
-    AddPart("Mouth", Sphere, HeadPivot, FVector(39, 0, 13), FVector(0.04, 0.1, 0.035), S::Dark);
-    AddPart("Nose", Sphere, HeadPivot, FVector(41, 0, 21), FVector(0.06, 0.06, 0.06), S::Cheek);
-    AddPart("HairTuft", Sphere, HeadPivot, FVector(28, -10, 50), FVector(0.18, 0.22, 0.1), S::Pants, FRotator(-20, 0, 0));
-    AddPart("HatBrim", Cylinder, HeadPivot, FVector(0, 0, 55), FVector(1.06, 1.06, 0.05), S::Hat, FRotator(-4, 0, 5));
-    AddPart("HatCrown", Sphere, HeadPivot, FVector(-1, 0, 62), FVector(0.76, 0.76, 0.42), S::Hat);
-    AddPart("HatBand", Cylinder, HeadPivot, FVector(-1, 0, 59), FVector(0.79, 0.79, 0.07), S::Leather);
-    AddPart("Feather", Cube, HeadPivot, FVector(-12, 34, 70), FVector(0.03, 0.07, 0.32), S::Scarf, FRotator(-35, 0, -12));
-
-    LeftShoulder = MakePivot("LeftShoulder", BodyPivot, FVector(0, -42, 80));
-    RightShoulder = MakePivot("RightShoulder", BodyPivot, FVector(0, 42, 80));
-    AddPart("LeftArm", Sphere, LeftShoulder, FVector(0, 0, -20), FVector(0.19, 0.19, 0.46), S::Tunic);
-    AddPart("RightArm", Sphere, RightShoulder, FVector(0, 0, -20), FVector(0.19, 0.19, 0.46), S::Tunic);
-    LeftHand = AddPart("LeftHand", Sphere, LeftShoulder, FVector(0, 0, -44), FVector(0.23, 0.23, 0.23), S::Skin);
-    AddPart("RightHand", Sphere, RightShoulder, FVector(0, 0, -44), FVector(0.23, 0.23, 0.23), S::Skin);
-    AddPart("LeftCuff", Cylinder, LeftShoulder, FVector(0, 0, -36), FVector(0.2, 0.2, 0.05), S::Leather);
-    AddPart("RightCuff", Cylinder, RightShoulder, FVector(0, 0, -36), FVector(0.2, 0.2, 0.05), S::Leather);
-
-    SwordPivot = MakePivot("SwordPivot", RightShoulder, FVector(3, 0, -46));
     SwordLight = CreateDefaultSubobject<UPointLightComponent>("SwordLight");
     SwordLight->SetupAttachment(SwordPivot);
     SwordLight->SetRelativeLocation(FVector(60, 0, 0));
@@ -168,25 +186,6 @@ AGlimmerFenCharacter::AGlimmerFenCharacter()
     SwordLight->SetIntensity(0.f);
     SwordLight->SetAttenuationRadius(350.f);
     SwordLight->SetCastShadows(false);
-    AddPart("SwordGrip", Cylinder, SwordPivot, FVector(0, 0, 0), FVector(0.055, 0.055, 0.24), S::Leather, FRotator(90, 0, 0));
-    AddPart("SwordPommel", Sphere, SwordPivot, FVector(-13, 0, 0), FVector(0.09, 0.09, 0.09), S::Gold);
-    AddPart("SwordGuard", Cube, SwordPivot, FVector(12, 0, 0), FVector(0.06, 0.32, 0.07), S::Gold);
-    AddPart("SwordGuardGemL", Sphere, SwordPivot, FVector(12, -17, 0), FVector(0.06, 0.06, 0.06), S::Scarf);
-    AddPart("SwordGuardGemR", Sphere, SwordPivot, FVector(12, 17, 0), FVector(0.06, 0.06, 0.06), S::Scarf);
-    SwordBlade = AddPart("SwordBlade", Cube, SwordPivot, FVector(57, 0, 0), FVector(0.86, 0.12, 0.035), S::Steel);
-    UStaticMeshComponent* SwordTip = AddPart("SwordTip", Cube, SwordPivot, FVector(100, 0, 0), FVector(0.085, 0.085, 0.035), S::Steel, FRotator(0, 45, 0));
-    AddPart("SwordFuller", Cube, SwordPivot, FVector(50, 0, 0), FVector(0.6, 0.025, 0.04), S::Gold);
-    BladeParts.push_back(SwordBlade);
-    BladeParts.push_back(SwordTip);
-
-    LeftHip = MakePivot("LeftHip", ModelRoot, FVector(0, -17, 36));
-    RightHip = MakePivot("RightHip", ModelRoot, FVector(0, 17, 36));
-    AddPart("LeftLeg", Cylinder, LeftHip, FVector(0, 0, -14), FVector(0.17, 0.17, 0.28), S::Pants);
-    AddPart("RightLeg", Cylinder, RightHip, FVector(0, 0, -14), FVector(0.17, 0.17, 0.28), S::Pants);
-    AddPart("LeftBoot", Sphere, LeftHip, FVector(6, 0, -30), FVector(0.3, 0.22, 0.15), S::Leather);
-    AddPart("RightBoot", Sphere, RightHip, FVector(6, 0, -30), FVector(0.3, 0.22, 0.15), S::Leather);
-    AddPart("LeftBootCuff", Cylinder, LeftHip, FVector(0, 0, -22), FVector(0.2, 0.2, 0.05), S::Leather);
-    AddPart("RightBootCuff", Cylinder, RightHip, FVector(0, 0, -22), FVector(0.2, 0.2, 0.05), S::Leather);
 }
 
 void AGlimmerFenCharacter::StaticReflect(UClass& C)
@@ -244,15 +243,6 @@ void AGlimmerFenCharacter::StaticReflect(UClass& C)
     C.AddFunction("GetDashCooldownRemaining", &ThisClass::GetDashCooldownRemaining);
     C.AddFunction("GetHealCooldownRemaining", &ThisClass::GetHealCooldownRemaining);
     C.AddFunction("GetProjectileCooldownRemaining", &ThisClass::GetProjectileCooldownRemaining);
-}
-
-UStaticMeshComponent* AGlimmerFenCharacter::AddPart(FName Name, UStaticMesh* Mesh, USceneComponent* Parent, const FVector& Location, const FVector& Scale,
-                                                    EHeroColorSlot Slot, const FRotator& Rotation)
-{
-    UStaticMeshComponent* Part = CreateDefaultSubobject<UStaticMeshComponent>(Name);
-    SetUpModelPart(*Part, Mesh, Parent, Location, Rotation, Scale, PartMaterial);
-    ModelParts.push_back({Part, Slot, nullptr});
-    return Part;
 }
 
 FLinearColor AGlimmerFenCharacter::GetSlotColor(EHeroColorSlot Slot) const
@@ -698,4 +688,9 @@ void AGlimmerFenCharacter::PlayDashTrail()
         Speed.Lifetime = 0.18f;
         FX->AddParticle(Speed);
     }
+}
+
+std::span<const FHeroBodyRow> AGlimmerFenCharacter::GetBodyRows()
+{
+    return HeroBody;
 }

@@ -12,6 +12,7 @@
 #include "Core/Math/LinearColor.h"
 #include "Framework/Character.h"
 #include "Framework/TimerManager.h"
+#include "GlimmerFen/GlimmerfenBodyTable.h"
 
 #include "Object/WeakObjectPtr.h"
 #include <vector>
@@ -19,10 +20,8 @@
 class UCameraComponent;
 class UInputAction;
 class UMaterialInstanceDynamic;
-class UMaterialInterface;
 class UPointLightComponent;
 class USpringArmComponent;
-class UStaticMesh;
 class UStaticMeshComponent;
 struct FInputActionValue;
 
@@ -42,6 +41,8 @@ enum class EHeroColorSlot : uint8
     Cheek,
     Bedroll,
 };
+
+using FHeroBodyRow = TGlimmerfenBodyRow<EHeroColorSlot>;
 
 // One body part, in creation order.
 struct FHeroModelPart
@@ -125,6 +126,8 @@ public:
     USpringArmComponent* GetCameraBoom() const { return CameraBoom; }
     UCameraComponent* GetFollowCamera() const { return FollowCamera; }
     const std::vector<FHeroModelPart>& GetModelParts() const { return ModelParts; }
+    // The table the figure is built from: its pivots and its 49 parts, in creation order.
+    static std::span<const FHeroBodyRow> GetBodyRows();
     const std::vector<UStaticMeshComponent*>& GetBladeParts() const { return BladeParts; }
 
     // ----- input and movement -----
@@ -316,15 +319,6 @@ protected:
     UStaticMeshComponent* RightPupil = nullptr;
     std::vector<FHeroModelPart> ModelParts;
     std::vector<UStaticMeshComponent*> BladeParts;
-    UStaticMesh* SphereMesh = nullptr;
-    UStaticMesh* CubeMesh = nullptr;
-    UStaticMesh* CylinderMesh = nullptr;
-    UStaticMesh* ConeMesh = nullptr;
-    UMaterialInterface* PartMaterial = nullptr;
-
-    // Makes one body part under Parent (constructor only).
-    UStaticMeshComponent* AddPart(FName Name, UStaticMesh* Mesh, USceneComponent* Parent, const FVector& Location, const FVector& Scale,
-                                  EHeroColorSlot Slot, const FRotator& Rotation = FRotator::ZeroRotator);
 
     void HandleMoveInput(const FInputActionValue& Value);
     void HandleLookInput(const FInputActionValue& Value);

@@ -62,5 +62,5 @@ TEST_F(EnemyBruteChase, SpotsTheHeroChasesItAroundAWallAndSlamsIt)
     EXPECT_GT(MaxSideways, 250.0) << "the path leads around the 500 cm wide wall";
     ASSERT_TRUE(bSlammed) << "the hero is hit";
     EXPECT_FLOAT_EQ(Hero->CurrentHealth, StartHealth - Brute->AttackDamage) << "one slam's damage";
-    EXPECT_TRUE(Brute->AttackPhase == AGlimmerfenMeleeEnemy::PhaseStrike) << "by the slam, not the charge";
+    EXPECT_TRUE(Brute->AttackPhase == EGlimmerfenMeleePhase::Strike) << "by the slam, not the charge";
 }

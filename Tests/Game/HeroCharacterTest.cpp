@@ -2,9 +2,7 @@
 
 #include "GlimmerFen/GlimmerFen.h"
 #include "GlimmerFen/GlimmerFenCharacter.h"
-#include "Framework/Assets/BasicShapes.h"
 #include "Framework/Assets/MaterialInstanceDynamic.h"
-#include "Framework/Assets/StaticMesh.h"
 #include "Framework/CameraComponent.h"
 #include "Framework/CapsuleComponent.h"
 #include "Framework/CharacterMovementComponent.h"
@@ -13,7 +11,6 @@
 #include "Framework/SpringArmComponent.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Input/EnhancedInputComponent.h"
-#include "Object/ObjectLoading.h"
 
 namespace
 {
@@ -90,70 +87,9 @@ TEST_F(HeroCharacterTest, BodyHasFortyNinePartsThatNeverCollide)
     EXPECT_FALSE(Hero->GetMesh()->GetVisibleFlag());
     EXPECT_TRUE(Hero->GetMesh()->IsHiddenInGameFlag());
     EXPECT_EQ(Hero->GetMesh()->GetCollisionEnabled(), ECollisionEnabled::NoCollision);
-}
-
-TEST_F(HeroCharacterTest, PartsAndPivotsSitWhereTheBodyTableSays)
-{
-    AHeroProbe* Hero = SpawnHero();
-    ASSERT_NE(Hero, nullptr);
-    struct FCase
-    {
-        const char* Part;
-        const char* Parent;
-        const char* Mesh;
-        FVector Location;
-        FVector Scale;
-        FRotator Rotation;
-        EHeroColorSlot Slot;
-    };
-    const FCase Cases[] = {
-        {"Body", "BodyPivot", BasicShapeSpherePath, FVector(0, 0, 48), FVector(0.82, 0.78, 1), FRotator(), EHeroColorSlot::Tunic},
-        {"Bedroll", "BodyPivot", BasicShapeCylinderPath, FVector(-42, 0, 92), FVector(0.17, 0.17, 0.64), FRotator(0, 0, 90), EHeroColorSlot::Bedroll},
-        {"ScarfTailTip", "ScarfTailPivot", BasicShapeCubePath, FVector(0, 0, -38), FVector(0.05, 0.16, 0.06), FRotator(), EHeroColorSlot::Gold},
-        {"LeftGlint", "HeadPivot", BasicShapeSpherePath, FVector(44, -11.5, 33), FVector(0.03, 0.03, 0.03), FRotator(), EHeroColorSlot::EyeWhite},
-        {"RightGlint", "HeadPivot", BasicShapeSpherePath, FVector(44, 16.5, 33), FVector(0.03, 0.03, 0.03), FRotator(), EHeroColorSlot::EyeWhite},
-        {"Feather", "HeadPivot", BasicShapeCubePath, FVector(-12, 34, 70), FVector(0.03, 0.07, 0.32), FRotator(-35, 0, -12), EHeroColorSlot::Scarf},
-        {"LeftHand", "LeftShoulder", BasicShapeSpherePath, FVector(0, 0, -44), FVector(0.23, 0.23, 0.23), FRotator(), EHeroColorSlot::Skin},
-        {"SwordGrip", "SwordPivot", BasicShapeCylinderPath, FVector(0, 0, 0), FVector(0.055, 0.055, 0.24), FRotator(90, 0, 0), EHeroColorSlot::Leather},
-        {"SwordTip", "SwordPivot", BasicShapeCubePath, FVector(100, 0, 0), FVector(0.085, 0.085, 0.035), FRotator(0, 45, 0), EHeroColorSlot::Steel},
-        {"RightBoot", "RightHip", BasicShapeSpherePath, FVector(6, 0, -30), FVector(0.3, 0.22, 0.15), FRotator(), EHeroColorSlot::Leather},
-    };
-    for (const FCase& Case : Cases)
-    {
-        SCOPED_TRACE(Case.Part);
-        const FHeroModelPart* Part = FindPart(*Hero, Case.Part);
-        ASSERT_NE(Part, nullptr);
-        EXPECT_EQ(Part->Mesh->GetAttachParent()->GetFName(), FName(Case.Parent));
-        EXPECT_EQ(Part->Mesh->GetStaticMesh(), LoadObject<UStaticMesh>(nullptr, Case.Mesh));
-        EXPECT_EQ(Part->Mesh->GetRelativeLocation(), Case.Location);
-        EXPECT_EQ(Part->Mesh->GetRelativeScale3D(), Case.Scale);
-        EXPECT_EQ(Part->Mesh->GetRelativeRotation(), Case.Rotation);
-        EXPECT_EQ(Part->Slot, Case.Slot);
-    }
-
-    struct FPivot
-    {
-        const char* Name;
-        const char* Parent;
-        FVector Location;
-    };
-    const FPivot Pivots[] = {
-        {"AnimRoot", "CollisionCylinder", FVector(0, 0, 0)}, {"ModelRoot", "AnimRoot", FVector(0, 0, -96)},
-        {"BodyPivot", "ModelRoot", FVector(0, 0, 35)},       {"ScarfTailPivot", "BodyPivot", FVector(-24, 14, 94)},
-        {"HeadPivot", "BodyPivot", FVector(0, 0, 100)},      {"LeftShoulder", "BodyPivot", FVector(0, -42, 80)},
-        {"RightShoulder", "BodyPivot", FVector(0, 42, 80)},  {"SwordPivot", "RightShoulder", FVector(3, 0, -46)},
-        {"SwordLight", "SwordPivot", FVector(60, 0, 0)},     {"LeftHip", "ModelRoot", FVector(0, -17, 36)},
-        {"RightHip", "ModelRoot", FVector(0, 17, 36)},
-    };
-    for (const FPivot& Pivot : Pivots)
-    {
-        SCOPED_TRACE(Pivot.Name);
-        auto* Component = Cast<USceneComponent>(Hero->FindComponentByName(FName(Pivot.Name)));
-        ASSERT_NE(Component, nullptr);
-        EXPECT_EQ(Component->GetAttachParent()->GetFName(), FName(Pivot.Parent));
-        EXPECT_EQ(Component->GetRelativeLocation(), Pivot.Location);
-    }
-    EXPECT_EQ(Cast<USceneComponent>(Hero->FindComponentByName(FName("ModelRoot")))->GetRelativeScale3D(), FVector(0.88, 0.88, 0.88));
+    // The sword's light, which the body table does not make.
+    EXPECT_EQ(Hero->SwordLight->GetAttachParent()->GetFName(), FName("SwordPivot"));
+    EXPECT_EQ(Hero->SwordLight->GetRelativeLocation(), FVector(60, 0, 0));
     EXPECT_EQ(Hero->SwordLight->GetIntensityUnits(), ELightUnits::Candelas);
     EXPECT_FLOAT_EQ(Hero->SwordLight->GetAttenuationRadius(), 350.f);
     EXPECT_FALSE(Hero->SwordLight->GetCastShadows());

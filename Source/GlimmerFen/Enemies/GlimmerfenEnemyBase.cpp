@@ -1,6 +1,7 @@
 #include "GlimmerFen/Enemies/GlimmerfenEnemyBase.h"
 
 #include "GlimmerFen/GlimmerfenBasicShapes.h"
+#include "GlimmerFen/GlimmerfenBodyTable.h"
 
 #include "AI/AIController.h"
 #include "AI/AITypes.h"
@@ -62,6 +63,41 @@ float EaseToward(float V, float Goal, float DeltaSeconds, float Rate)
     const float Gap = Goal - V;
     return Gap * Gap >= 1e-8f ? V + Gap * FMath::Clamp(DeltaSeconds * Rate, 0.f, 1.f) : Goal;
 }
+
+// Every enemy's figure, in creation order (it faces +X; the basic shapes are 100 cm across), then
+// the health bar and the alert mark above it, in fixed colours.
+using enum EGlimmerfenBodyShape;
+using S = EEnemyColorSlot;
+constexpr FEnemyBodyRow EnemyBody[] = {
+    // name           shape     parent           location (cm)   rotation (deg) size (scale)        slot
+    {"ModelRoot",     Pivot,    nullptr,         {0, 0, -96}},
+    {"BodyPivot",     Pivot,    "ModelRoot",     {0, 0, 35}},
+    {"Body",          Sphere,   "BodyPivot",     {0, 0, 55},    {}, {0.9, 0.85, 1.1},   S::Skin},
+    {"HeadPivot",     Pivot,    "BodyPivot",     {0, 0, 110}},
+    {"Head",          Sphere,   "HeadPivot",     {0, 0, 15},    {}, {0.78, 0.78, 0.72}, S::Skin},
+    {"LeftEye",       Sphere,   "HeadPivot",     {31, -13, 20}, {}, {0.17, 0.17, 0.2},  S::EyeWhite},
+    {"RightEye",      Sphere,   "HeadPivot",     {31, 13, 20},  {}, {0.17, 0.17, 0.2},  S::EyeWhite},
+    {"LeftPupil",     Sphere,   "HeadPivot",     {38, -13, 20}, {}, {0.08, 0.08, 0.1},  S::Dark},
+    {"RightPupil",    Sphere,   "HeadPivot",     {38, 13, 20},  {}, {0.08, 0.08, 0.1},  S::Dark},
+    {"LeftShoulder",  Pivot,    "BodyPivot",     {0, -46, 85}},
+    {"RightShoulder", Pivot,    "BodyPivot",     {0, 46, 85}},
+    {"LeftArm",       Sphere,   "LeftShoulder",  {0, 0, -24},   {}, {0.22, 0.22, 0.55}, S::Skin},
+    {"RightArm",      Sphere,   "RightShoulder", {0, 0, -24},   {}, {0.22, 0.22, 0.55}, S::Skin},
+    {"LeftHand",      Sphere,   "LeftShoulder",  {0, 0, -52},   {}, {0.27, 0.27, 0.27}, S::Skin},
+    {"RightHand",     Sphere,   "RightShoulder", {0, 0, -52},   {}, {0.27, 0.27, 0.27}, S::Skin},
+    {"LeftHip",       Pivot,    "ModelRoot",     {0, -20, 35}},
+    {"RightHip",      Pivot,    "ModelRoot",     {0, 20, 35}},
+    {"LeftLeg",       Cylinder, "LeftHip",       {0, 0, -16},   {}, {0.18, 0.18, 0.3},  S::Cloth},
+    {"RightLeg",      Cylinder, "RightHip",      {0, 0, -16},   {}, {0.18, 0.18, 0.3},  S::Cloth},
+    {"LeftFoot",      Sphere,   "LeftHip",       {7, 0, -31},   {}, {0.34, 0.24, 0.15}, S::Dark},
+    {"RightFoot",     Sphere,   "RightHip",      {7, 0, -31},   {}, {0.34, 0.24, 0.15}, S::Dark},
+    {"HealthBarRoot", Pivot,    nullptr,         {0, 0, 136}},
+    {"HealthBarBack", Cube,     "HealthBarRoot", {0, 0, 0},     {}, {0.03, 1, 0.12},    S::HealthBack},
+    {"HealthBarFill", Cube,     "HealthBarRoot", {2, 0, 0},     {}, {0.03, 0.94, 0.07}, S::HealthFill},
+    {"AlertMarkRoot", Pivot,    nullptr,         {0, 0, 180}},
+    {"AlertBar",      Cube,     "AlertMarkRoot", {0, 0, 16},    {}, {0.08, 0.08, 0.3},  S::AlertMark},
+    {"AlertDot",      Sphere,   "AlertMarkRoot", {0, 0, -12},   {}, {0.11, 0.11, 0.11}, S::AlertMark},
+};
 }  // namespace
 
 AGlimmerfenEnemyBase::AGlimmerfenEnemyBase()
@@ -94,49 +130,35 @@ AGlimmerfenEnemyBase::AGlimmerfenEnemyBase()
     ConeMesh = Assets.Cone;
     PartMaterial = Assets.Material;
 
-    auto MakePivot = [this](const char* Name, USceneComponent* Parent, const FVector& Location) {
-        USceneComponent* Pivot = CreateDefaultSubobject<USceneComponent>(Name);
-        Pivot->SetupAttachment(Parent);
-        Pivot->SetRelativeLocation(Location);
-        return Pivot;
-    };
-    using S = EEnemyColorSlot;
-    USceneComponent* Capsule = GetCapsuleComponent();
-    UStaticMesh* Sphere = SphereMesh;
-    UStaticMesh* Cube = CubeMesh;
-
-    // Figure (faces +X; the basic shapes are 100 cm across).
-    ModelRoot = MakePivot("ModelRoot", Capsule, FVector(0, 0, -96));
-    BodyPivot = MakePivot("BodyPivot", ModelRoot, FVector(0, 0, 35));
-    Body = AddPart("Body", Sphere, BodyPivot, FVector(0, 0, 55), FVector(0.9, 0.85, 1.1), S::Skin);
-    HeadPivot = MakePivot("HeadPivot", BodyPivot, FVector(0, 0, 110));
-    Head = AddPart("Head", Sphere, HeadPivot, FVector(0, 0, 15), FVector(0.78, 0.78, 0.72), S::Skin);
-    LeftEye = AddPart("LeftEye", Sphere, HeadPivot, FVector(31, -13, 20), FVector(0.17, 0.17, 0.2), S::EyeWhite);
-    RightEye = AddPart("RightEye", Sphere, HeadPivot, FVector(31, 13, 20), FVector(0.17, 0.17, 0.2), S::EyeWhite);
-    LeftPupil = AddPart("LeftPupil", Sphere, HeadPivot, FVector(38, -13, 20), FVector(0.08, 0.08, 0.1), S::Dark);
-    RightPupil = AddPart("RightPupil", Sphere, HeadPivot, FVector(38, 13, 20), FVector(0.08, 0.08, 0.1), S::Dark);
-    LeftShoulder = MakePivot("LeftShoulder", BodyPivot, FVector(0, -46, 85));
-    RightShoulder = MakePivot("RightShoulder", BodyPivot, FVector(0, 46, 85));
-    LeftArm = AddPart("LeftArm", Sphere, LeftShoulder, FVector(0, 0, -24), FVector(0.22, 0.22, 0.55), S::Skin);
-    RightArm = AddPart("RightArm", Sphere, RightShoulder, FVector(0, 0, -24), FVector(0.22, 0.22, 0.55), S::Skin);
-    LeftHand = AddPart("LeftHand", Sphere, LeftShoulder, FVector(0, 0, -52), FVector(0.27, 0.27, 0.27), S::Skin);
-    RightHand = AddPart("RightHand", Sphere, RightShoulder, FVector(0, 0, -52), FVector(0.27, 0.27, 0.27), S::Skin);
-    LeftHip = MakePivot("LeftHip", ModelRoot, FVector(0, -20, 35));
-    RightHip = MakePivot("RightHip", ModelRoot, FVector(0, 20, 35));
-    LeftLeg = AddPart("LeftLeg", CylinderMesh, LeftHip, FVector(0, 0, -16), FVector(0.18, 0.18, 0.3), S::Cloth);
-    RightLeg = AddPart("RightLeg", CylinderMesh, RightHip, FVector(0, 0, -16), FVector(0.18, 0.18, 0.3), S::Cloth);
-    LeftFoot = AddPart("LeftFoot", Sphere, LeftHip, FVector(7, 0, -31), FVector(0.34, 0.24, 0.15), S::Dark);
-    RightFoot = AddPart("RightFoot", Sphere, RightHip, FVector(7, 0, -31), FVector(0.34, 0.24, 0.15), S::Dark);
-
-    // Health bar and alert mark: fixed colours, no shadows.
-    HealthBarRoot = MakePivot("HealthBarRoot", Capsule, FVector(0, 0, 136));
-    HealthBarBack = AddPart("HealthBarBack", Cube, HealthBarRoot, FVector(0, 0, 0), FVector(0.03, 1, 0.12), S::HealthBack);
-    HealthBarFill = AddPart("HealthBarFill", Cube, HealthBarRoot, FVector(2, 0, 0), FVector(0.03, 0.94, 0.07), S::HealthFill);
-    AlertMarkRoot = MakePivot("AlertMarkRoot", Capsule, FVector(0, 0, 180));
-    UStaticMeshComponent* AlertBar = AddPart("AlertBar", Cube, AlertMarkRoot, FVector(0, 0, 16), FVector(0.08, 0.08, 0.3), S::AlertMark);
-    UStaticMeshComponent* AlertDot = AddPart("AlertDot", Sphere, AlertMarkRoot, FVector(0, 0, -12), FVector(0.11, 0.11, 0.11), S::AlertMark);
-    for (UStaticMeshComponent* Part : {HealthBarBack, HealthBarFill, AlertBar, AlertDot})
-        Part->SetCastShadow(false);
+    BuildBody(EnemyBody);
+    ModelRoot = FindBodyComponent<USceneComponent>(*this, "ModelRoot");
+    BodyPivot = FindBodyComponent<USceneComponent>(*this, "BodyPivot");
+    Body = FindBodyComponent<UStaticMeshComponent>(*this, "Body");
+    HeadPivot = FindBodyComponent<USceneComponent>(*this, "HeadPivot");
+    Head = FindBodyComponent<UStaticMeshComponent>(*this, "Head");
+    LeftEye = FindBodyComponent<UStaticMeshComponent>(*this, "LeftEye");
+    RightEye = FindBodyComponent<UStaticMeshComponent>(*this, "RightEye");
+    LeftPupil = FindBodyComponent<UStaticMeshComponent>(*this, "LeftPupil");
+    RightPupil = FindBodyComponent<UStaticMeshComponent>(*this, "RightPupil");
+    LeftShoulder = FindBodyComponent<USceneComponent>(*this, "LeftShoulder");
+    RightShoulder = FindBodyComponent<USceneComponent>(*this, "RightShoulder");
+    LeftArm = FindBodyComponent<UStaticMeshComponent>(*this, "LeftArm");
+    RightArm = FindBodyComponent<UStaticMeshComponent>(*this, "RightArm");
+    LeftHand = FindBodyComponent<UStaticMeshComponent>(*this, "LeftHand");
+    RightHand = FindBodyComponent<UStaticMeshComponent>(*this, "RightHand");
+    LeftHip = FindBodyComponent<USceneComponent>(*this, "LeftHip");
+    RightHip = FindBodyComponent<USceneComponent>(*this, "RightHip");
+    LeftLeg = FindBodyComponent<UStaticMeshComponent>(*this, "LeftLeg");
+    RightLeg = FindBodyComponent<UStaticMeshComponent>(*this, "RightLeg");
+    LeftFoot = FindBodyComponent<UStaticMeshComponent>(*this, "LeftFoot");
+    RightFoot = FindBodyComponent<UStaticMeshComponent>(*this, "RightFoot");
+    HealthBarRoot = FindBodyComponent<USceneComponent>(*this, "HealthBarRoot");
+    HealthBarBack = FindBodyComponent<UStaticMeshComponent>(*this, "HealthBarBack");
+    HealthBarFill = FindBodyComponent<UStaticMeshComponent>(*this, "HealthBarFill");
+    AlertMarkRoot = FindBodyComponent<USceneComponent>(*this, "AlertMarkRoot");
+    // The bar and the mark cast no shadows.
+    for (const char* Name : {"HealthBarBack", "HealthBarFill", "AlertBar", "AlertDot"})
+        FindBodyComponent<UStaticMeshComponent>(*this, Name)->SetCastShadow(false);
 }
 
 void AGlimmerfenEnemyBase::StaticReflect(UClass& C)
@@ -212,6 +234,11 @@ UStaticMeshComponent* AGlimmerfenEnemyBase::AddPart(FName Name, UStaticMesh* Mes
     SetUpModelPart(*Part, Mesh, Parent, Location, Rotation, Scale, PartMaterial);
     ModelParts.push_back({Part, Slot, nullptr});
     return Part;
+}
+
+void AGlimmerfenEnemyBase::BuildBody(std::span<const FEnemyBodyRow> Rows)
+{
+    BuildGlimmerfenBody(*this, Rows, [this](UStaticMeshComponent& Part, EEnemyColorSlot Slot) { ModelParts.push_back({&Part, Slot, nullptr}); });
 }
 
 void AGlimmerfenEnemyBase::ConfigureBody(float CapsuleRadius, float CapsuleHalfHeight, const FVector& ModelScale)
@@ -854,4 +881,9 @@ void AGlimmerfenEnemyBase::AnimateWalk(float DeltaSeconds)
     RightPupil->SetRelativeScale3D(Pupil);
 
     AnimateExtra(DeltaSeconds);
+}
+
+std::span<const FEnemyBodyRow> AGlimmerfenEnemyBase::GetBodyRows()
+{
+    return EnemyBody;
 }

@@ -10,6 +10,7 @@
 #include "Core/Math/Rotator.h"
 #include "Core/Math/Vector.h"
 #include "Framework/Character.h"
+#include "GlimmerFen/GlimmerfenBodyTable.h"
 #include "Object/WeakObjectPtr.h"
 
 #include <vector>
@@ -35,6 +36,8 @@ enum class EEnemyColorSlot : uint8
     HealthFill,
     AlertMark,
 };
+
+using FEnemyBodyRow = TGlimmerfenBodyRow<EEnemyColorSlot>;
 
 // One part of the figure, in creation order.
 struct FEnemyModelPart
@@ -172,6 +175,9 @@ public:
     void AnimateWalk(float DeltaSeconds);
 
     const std::vector<FEnemyModelPart>& GetModelParts() const { return ModelParts; }
+    // The rows every enemy's figure is built from: the body, the health bar and the alert mark
+    // (18 parts). Each subclass has a GetBodyRows of its own with the rows it adds or re-places.
+    static std::span<const FEnemyBodyRow> GetBodyRows();
 
     // ----- components -----
     USceneComponent* ModelRoot = nullptr;
@@ -236,6 +242,10 @@ public:
     FVector BasePupilScale = FVector(1, 1, 1);
 
 protected:
+    // Builds a subclass's body rows after the base figure (constructor only): new parts join
+    // ModelParts in row order; a row naming a part the figure already has re-places it.
+    void BuildBody(std::span<const FEnemyBodyRow> Rows);
+    // One part outside a table (constructor only).
     UStaticMeshComponent* AddPart(FName Name, UStaticMesh* Mesh, USceneComponent* Parent, const FVector& Location, const FVector& Scale,
                                   EEnemyColorSlot Slot, const FRotator& Rotation = FRotator::ZeroRotator);
     // Capsule size (radius and half height at least 0, half height at least the radius), the

@@ -11,6 +11,7 @@
 #include "Framework/World.h"
 #include "GlimmerFen/GlimmerfenFX.h"
 #include "GlimmerFen/GlimmerfenFXParticleParams.h"
+#include "GlimmerFen/GlimmerfenBodyTable.h"
 
 #include <cmath>
 #include <unordered_set>
@@ -64,6 +65,34 @@ FGlimmerfenFXParticleParams TelegraphMark(float Lifetime)
     P.Shape = EGlimmerfenFXShape::Cube;
     return P;
 }
+
+// What the brute adds to the enemy figure: overalls, a beanie, brows and tusks (13 parts), then the
+// base parts it re-places.
+using enum EGlimmerfenBodyShape;
+using S = EEnemyColorSlot;
+constexpr FEnemyBodyRow BruteBody[] = {
+    // name         shape     parent           location (cm)   rotation (deg) size (scale)         slot
+    {"Overalls",    Sphere,   "BodyPivot",     {2, 0, 38},    {},          {0.94, 0.89, 0.78},  S::Cloth},
+    {"StrapLeft",   Cube,     "BodyPivot",     {36, -19, 72}, {-18, 0, 0}, {0.06, 0.09, 0.42},  S::Cloth},
+    {"StrapRight",  Cube,     "BodyPivot",     {36, 19, 72},  {-18, 0, 0}, {0.06, 0.09, 0.42},  S::Cloth},
+    {"ButtonLeft",  Sphere,   "BodyPivot",     {43, -19, 58}, {},          {0.07, 0.07, 0.07},  S::Accent},
+    {"ButtonRight", Sphere,   "BodyPivot",     {43, 19, 58},  {},          {0.07, 0.07, 0.07},  S::Accent},
+    {"Beanie",      Sphere,   "HeadPivot",     {-2, 0, 30},   {},          {0.8, 0.8, 0.55},    S::Accent},
+    {"BeanieCuff",  Cylinder, "HeadPivot",     {-2, 0, 24},   {},          {0.83, 0.83, 0.13},  S::Accent},
+    {"BeaniePom",   Sphere,   "HeadPivot",     {-4, 0, 60},   {},          {0.24, 0.24, 0.24},  S::EyeWhite},
+    {"BrowLeft",    Cube,     "HeadPivot",     {35, -13, 32}, {0, 0, 22},  {0.05, 0.17, 0.045}, S::Dark},
+    {"BrowRight",   Cube,     "HeadPivot",     {35, 13, 32},  {0, 0, -22}, {0.05, 0.17, 0.045}, S::Dark},
+    {"Mouth",       Sphere,   "HeadPivot",     {33, 0, 0},    {},          {0.07, 0.3, 0.08},   S::Dark},
+    {"TuskLeft",    Cone,     "HeadPivot",     {35, -9, 4},   {},          {0.05, 0.05, 0.08},  S::EyeWhite},
+    {"TuskRight",   Cone,     "HeadPivot",     {35, 9, 4},    {},          {0.05, 0.05, 0.08},  S::EyeWhite},
+    // re-placed parts of the base figure: thicker arms, bigger hands, smaller eyes
+    {"LeftArm",     Sphere,   "LeftShoulder",  {0, 0, -24},   {},          {0.28, 0.28, 0.55},  S::Skin},
+    {"RightArm",    Sphere,   "RightShoulder", {0, 0, -24},   {},          {0.28, 0.28, 0.55},  S::Skin},
+    {"LeftHand",    Sphere,   "LeftShoulder",  {4, 0, -56},   {},          {0.44, 0.4, 0.4},    S::Skin},
+    {"RightHand",   Sphere,   "RightShoulder", {4, 0, -56},   {},          {0.44, 0.4, 0.4},    S::Skin},
+    {"LeftEye",     Sphere,   "HeadPivot",     {31, -13, 20}, {},          {0.15, 0.15, 0.15},  S::EyeWhite},
+    {"RightEye",    Sphere,   "HeadPivot",     {31, 13, 20},  {},          {0.15, 0.15, 0.15},  S::EyeWhite},
+};
 }  // namespace
 
 AGlimmerfenMeleeEnemy::AGlimmerfenMeleeEnemy()
@@ -85,31 +114,10 @@ AGlimmerfenMeleeEnemy::AGlimmerfenMeleeEnemy()
     EyeWhiteColor = FLinearColor(0.97f, 0.95f, 0.9f, 1.f);
     GetCharacterMovement()->MaxWalkSpeed = WalkSpeed;
 
-    using S = EEnemyColorSlot;
-    // part        shape        parent      location (cm)          scale                     slot        rotation (pitch, yaw, roll)
-    Overalls = AddPart("Overalls", SphereMesh, BodyPivot, FVector(2, 0, 38), FVector(0.94, 0.89, 0.78), S::Cloth);
-    AddPart("StrapLeft", CubeMesh, BodyPivot, FVector(36, -19, 72), FVector(0.06, 0.09, 0.42), S::Cloth, FRotator(-18, 0, 0));
-    AddPart("StrapRight", CubeMesh, BodyPivot, FVector(36, 19, 72), FVector(0.06, 0.09, 0.42), S::Cloth, FRotator(-18, 0, 0));
-    AddPart("ButtonLeft", SphereMesh, BodyPivot, FVector(43, -19, 58), FVector(0.07, 0.07, 0.07), S::Accent);
-    AddPart("ButtonRight", SphereMesh, BodyPivot, FVector(43, 19, 58), FVector(0.07, 0.07, 0.07), S::Accent);
-    Beanie = AddPart("Beanie", SphereMesh, HeadPivot, FVector(-2, 0, 30), FVector(0.8, 0.8, 0.55), S::Accent);
-    AddPart("BeanieCuff", CylinderMesh, HeadPivot, FVector(-2, 0, 24), FVector(0.83, 0.83, 0.13), S::Accent);
-    BeaniePom = AddPart("BeaniePom", SphereMesh, HeadPivot, FVector(-4, 0, 60), FVector(0.24, 0.24, 0.24), S::EyeWhite);
-    AddPart("BrowLeft", CubeMesh, HeadPivot, FVector(35, -13, 32), FVector(0.05, 0.17, 0.045), S::Dark, FRotator(0, 0, 22));
-    AddPart("BrowRight", CubeMesh, HeadPivot, FVector(35, 13, 32), FVector(0.05, 0.17, 0.045), S::Dark, FRotator(0, 0, -22));
-    AddPart("Mouth", SphereMesh, HeadPivot, FVector(33, 0, 0), FVector(0.07, 0.3, 0.08), S::Dark);
-    AddPart("TuskLeft", ConeMesh, HeadPivot, FVector(35, -9, 4), FVector(0.05, 0.05, 0.08), S::EyeWhite);
-    AddPart("TuskRight", ConeMesh, HeadPivot, FVector(35, 9, 4), FVector(0.05, 0.05, 0.08), S::EyeWhite);
-
-    LeftArm->SetRelativeScale3D(FVector(0.28, 0.28, 0.55));
-    RightArm->SetRelativeScale3D(FVector(0.28, 0.28, 0.55));
-    for (UStaticMeshComponent* Hand : {LeftHand, RightHand})
-    {
-        Hand->SetRelativeLocation(FVector(4, 0, -56));
-        Hand->SetRelativeScale3D(FVector(0.44, 0.4, 0.4));
-    }
-    LeftEye->SetRelativeScale3D(FVector(0.15, 0.15, 0.15));
-    RightEye->SetRelativeScale3D(FVector(0.15, 0.15, 0.15));
+    BuildBody(BruteBody);
+    Overalls = FindBodyComponent<UStaticMeshComponent>(*this, "Overalls");
+    Beanie = FindBodyComponent<UStaticMeshComponent>(*this, "Beanie");
+    BeaniePom = FindBodyComponent<UStaticMeshComponent>(*this, "BeaniePom");
 }
 
 void AGlimmerfenMeleeEnemy::StaticReflect(UClass& C)
@@ -155,7 +163,7 @@ float AGlimmerfenMeleeEnemy::GetPhaseProgress() const
     return PhaseDuration > 0.f ? float((GetWorldSeconds() - PhaseStart) / PhaseDuration) : 1.f;
 }
 
-void AGlimmerfenMeleeEnemy::BeginPhase(uint8 Phase, float Duration)
+void AGlimmerfenMeleeEnemy::BeginPhase(EGlimmerfenMeleePhase Phase, float Duration)
 {
     const double Now = GetWorldSeconds();
     AttackPhase = Phase;
@@ -165,11 +173,11 @@ void AGlimmerfenMeleeEnemy::BeginPhase(uint8 Phase, float Duration)
     const FVector Here = GetActorLocation();
     switch (Phase)
     {
-    case PhaseSlamWindUp: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::MeleeWindUp, Here, 1.f, VoicePitch); break;
-    case PhaseChargeWindUp: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::MeleeWindUp, Here, 1.f, VoicePitch * 1.15f); break;
-    case PhaseCharging: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::MeleeCharge, Here, 1.f, VoicePitch); break;
-    case PhaseWallStunned: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::EnemyStagger, Here, 1.f, VoicePitch); break;
-    case PhaseRoar: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::MeleeRoar, Here, 1.f, VoicePitch); break;
+    case EGlimmerfenMeleePhase::SlamWindUp: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::MeleeWindUp, Here, 1.f, VoicePitch); break;
+    case EGlimmerfenMeleePhase::ChargeWindUp: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::MeleeWindUp, Here, 1.f, VoicePitch * 1.15f); break;
+    case EGlimmerfenMeleePhase::Charging: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::MeleeCharge, Here, 1.f, VoicePitch); break;
+    case EGlimmerfenMeleePhase::WallStunned: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::EnemyStagger, Here, 1.f, VoicePitch); break;
+    case EGlimmerfenMeleePhase::Roar: UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::MeleeRoar, Here, 1.f, VoicePitch); break;
     default: break;
     }
 }
@@ -185,7 +193,7 @@ void AGlimmerfenMeleeEnemy::CombatTick(float DeltaSeconds)
     const FVector T = Pawn->GetActorLocation();
     UCharacterMovementComponent* Move = GetCharacterMovement();
 
-    if (!bEnraged && GetHealthPercent() <= EnrageHealthPercent && AttackPhase == PhaseNone)
+    if (!bEnraged && GetHealthPercent() <= EnrageHealthPercent && AttackPhase == EGlimmerfenMeleePhase::None)
     {
         bEnraged = true;
         ChaseSpeed = BaseChaseSpeed * EnrageSpeedMultiplier;
@@ -195,13 +203,13 @@ void AGlimmerfenMeleeEnemy::CombatTick(float DeltaSeconds)
                                  SkinColor.B + (Red.B - SkinColor.B) * 0.5f, SkinColor.A + (Red.A - SkinColor.A) * 0.5f);
         ShowAlertMark();
         StopMoving();
-        BeginPhase(PhaseRoar, 0.8f);
+        BeginPhase(EGlimmerfenMeleePhase::Roar, 0.8f);
         return;
     }
 
     switch (AttackPhase)
     {
-    case PhaseNone:
+    case EGlimmerfenMeleePhase::None:
     {
         if (!bTargetVisible)
         {
@@ -213,7 +221,7 @@ void AGlimmerfenMeleeEnemy::CombatTick(float DeltaSeconds)
         if (Move->IsMovingOnGround() && Now >= NextChargeTime && D >= ChargeMinRange && D <= ChargeMaxRange && Dz < 150.0)
         {
             StopMoving();
-            BeginPhase(PhaseChargeWindUp, E * ChargeWindUp);
+            BeginPhase(EGlimmerfenMeleePhase::ChargeWindUp, E * ChargeWindUp);
             SpawnChargeTelegraph(PhaseDuration);
             return;
         }
@@ -221,7 +229,7 @@ void AGlimmerfenMeleeEnemy::CombatTick(float DeltaSeconds)
         {
             StopMoving();
             bComboUsed = false;
-            BeginPhase(PhaseSlamWindUp, E * AttackWindUp);
+            BeginPhase(EGlimmerfenMeleePhase::SlamWindUp, E * AttackWindUp);
             SpawnSlamTelegraph(PhaseDuration);
             return;
         }
@@ -231,7 +239,7 @@ void AGlimmerfenMeleeEnemy::CombatTick(float DeltaSeconds)
             StopMoving();
         break;
     }
-    case PhaseSlamWindUp:
+    case EGlimmerfenMeleePhase::SlamWindUp:
     {
         StopMoving();
         const float P = GetPhaseProgress();
@@ -242,34 +250,34 @@ void AGlimmerfenMeleeEnemy::CombatTick(float DeltaSeconds)
         {
             ClearTelegraph();
             PerformSlam();
-            BeginPhase(PhaseStrike, 0.15f);
+            BeginPhase(EGlimmerfenMeleePhase::Strike, 0.15f);
         }
         break;
     }
-    case PhaseStrike:
+    case EGlimmerfenMeleePhase::Strike:
         if (Now >= PhaseEnd)
         {
             if (bComboQueued)
             {
                 bComboQueued = false;
                 bComboUsed = true;
-                BeginPhase(PhaseSlamWindUp, (bEnraged ? 0.68f : 0.8f) * AttackWindUp);
+                BeginPhase(EGlimmerfenMeleePhase::SlamWindUp, (bEnraged ? 0.68f : 0.8f) * AttackWindUp);
                 SpawnSlamTelegraph(PhaseDuration);
             }
             else
             {
-                BeginPhase(PhaseRecovery, E * AttackRecovery);
+                BeginPhase(EGlimmerfenMeleePhase::Recovery, E * AttackRecovery);
             }
         }
         break;
-    case PhaseRecovery:
+    case EGlimmerfenMeleePhase::Recovery:
         if (Now >= PhaseEnd)
         {
-            AttackPhase = PhaseNone;
+            AttackPhase = EGlimmerfenMeleePhase::None;
             NextAttackTime = Now + E * AttackCooldown;
         }
         break;
-    case PhaseChargeWindUp:
+    case EGlimmerfenMeleePhase::ChargeWindUp:
         StopMoving();
         if (GetPhaseProgress() < 0.6f)
             FaceTowards(T, DeltaSeconds, 300.f);
@@ -280,26 +288,26 @@ void AGlimmerfenMeleeEnemy::CombatTick(float DeltaSeconds)
             ChargeDirection = HorizontalNormal(GetActorForwardVector());
             Move->MaxWalkSpeed = ChargeSpeed;
             Move->MaxAcceleration = 10000.f;
-            BeginPhase(PhaseCharging, ChargeDuration);
+            BeginPhase(EGlimmerfenMeleePhase::Charging, ChargeDuration);
         }
         break;
-    case PhaseCharging: UpdateCharge(Pawn); break;
-    case PhaseWallStunned:
+    case EGlimmerfenMeleePhase::Charging: UpdateCharge(Pawn); break;
+    case EGlimmerfenMeleePhase::WallStunned:
         StopMoving();
         if (Now >= PhaseEnd)
         {
             NextAttackTime = Now + 0.3;
-            AttackPhase = PhaseNone;
+            AttackPhase = EGlimmerfenMeleePhase::None;
         }
         break;
-    case PhaseRoar:
+    case EGlimmerfenMeleePhase::Roar:
         StopMoving();
         FaceTowards(T, DeltaSeconds, 200.f);
         SetAlertGauge(float(std::sin(20.0 * Now)) * 0.3f + 0.5f, FLinearColor(1.f, 0.05f, 0.05f, 1.f));
         if (Now >= PhaseEnd)
-            AttackPhase = PhaseNone;
+            AttackPhase = EGlimmerfenMeleePhase::None;
         break;
-    default: AttackPhase = PhaseNone; break;
+    default: AttackPhase = EGlimmerfenMeleePhase::None; break;
     }
 }
 
@@ -367,14 +375,14 @@ void AGlimmerfenMeleeEnemy::UpdateCharge(APawn* ChargeTarget)
             ShowAlertMark();
             AGlimmerfenFX::SpawnBurst(this, Here + GetActorForwardVector() * 60.0, FLinearColor(1.f, 0.9f, 0.3f, 1.f), 10, 400.f, 0.1f, 0.4f, -900.f, 0.5f,
                                       EGlimmerfenFXShape::Cube);
-            BeginPhase(PhaseWallStunned, WallStunDuration);
+            BeginPhase(EGlimmerfenMeleePhase::WallStunned, WallStunDuration);
             return;
         }
         if (Now >= PhaseEnd)
         {
             EndCharge();
             NextChargeTime = Now + ChargeCooldown;
-            BeginPhase(PhaseRecovery, 0.6f * AttackRecovery);
+            BeginPhase(EGlimmerfenMeleePhase::Recovery, 0.6f * AttackRecovery);
         }
         return;
     }
@@ -391,7 +399,7 @@ void AGlimmerfenMeleeEnemy::UpdateCharge(APawn* ChargeTarget)
     }
     EndCharge();
     NextChargeTime = Now + ChargeCooldown;
-    BeginPhase(PhaseRecovery, AttackRecovery);
+    BeginPhase(EGlimmerfenMeleePhase::Recovery, AttackRecovery);
 }
 
 void AGlimmerfenMeleeEnemy::EndCharge()
@@ -404,10 +412,10 @@ void AGlimmerfenMeleeEnemy::EndCharge()
 
 void AGlimmerfenMeleeEnemy::CancelAttack()
 {
-    if (AttackPhase == PhaseCharging)
+    if (AttackPhase == EGlimmerfenMeleePhase::Charging)
         EndCharge();
     ClearTelegraph();
-    AttackPhase = PhaseNone;
+    AttackPhase = EGlimmerfenMeleePhase::None;
     bComboQueued = false;
     NextAttackTime = GetWorldSeconds() + 0.5;
 }
@@ -421,12 +429,12 @@ void AGlimmerfenMeleeEnemy::ClearTelegraph()
 
 bool AGlimmerfenMeleeEnemy::CanBeStaggered()
 {
-    return AttackPhase != PhaseCharging && AttackPhase != PhaseRoar;
+    return AttackPhase != EGlimmerfenMeleePhase::Charging && AttackPhase != EGlimmerfenMeleePhase::Roar;
 }
 
 float AGlimmerfenMeleeEnemy::ModifyIncomingDamage(float Damage)
 {
-    return AttackPhase == PhaseWallStunned ? Damage * StunnedDamageMultiplier : Damage;
+    return AttackPhase == EGlimmerfenMeleePhase::WallStunned ? Damage * StunnedDamageMultiplier : Damage;
 }
 
 void AGlimmerfenMeleeEnemy::SpawnSlamTelegraph(float Lifetime)
@@ -497,41 +505,41 @@ void AGlimmerfenMeleeEnemy::AnimateExtra(float DeltaSeconds)
     float TargetWeight = 1.f;
     switch (AttackPhase)
     {
-    case PhaseSlamWindUp:
+    case EGlimmerfenMeleePhase::SlamWindUp:
         LeftArmPose = RightArmPose = FRotator((450.f - 300.f * C) * C * C + 20.f, 0.f, 0.f);
         BodyPitchPose = 14.f * C;
         BodyDropPose = 0.f;
         break;
-    case PhaseStrike:
+    case EGlimmerfenMeleePhase::Strike:
         LeftArmPose = RightArmPose = FRotator(55.f, 0.f, 0.f);
         BodyPitchPose = -24.f;
         BodyDropPose = -10.f;
         break;
-    case PhaseRecovery:
+    case EGlimmerfenMeleePhase::Recovery:
         LeftArmPose = RightArmPose = FRotator(55.f - 50.f * C, 0.f, 0.f);
         BodyPitchPose = 24.f * C - 24.f;
         BodyDropPose = 10.f * C - 10.f;
         break;
-    case PhaseChargeWindUp:
+    case EGlimmerfenMeleePhase::ChargeWindUp:
         LeftArmPose = RightArmPose = FRotator(-50.f, 0.f, 0.f);
         BodyPitchPose = -22.f;
         BodyDropPose = float(3.0 * std::sin(30.0 * N)) - 14.f;
         LeftHip->SetRelativeRotation(FRotator(25.0 * std::sin(30.0 * N), 0.0, 0.0));
         RightHip->SetRelativeRotation(FRotator(-25.0 * std::sin(30.0 * N), 0.0, 0.0));
         break;
-    case PhaseCharging:
+    case EGlimmerfenMeleePhase::Charging:
         LeftArmPose = RightArmPose = FRotator(-75.f, 0.f, 0.f);
         BodyPitchPose = -32.f;
         BodyDropPose = -6.f;
         break;
-    case PhaseWallStunned:
+    case EGlimmerfenMeleePhase::WallStunned:
         LeftArmPose = FRotator(25.0, 0.0, 30.0 + 15.0 * std::sin(8.0 * N));
         RightArmPose = FRotator(25.0, 0.0, -30.0 - 15.0 * std::sin(8.0 * N));
         BodyPitchPose = 10.f;
         BodyDropPose = -4.f;
         HeadPivot->SetRelativeRotation(FRotator(0.0, 25.0 * std::sin(6.0 * N), 22.0 * std::sin(9.0 * N)));
         break;
-    case PhaseRoar:
+    case EGlimmerfenMeleePhase::Roar:
         LeftArmPose = FRotator(150.0 + 15.0 * std::sin(25.0 * N), 0.0, 25.0);
         RightArmPose = FRotator(150.0 - 15.0 * std::sin(25.0 * N), 0.0, -25.0);
         BodyPitchPose = 16.f;
@@ -550,4 +558,9 @@ void AGlimmerfenMeleeEnemy::AnimateExtra(float DeltaSeconds)
     FRotator BodyRotation = BodyPivot->GetRelativeRotation();
     BodyRotation.Pitch += (BodyPitchPose - BodyRotation.Pitch) * ArmPoseBlend;
     BodyPivot->SetRelativeLocationAndRotation(BodyPivot->GetRelativeLocation() + FVector(0, 0, BodyDropPose * ArmPoseBlend), BodyRotation);
+}
+
+std::span<const FEnemyBodyRow> AGlimmerfenMeleeEnemy::GetBodyRows()
+{
+    return BruteBody;
 }

@@ -8,12 +8,27 @@
 
 class AGlimmerfenFX;
 
+// Where the brute is in an attack; None between attacks and outside Combat.
+enum class EGlimmerfenMeleePhase : uint8
+{
+    None,
+    SlamWindUp,     // turning (then locked) toward the target, the slam telegraph growing
+    Strike,         // the slam has landed; a combo may follow
+    Recovery,       // after a slam or a charge
+    ChargeWindUp,   // aiming the charge, its telegraph shown
+    Charging,       // running in a straight line
+    WallStunned,    // the charge ended against a wall
+    Roar,           // the one-time enrage roar
+};
+
 class AGlimmerfenMeleeEnemy : public AGlimmerfenEnemyBase
 {
     GF_CLASS(AGlimmerfenMeleeEnemy, AGlimmerfenEnemyBase)
 public:
     AGlimmerfenMeleeEnemy();
     static void StaticReflect(UClass& C);
+    // The rows the brute adds to the enemy figure (13 parts) and the base parts it re-places.
+    static std::span<const FEnemyBodyRow> GetBodyRows();
 
     // ----- tuning -----
     float AttackRange = 190.f;              // cm horizontally at which the slam starts; its centre is 0.55 × ahead
@@ -38,19 +53,10 @@ public:
     float EnrageHealthPercent = 0.35f;      // 0..1 health fraction at or below which it enrages once
     float EnrageSpeedMultiplier = 1.3f;     // chase speed factor when enraged
 
-    // Attack phases (AttackPhase).
-    static constexpr uint8 PhaseNone = 0;
-    static constexpr uint8 PhaseSlamWindUp = 1;
-    static constexpr uint8 PhaseStrike = 2;
-    static constexpr uint8 PhaseRecovery = 3;
-    static constexpr uint8 PhaseChargeWindUp = 4;
-    static constexpr uint8 PhaseCharging = 5;
-    static constexpr uint8 PhaseWallStunned = 6;
-    static constexpr uint8 PhaseRoar = 7;
 
     void BeginPlay() override;
     void CombatTick(float DeltaSeconds) override;
-    // Ends a running charge, removes the telegraph, back to phase 0; next slam 0.5 s later at the earliest.
+    // Ends a running charge, removes the telegraph, back to no phase; next slam 0.5 s later at the earliest.
     void CancelAttack() override;
     void AnimateExtra(float DeltaSeconds) override;
     // False while charging or roaring: damage then neither pushes nor staggers.
@@ -58,7 +64,7 @@ public:
     // × StunnedDamageMultiplier while wall-stunned.
     float ModifyIncomingDamage(float Damage) override;
 
-    void BeginPhase(uint8 Phase, float Duration);
+    void BeginPhase(EGlimmerfenMeleePhase Phase, float Duration);
     void ClearTelegraph();
     // Lunges, rings and dust at the ground, and damages every pawn (no enemy) in the slam sphere
     // once; rolls the follow-up slam.
@@ -76,7 +82,7 @@ public:
 
     // ----- run-time state (world seconds) -----
     TWeakObjectPtr<AGlimmerfenFX> TelegraphFX;
-    uint8 AttackPhase = PhaseNone;
+    EGlimmerfenMeleePhase AttackPhase = EGlimmerfenMeleePhase::None;
     double PhaseStart = 0.0;
     double PhaseEnd = 0.0;
     float PhaseDuration = 0.f;

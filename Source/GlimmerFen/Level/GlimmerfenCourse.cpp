@@ -10,6 +10,7 @@
 #include "Framework/Assets/MaterialInterface.h"
 #include "Framework/Assets/StaticMesh.h"
 #include "Framework/StaticMeshComponent.h"
+#include "Framework/Audio/AudioComponent.h"
 #include "Framework/World.h"
 
 #include <algorithm>
@@ -59,6 +60,8 @@ void AGlimmerfenCourse::StaticReflect(UClass& C)
     C.AddProperty("ConeMesh", &ThisClass::ConeMesh, CPF_None);
     C.AddProperty("BaseMaterial", &ThisClass::BaseMaterial, CPF_None);
     C.AddProperty("Generated", &ThisClass::Generated, CPF_Transient);
+    C.AddProperty("SpawnedActors", &ThisClass::SpawnedActors, CPF_Transient);
+    C.AddProperty("AmbientLoops", &ThisClass::AmbientLoops, CPF_Transient);
     C.AddFunction("Rebuild", &ThisClass::Rebuild);
 }
 
@@ -75,13 +78,9 @@ void AGlimmerfenCourse::BeginPlay()
     Super::BeginPlay();
     BuildCourse();
     bBegunPlay = true;
-    // Ambient audio and gameplay spawning (bSpawnGameplay) join here with the course gameplay.
-}
-
-void AGlimmerfenCourse::Tick(float DeltaSeconds)
-{
-    Super::Tick(DeltaSeconds);
-    // Movers and hazards stand still until the course gameplay runs them.
+    StartAmbientAudio();
+    if (bSpawnGameplay)
+        SpawnGameplay();
 }
 
 void AGlimmerfenCourse::Rebuild() { BuildCourse(); }

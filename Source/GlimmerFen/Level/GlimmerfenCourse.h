@@ -3,14 +3,23 @@
 // keeps the gameplay records the build produces. Every generated component hangs under CourseRoot
 // and is transient; records are course-local, so moving or turning the actor carries everything.
 // The build is deterministic: every random choice comes from streams seeded with constants.
+//
+// At play time the course spawns the gameplay actors of its records (campfires, crate walls, rune
+// switches, enemies, the boss) and keeps them weakly in SpawnedActors, starts the ambient loops,
+// and every frame animates its movers, tests the hero against its hazards and either respawns a
+// hero who fell into the sea or far below safe ground or runs the boss encounter.
 #pragma once
 
 #include "Framework/Actor.h"
 #include "GlimmerFen/Level/GlimmerfenCourseTypes.h"
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
+class AGlimmerFenCharacter;
+class AGlimmerfenCheckpoint;
+class UAudioComponent;
 class UMaterialInstanceDynamic;
 class UMaterialInterface;
 class UStaticMesh;
@@ -64,9 +73,47 @@ public:
     FVector BossSpawnPoint = FVector::ZeroVector;
     FVector ArenaCenter = FVector::ZeroVector;
     float ArenaRadius = 1800.f;  // cm; the summit build sets 1900
-    // Where a player who has lit no campfire starts (course-local).
+    // Where a player who has lit no campfire respawns. A player start in the level sets it in world
+    // space at the first course tick; the default below is course-local and goes through
+    // LocalToWorld when used.
     FTransform StartTransform = FTransform(FRotator::ZeroRotator, FVector(-350.0, 0.0, 100.0), FVector::OneVector);
+    bool bStartTransformIsWorld = false;  // StartTransform was set from a player start (world space)
     bool bBegunPlay = false;  // set by BeginPlay once the first build has finished
+
+    // ----- play time -----
+    // Destroys the actors an earlier call spawned (those still alive), then spawns one actor per
+    // record: campfires, crate walls, rune switches, enemies, the boss, each in record order. Each
+    // spawned actor is appended to SpawnedActors; a failed spawn leaves no entry. Nothing without
+    // a world.
+    void SpawnGameplay();
+    // The class spawned for a kind of record; null skips the kind's records (a kind whose class
+    // does not exist yet). Ranged enemies and the boss are skipped until their classes exist.
+    static UClass* GetSpawnClass(ECourseSpawnKind Kind);
+    // Starts the ambience (not spatialised) and a fire crackle at each fire sound spot; the
+    // components are appended to AmbientLoops.
+    void StartAmbientAudio();
+    // The title and subtitle of the zone of a world location, in the frame of the first course of
+    // the context's world; false, leaving both untouched, when there is no course.
+    static bool GetZoneTexts(const UObject* WorldContextObject, const FVector& Location, FText& OutTitle, FText& OutSubtitle);
+    // Makes Checkpoint the campfire a respawn returns to; every campfire's OnPlayerReached calls it.
+    void HandleCheckpointReached(AGlimmerfenCheckpoint* Checkpoint);
+    // Whether a course-local point lies within Margin (cm, horizontally) of a ground area whose
+    // centre is less than 500 cm above or below it.
+    bool IsInGroundArea(const FVector& Point, float Margin) const;
+    // Points every gate with this id at its offset position (bActive) or back at its base; a gate
+    // that will move plays its start sound once play has begun.
+    void SetMoverActive(int32 Id, bool bActive);
+    // A world location in course-local space (through CourseRoot; an axis of scale near 0 reads 0).
+    FVector WorldToLocal(const FVector& World) const;
+    // Where a hero who has reached no campfire respawns, in world space.
+    FTransform GetStartWorldTransform() const;
+
+    // Every actor SpawnGameplay spawned, in spawn order; an actor destroyed since reads null.
+    const std::vector<TWeakObjectPtr<AActor>>& GetSpawnedActors() const { return SpawnedActors; }
+    const std::vector<TWeakObjectPtr<UAudioComponent>>& GetAmbientLoops() const { return AmbientLoops; }
+    AGlimmerfenCheckpoint* GetRespawnCampfire() const;
+    const FVector& GetLastSafeLocation() const { return LastSafeLocation; }
+    double GetRespawnBlockedUntil() const { return RespawnBlockedUntil; }
 
     // Every component the build made, in creation order; a component destroyed by someone else
     // since reads null.
@@ -134,8 +181,31 @@ protected:
     UStaticMesh* ConeMesh = nullptr;
     UMaterialInterface* BaseMaterial = nullptr;  // parent of every colour material
 
+    // ----- the course tick (after BeginPlay only) -----
+    // Moves every mover, the mushroom caps and the fire vents for this frame. Now: world seconds.
+    void UpdateMovers(float DeltaSeconds, double Now);
+    // Tests the living hero against the hazards, samples safe ground, then either respawns the
+    // hero (water or a deep fall) or runs the boss encounter.
+    void UpdatePlayerInteractions(float DeltaSeconds, double Now);
+    // Puts the hero back at the respawn campfire or the start, with a splash when bWater.
+    void RespawnPlayer(AGlimmerFenCharacter* Hero, bool bWater);
+    // The summit's boss encounter, run every frame in which no respawn happens. LocalLocation is
+    // the hero's location in course-local space.
+    void UpdateBossEncounter(AGlimmerFenCharacter* Hero, const FVector& LocalLocation);
+
+    // ----- play-time state -----
+    TWeakObjectPtr<AActor> SpawnedBoss;                     // the boss of this run
+    TWeakObjectPtr<AGlimmerfenCheckpoint> RespawnCampfire;  // null until a campfire is reached
+    FVector LastSafeLocation = FVector::ZeroVector;         // world; where the hero last stood on the ground
+    bool bStartRecorded = false;                            // the first-frame start set-up has run
+    float SafeGroundTimer = 0.f;                            // s until the next safe-ground sample
+    double RespawnBlockedUntil = 0.0;                       // world s before which no respawn is triggered
+
 private:
     UStaticMesh* GetShapeMesh(ECourseShape Shape) const;
+    // Spawns one gameplay actor (deferred when Setup is given: Setup runs before construction) and
+    // appends it to SpawnedActors; null when the kind has no class or the spawn fails.
+    AActor* SpawnGameplayActor(ECourseSpawnKind Kind, const FVector& Local, const FRotator& Rotation, const std::function<void(AActor&)>& Setup);
     // Common set-up of every generated component: attach, place, register, remember.
     void FinishGenerated(USceneComponent* Component, const FVector& Location, const FRotator& Rotation, USceneComponent* Parent);
 
@@ -143,4 +213,8 @@ private:
     // frame) is skipped by the next Clear instead of being touched.
     std::vector<TWeakObjectPtr<USceneComponent>> Generated;
     std::unordered_map<uint32, TWeakObjectPtr<UMaterialInstanceDynamic>> ColorMaterials;  // owned by the course (their outer)
+    // Weak: a spawned actor lives in the level on its own and may be destroyed (a smashed wall, a
+    // dead enemy) and freed at the end of that frame; its entry then reads null.
+    std::vector<TWeakObjectPtr<AActor>> SpawnedActors;
+    std::vector<TWeakObjectPtr<UAudioComponent>> AmbientLoops;
 };

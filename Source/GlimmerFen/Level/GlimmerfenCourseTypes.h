@@ -40,6 +40,17 @@ enum class ECourseMoverType : uint8
 };
 GF_ENUM_NAMES(ECourseMoverType, "Bob", "Spin", "Swing", "Floe", "Gate", "Drift")
 
+// The kinds of gameplay actor the course spawns from its records, in spawn order.
+enum class ECourseSpawnKind : uint8
+{
+    Campfire = 0,     // each Campfires record
+    CrateWall = 1,    // each Breakables record
+    RuneSwitch = 2,   // each RuneSwitches record
+    MeleeEnemy = 3,   // each EnemySpawns record without bRanged
+    RangedEnemy = 4,  // each EnemySpawns record with bRanged
+    Boss = 5,         // the boss spawn point
+};
+
 // The course palette (linear colours, alpha 1).
 namespace CoursePalette
 {

@@ -123,21 +123,7 @@ void AGlimmerfenCourse::BuildScatter(const FCourseScatterArea& Area)
 
         // Nothing grows within a ground area (of any zone) at about the same height. A skipped
         // item has used only its three draws.
-        const double Clearance = bOnPath ? 60.0 : 260.0;
-        bool bBlocked = false;
-        for (const FCourseArea& G : GroundAreas)
-        {
-            if (std::abs(P.Z - G.Center.Z) >= 500.0)
-                continue;
-            const double DX = P.X - G.Center.X;
-            const double DY = P.Y - G.Center.Y;
-            if (std::sqrt(DX * DX + DY * DY) < Clearance + G.Radius)
-            {
-                bBlocked = true;
-                break;
-            }
-        }
-        if (bBlocked)
+        if (IsInGroundArea(P, bOnPath ? 60.f : 260.f))
             continue;
 
         const bool bOddKind = Kind % 2 == 1;

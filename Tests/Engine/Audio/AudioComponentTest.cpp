@@ -190,15 +190,17 @@ TEST_F(AudioComponentTest, AOneShotOutlivesItsOwnerOnlyWhenAskedTo)
 
 TEST_F(AudioComponentTest, ALoopStartedInOneLevelIsSilentAfterALevelChange)
 {
+    // The level opened next starts no sound of its own.
+    WriteContentFile("Maps/L_Quiet.json", R"({ "GameMode": { "DefaultPawnClass": "None" }, "Actors": [] })");
     ASSERT_TRUE(StartEngine("/Game/Maps/L_MainMenu"));
     UAudioComponent* C = Create(MakeWave(0.5f, 48000, true));
     TWeakObjectPtr<UAudioComponent> Weak(C);
     C->Play();
     Tick();
     EXPECT_GT(RenderPeak(), 0.f);
-    UGameplayStatics::OpenLevel(World(), FName("L_Play"));
+    UGameplayStatics::OpenLevel(World(), FName("L_Quiet"));
     Tick();
-    EXPECT_EQ(World()->GetMapName(), FString("L_Play"));
+    EXPECT_EQ(World()->GetMapName(), FString("L_Quiet"));
     EXPECT_EQ(RenderPeak(), 0.f);
     EXPECT_TRUE(!Weak.IsValid() || !Weak.Get()->IsPlaying());
     FAudioDevice::Get()->ProcessEndedVoices();  // collects the voice the mixer ended

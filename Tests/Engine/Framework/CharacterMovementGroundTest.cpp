@@ -234,6 +234,48 @@ TEST_F(CharacterMovementGroundTest, WithoutWalkingOffLedgesItStopsAtTheEdgeWithN
     EXPECT_LT(Speed2D(C), 1.0);
 }
 
+// Not walking off ledges refuses only the step off an edge: a character with no floor at all under
+// it falls, with or without input, and lands on what is below.
+TEST_F(CharacterMovementGroundTest, WithoutWalkingOffLedgesACharacterWithNoFloorStillFalls)
+{
+    enum class ECase { FloorDestroyed, SpawnedHigh, MovedOverTheVoid };
+    struct FCase
+    {
+        const char* Name;
+        ECase Case;
+        FVector Input;
+        double LandsOnZ;  // top of the surface it must end up standing on
+    };
+    const FCase Cases[] = {
+        {"floor destroyed, standing still", ECase::FloorDestroyed, FVector::ZeroVector, 0.0},
+        {"floor destroyed, walking", ECase::FloorDestroyed, FVector(0, 0.2, 0), 0.0},
+        {"spawned 60 cm above the platform", ECase::SpawnedHigh, FVector::ZeroVector, 600.0},
+        {"spawned 140 cm above the platform, walking", ECase::SpawnedHigh, FVector(0, 0.2, 0), 600.0},
+        {"moved over the void", ECase::MovedOverTheVoid, FVector::ZeroVector, 0.0},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        // A platform (top at 600) over the fixture's floor (top at 0).
+        ATestBlock* Platform = SpawnBlock(FVector(-300, 0, 450), FVector(500, 500, 150));
+        const double Above = Case.Case == ECase::SpawnedHigh ? (Case.Input.IsZero() ? 60.0 : 140.0) : 0.0;
+        ATestCharacter* C = SpawnCharacter(StandingOn(-300, 0, 600.0) + FVector(0, 0, Above));
+        C->GetCharacterMovement()->bCanWalkOffLedges = false;
+        Tick(2);
+        if (Case.Case == ECase::FloorDestroyed)
+            Platform->Destroy();
+        else if (Case.Case == ECase::MovedOverTheVoid)
+            C->SetActorLocation(StandingOn(1000, 0, 600.0), false, nullptr, ETeleportType::TeleportPhysics);
+        Run(C, Case.Input, 150, Dt);
+        EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
+        EXPECT_NEAR(C->GetActorLocation().Z, StandingOn(0, 0, Case.LandsOnZ).Z, 1.0);
+        C->Destroy();
+        if (!Platform->IsActorBeingDestroyed())
+            Platform->Destroy();
+        Tick(1);
+    }
+}
+
 TEST_F(CharacterMovementGroundTest, AWallBlocksHeadOnWithNearZeroVelocityAndIsSlidAlongAtAnAngle)
 {
     SpawnBlock(FVector(350, 0, 200), FVector(50, 2000, 200));  // face at x = 300

@@ -327,16 +327,18 @@ TEST_F(GlimmerfenAudioSubsystemTest, WithoutAudioTheTimeStampIsWrittenButNothing
 {
     UGlimmerfenAudioSubsystem* Audio = Start();
     ASSERT_NE(Audio, nullptr);
+    // The course's ambient loops are already playing; count only what the calls start.
+    const size_t Before = Playing().size();
     FAudioDevice::SetAllowAudioPlayback(World(), false);
     UGlimmerfenAudioSubsystem::PlaySound2D(World(), EGlimmerfenSound::MeleeHit);
-    EXPECT_TRUE(Playing().empty());
+    EXPECT_TRUE(Started(Before).empty());
     FAudioDevice::SetAllowAudioPlayback(World(), true);
     Now += 0.01;
     UGlimmerfenAudioSubsystem::PlaySound2D(World(), EGlimmerfenSound::MeleeHit);  // within 0.03 s of the refused one
-    EXPECT_TRUE(Playing().empty());
+    EXPECT_TRUE(Started(Before).empty());
     Now += 0.03;
     UGlimmerfenAudioSubsystem::PlaySound2D(World(), EGlimmerfenSound::MeleeHit);
-    EXPECT_EQ(Playing().size(), 1u);
+    EXPECT_EQ(Started(Before).size(), 1u);
 
     // Sound off altogether (no audio device): nothing is made, nothing fails.
     FAudioDevice::Shutdown();

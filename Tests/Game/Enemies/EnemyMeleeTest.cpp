@@ -35,7 +35,7 @@ protected:
         Brute->ChargeDirection = FVector(1, 0, 0);
         Brute->GetCharacterMovement()->MaxWalkSpeed = Brute->ChargeSpeed;
         Brute->GetCharacterMovement()->MaxAcceleration = 10000.f;
-        Brute->BeginPhase(M::PhaseCharging, Brute->ChargeDuration);
+        Brute->BeginPhase(EGlimmerfenMeleePhase::Charging, Brute->ChargeDuration);
     }
 };
 }  // namespace
@@ -46,14 +46,14 @@ TEST_F(EnemyMeleeTest, SlamStartsAtAttackRangeAndTheBruteWalksOnlyWhileFartherTh
     {
         double Distance;
         bool bSlamReady;
-        uint8 Phase;
+        EGlimmerfenMeleePhase Phase;
         bool bMoving;
     };
     const FCase Cases[] = {
-        {190.0, true, M::PhaseSlamWindUp, false},
-        {191.0, true, M::PhaseNone, true},
-        {134.0, false, M::PhaseNone, true},
-        {133.0, false, M::PhaseNone, false},
+        {190.0, true, EGlimmerfenMeleePhase::SlamWindUp, false},
+        {191.0, true, EGlimmerfenMeleePhase::None, true},
+        {134.0, false, EGlimmerfenMeleePhase::None, true},
+        {133.0, false, EGlimmerfenMeleePhase::None, false},
     };
     for (const FCase& Case : Cases)
     {
@@ -64,7 +64,7 @@ TEST_F(EnemyMeleeTest, SlamStartsAtAttackRangeAndTheBruteWalksOnlyWhileFartherTh
         Brute->CombatTick(Dt);
         EXPECT_EQ(Brute->AttackPhase, Case.Phase) << Case.Distance;
         EXPECT_EQ(Brute->bPathFollowing, Case.bMoving) << Case.Distance;
-        if (Case.Phase == M::PhaseSlamWindUp)
+        if (Case.Phase == EGlimmerfenMeleePhase::SlamWindUp)
         {
             EXPECT_TRUE(Brute->TelegraphFX.IsValid()) << "the wind-up is telegraphed";
             EXPECT_NEAR(Brute->PhaseDuration, 0.9f, 1e-6f);
@@ -91,10 +91,10 @@ TEST_F(EnemyMeleeTest, SlamTimelineIsFifteenPercentShorterWhenEnraged)
         Brute->NextChargeTime = 1e9;
         PlaceHero(Brute->GetActorLocation() + FVector(150, 0, 0));
         Brute->CombatTick(Dt);
-        ASSERT_EQ(Brute->AttackPhase, M::PhaseSlamWindUp);
+        ASSERT_EQ(Brute->AttackPhase, EGlimmerfenMeleePhase::SlamWindUp);
         const double Start = Now();
         double Times[3] = {};
-        const uint8 Phases[3] = {M::PhaseStrike, M::PhaseRecovery, M::PhaseNone};
+        const EGlimmerfenMeleePhase Phases[3] = {EGlimmerfenMeleePhase::Strike, EGlimmerfenMeleePhase::Recovery, EGlimmerfenMeleePhase::None};
         for (int32 I = 0; I < 3; ++I)
         {
             ASSERT_TRUE(StepUntil([&] { return Brute->AttackPhase == Phases[I]; }, 3.0)) << I;
@@ -181,7 +181,7 @@ TEST_F(EnemyMeleeTest, ChargeStartConditions)
         Brute->NextChargeTime = 0.0;
         PlaceHero(Brute->GetActorLocation() + FVector(Case.Distance, 0, Case.Height));
         Brute->CombatTick(Dt);
-        EXPECT_EQ(Brute->AttackPhase == M::PhaseChargeWindUp, Case.bCharges) << Case.Name;
+        EXPECT_EQ(Brute->AttackPhase == EGlimmerfenMeleePhase::ChargeWindUp, Case.bCharges) << Case.Name;
         if (Case.bCharges)
         {
             EXPECT_NEAR(Brute->PhaseDuration, 1.15f, 1e-6f);
@@ -201,7 +201,7 @@ TEST_F(EnemyMeleeTest, ChargeStartConditions)
     Airborne->GetCharacterMovement()->SetMovementMode(MOVE_Falling);
     PlaceHero(Airborne->GetActorLocation() + FVector(800, 0, 0));
     Airborne->CombatTick(Dt);
-    EXPECT_NE(Airborne->AttackPhase, M::PhaseChargeWindUp);
+    EXPECT_NE(Airborne->AttackPhase, EGlimmerfenMeleePhase::ChargeWindUp);
 }
 
 TEST_F(EnemyMeleeTest, ChargingIntoAWallStunsAndTheStunnedBruteTakesMoreDamage)
@@ -211,8 +211,8 @@ TEST_F(EnemyMeleeTest, ChargingIntoAWallStunsAndTheStunnedBruteTakesMoreDamage)
     AddBox(FVector(300, 0, 150), FVector(0.5, 8, 3));
     StartCharge(Brute);
     const double Start = Now();
-    ASSERT_TRUE(StepUntil([&] { return Brute->AttackPhase != M::PhaseCharging; }, 1.0));
-    EXPECT_EQ(Brute->AttackPhase, M::PhaseWallStunned);
+    ASSERT_TRUE(StepUntil([&] { return Brute->AttackPhase != EGlimmerfenMeleePhase::Charging; }, 1.0));
+    EXPECT_EQ(Brute->AttackPhase, EGlimmerfenMeleePhase::WallStunned);
     EXPECT_GT(Now() - Start, 0.2) << "no stun within the first 0.2 s";
     EXPECT_NEAR(Brute->PhaseDuration, 1.6f, 1e-6f);
     EXPECT_NEAR(Brute->NextChargeTime, Now() + 10.0, 1e-5);
@@ -220,8 +220,8 @@ TEST_F(EnemyMeleeTest, ChargingIntoAWallStunsAndTheStunnedBruteTakesMoreDamage)
     EXPECT_FLOAT_EQ(Brute->GetCharacterMovement()->MaxWalkSpeed, Brute->ChaseSpeed);
 
     EXPECT_FLOAT_EQ(UGameplayStatics::ApplyDamage(Brute, 10.f, nullptr, nullptr, UDamageType::StaticClass()), 15.f);
-    ASSERT_TRUE(StepUntil([&] { return Brute->AttackPhase != M::PhaseWallStunned; }, 2.0));
-    EXPECT_EQ(Brute->AttackPhase, M::PhaseNone);
+    ASSERT_TRUE(StepUntil([&] { return Brute->AttackPhase != EGlimmerfenMeleePhase::WallStunned; }, 2.0));
+    EXPECT_EQ(Brute->AttackPhase, EGlimmerfenMeleePhase::None);
     EXPECT_NEAR(Brute->NextAttackTime, Now() + 0.3, 1e-9);
 }
 
@@ -230,8 +230,8 @@ TEST_F(EnemyMeleeTest, AChargeThatConnectsHurtsLaunchesAndRecovers)
     AEnemyTestDummyPawn* Victim = Dummy(FVector(350, 0, 100));
     AGlimmerfenMeleeEnemy* Brute = Fighter(Victim);
     StartCharge(Brute);
-    ASSERT_TRUE(StepUntil([&] { return Brute->AttackPhase != M::PhaseCharging; }, 1.0));
-    EXPECT_EQ(Brute->AttackPhase, M::PhaseRecovery);
+    ASSERT_TRUE(StepUntil([&] { return Brute->AttackPhase != EGlimmerfenMeleePhase::Charging; }, 1.0));
+    EXPECT_EQ(Brute->AttackPhase, EGlimmerfenMeleePhase::Recovery);
     EXPECT_NEAR(Brute->PhaseDuration, 0.95f, 1e-6f);
     EXPECT_EQ(Victim->Hits, 1);
     EXPECT_FLOAT_EQ(Victim->DamageTaken, 20.f);
@@ -247,8 +247,8 @@ TEST_F(EnemyMeleeTest, AChargeRunsThroughAnInvulnerableTargetUntilItIsSpent)
     AGlimmerfenMeleeEnemy* Brute = Fighter(Victim);
     StartCharge(Brute);
     const double Start = Now();
-    ASSERT_TRUE(StepUntil([&] { return Brute->AttackPhase != M::PhaseCharging; }, 1.5));
-    EXPECT_EQ(Brute->AttackPhase, M::PhaseRecovery);
+    ASSERT_TRUE(StepUntil([&] { return Brute->AttackPhase != EGlimmerfenMeleePhase::Charging; }, 1.5));
+    EXPECT_EQ(Brute->AttackPhase, EGlimmerfenMeleePhase::Recovery);
     EXPECT_NEAR(Now() - Start, 0.8, Dt + 1e-6) << "spent after the charge duration";
     EXPECT_NEAR(Brute->PhaseDuration, 0.6f * 0.95f, 1e-6f);
     EXPECT_GE(Victim->Hits, 1) << "it was tried";
@@ -262,7 +262,7 @@ TEST_F(EnemyMeleeTest, EnrageRoarsOnceThenChasesFaster)
     Brute->CurrentHealth = 0.35f * 180.f;
     Brute->CombatTick(Dt);
     EXPECT_TRUE(Brute->bEnraged);
-    EXPECT_EQ(Brute->AttackPhase, M::PhaseRoar);
+    EXPECT_EQ(Brute->AttackPhase, EGlimmerfenMeleePhase::Roar);
     EXPECT_NEAR(Brute->PhaseDuration, 0.8f, 1e-6f);
     EXPECT_FLOAT_EQ(Brute->ChaseSpeed, 380.f * 1.3f);
     EXPECT_FLOAT_EQ(Brute->GetCharacterMovement()->MaxWalkSpeed, 494.f);
@@ -277,9 +277,9 @@ TEST_F(EnemyMeleeTest, EnrageRoarsOnceThenChasesFaster)
     EXPECT_EQ(Brute->State, EGlimmerfenEnemyState::Combat);
     EXPECT_NEAR(Brute->CurrentHealth, 3.f, 1e-4f);
 
-    Brute->AttackPhase = M::PhaseNone;
+    Brute->AttackPhase = EGlimmerfenMeleePhase::None;
     Brute->CombatTick(Dt);
-    EXPECT_NE(Brute->AttackPhase, M::PhaseRoar) << "only once";
+    EXPECT_NE(Brute->AttackPhase, EGlimmerfenMeleePhase::Roar) << "only once";
     EXPECT_FLOAT_EQ(Brute->ChaseSpeed, 494.f);
 }
 
@@ -289,12 +289,12 @@ TEST_F(EnemyMeleeTest, StaggerCancelsTheWindUpAndItsTelegraph)
     Brute->NextChargeTime = 1e9;
     PlaceHero(Brute->GetActorLocation() + FVector(150, 0, 0));
     Brute->CombatTick(Dt);
-    ASSERT_EQ(Brute->AttackPhase, M::PhaseSlamWindUp);
+    ASSERT_EQ(Brute->AttackPhase, EGlimmerfenMeleePhase::SlamWindUp);
     TWeakObjectPtr<AGlimmerfenFX> Telegraph = Brute->TelegraphFX;
     ASSERT_TRUE(Telegraph.IsValid());
     UGameplayStatics::ApplyDamage(Brute, 60.f, nullptr, nullptr, UDamageType::StaticClass());
     EXPECT_EQ(Brute->State, EGlimmerfenEnemyState::Staggered);
-    EXPECT_EQ(Brute->AttackPhase, M::PhaseNone);
+    EXPECT_EQ(Brute->AttackPhase, EGlimmerfenMeleePhase::None);
     EXPECT_FALSE(Telegraph.IsValid() && !Telegraph->IsActorBeingDestroyed());
     EXPECT_NEAR(Brute->NextAttackTime, Now() + 0.5, 1e-9);
 
@@ -303,6 +303,6 @@ TEST_F(EnemyMeleeTest, StaggerCancelsTheWindUpAndItsTelegraph)
     StartCharge(Brute);
     EXPECT_FALSE(Brute->CanBeStaggered());
     Brute->BeginReturning();
-    EXPECT_EQ(Brute->AttackPhase, M::PhaseNone);
+    EXPECT_EQ(Brute->AttackPhase, EGlimmerfenMeleePhase::None);
     EXPECT_FLOAT_EQ(Brute->GetCharacterMovement()->MaxAcceleration, Brute->BaseMaxAcceleration);
 }
