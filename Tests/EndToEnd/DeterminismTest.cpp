@@ -6,6 +6,7 @@
 #include "Framework/Actor.h"
 #include "Framework/GameplayStatics.h"
 #include "Framework/PlayerController.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "Input/PlayerInput.h"
 
 #include <string>
@@ -89,8 +90,14 @@ protected:
         // The engine by one name in both runs: it is the outermost part of every object path.
         Engine = NewObject<UGameEngine>(nullptr, FName("DeterminismEngine"));
         EXPECT_TRUE(Engine->Start("/Game/Maps/L_Play"));
+        // The sounds' repeat limits read a clock, and whether a sound plays decides whether it
+        // draws its pitch from the global random numbers the enemies use too: the clock steps
+        // with the frames here, as the wall clock would on an unloaded machine.
+        double Clock = 1e6;
+        if (UGlimmerfenAudioSubsystem* Audio = UGlimmerfenAudioSubsystem::Get(World()))
+            Audio->SetClock([&Clock] { return Clock; });
         std::vector<uint64> Hashes;
-        for (int32 Frame = 0; Frame < 600; ++Frame)
+        for (int32 Frame = 0; Frame < 600; ++Frame, Clock += 1.0 / 60.0)
         {
             // Read again every frame: a death reload makes a new player.
             APlayerController* PC = UGameplayStatics::GetPlayerController(World(), 0);
