@@ -163,14 +163,14 @@ bool FMapLoader::Read(const FString& MapReference, FMapFile& Out, FString& OutEr
     const FString Name = ToShortName(MapReference);
     if (Name.IsEmpty())
     {
-        OutError = FString::Printf("'%s' is not a map name", *MapReference);
+        OutError = FString::Printf("'%s' is not a map name", *FString::ForLog(MapReference.Str()));
         return false;
     }
     const std::vector<FString> Known = GetKnownMaps();
     const auto Found = std::find_if(Known.begin(), Known.end(), [&](const FString& K) { return K.Equals(Name.Str(), true); });
     if (Found == Known.end())
     {
-        OutError = FString::Printf("unknown map '%s' (no file %s/%s.json)", *MapReference, *MapsDir(), *Name);
+        OutError = FString::Printf("unknown map '%s' (no file %s/%s.json)", *FString::ForLog(MapReference.Str()), *MapsDir(), *Name);
         return false;
     }
     Out.Name = *Found;

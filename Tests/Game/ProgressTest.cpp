@@ -156,6 +156,7 @@ TEST_F(ProgressTest, RecordsThatMakeNoSenseAreRefusedWithOneWarningAndLeftUntouc
         {"huge scale", nullptr, FVector(0, 0, 100), FVector(1e308, 1, 1), "bad property value for PlayerTransform"},
         {"not a number", nullptr, FVector(NaN, 0, 100), FVector::OneVector, "bad property value for PlayerTransform"},
         {"base record", USaveGame::StaticClass(), FVector::ZeroVector, FVector::OneVector, "it holds a SaveGame record, not a GlimmerfenSaveGame"},
+        {"forged level", nullptr, FVector(0, 0, 100), FVector::OneVector, "names level 'L_Play\\nLogTemp: Error: forged', which does not exist"},
     };
     for (const FCase& Case : Cases)
     {
@@ -163,7 +164,7 @@ TEST_F(ProgressTest, RecordsThatMakeNoSenseAreRefusedWithOneWarningAndLeftUntouc
         USaveGame* Record = NewObject<USaveGame>(nullptr, Case.Class ? Case.Class : UGlimmerfenSaveGame::StaticClass());
         if (auto* Progress = Cast<UGlimmerfenSaveGame>(Record))
         {
-            Progress->LevelName = FName("L_Play");
+            Progress->LevelName = FName(std::string_view(Case.Name) == "forged level" ? "L_Play\nLogTemp: Error: forged" : "L_Play");
             Progress->PlayerTransform = FTransform(FRotator::ZeroRotator, Case.Location, Case.Scale);
         }
         ASSERT_TRUE(UGameplayStatics::SaveGameToSlot(Record, GI->ProgressSlotName, 0));
