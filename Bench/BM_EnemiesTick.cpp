@@ -12,6 +12,8 @@
 #include "GlimmerFen/GlimmerFenCharacter.h"
 #include "GlimmerFen/Enemies/GlimmerfenMeleeEnemy.h"
 
+#include "PlayLevelBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,32 +25,6 @@ namespace
 constexpr int32 NumEnemies = 20;
 constexpr float FrameDelta = 1.f / 60.f;  // s
 constexpr int32 MeasuredFrames = 1500;    // 25 s of play after the 2 s the enemies settle in
-
-struct FBenchEngine
-{
-    UGameEngine* Engine = nullptr;
-    std::filesystem::path UserDir;
-
-    bool Start()
-    {
-        UserDir = std::filesystem::temp_directory_path() / "gf_bench_enemies";
-        std::filesystem::create_directories(UserDir);
-        FPaths::SetUserDir(UserDir.string());
-        Engine = NewObject<UGameEngine>(nullptr);
-        return Engine->Start("/Game/Maps/L_Play");
-    }
-    ~FBenchEngine()
-    {
-        if (Engine)
-        {
-            Engine->Shutdown();
-            Engine->ConditionalDestroy();
-        }
-        std::error_code Ec;
-        std::filesystem::remove_all(UserDir, Ec);
-    }
-    UWorld* World() const { return Engine->GetCurrentWorld(); }
-};
 
 // A brute standing on the navigation mesh near Wanted (the nearest mesh point within a few metres),
 // as the course's spawn points are: a brute spawned inside a block would spend the run stuck.
@@ -92,8 +68,8 @@ void SpawnEnemies(UWorld* World, bool bChasers)
 
 void RunFrames(benchmark::State& State, bool bWithEnemies, bool bChasers = true)
 {
-    FBenchEngine Bench;
-    if (!Bench.Start())
+    FPlayLevelBench Bench;
+    if (!Bench.Start("gf_bench_enemies"))
     {
         State.SkipWithError("could not open the play map");
         return;
@@ -148,7 +124,7 @@ void RunFrames(benchmark::State& State, bool bWithEnemies, bool bChasers = true)
     for (TActorIterator<AGlimmerfenEnemyBase> It(Bench.World()); It; ++It)
     {
         ++Alive;
-        Fighting += It->State == EGlimmerfenEnemyState::Combat ? 1 : 0;
+        Fighting += It->GetEnemyState() == EGlimmerfenEnemyState::Combat ? 1 : 0;
     }
     State.counters["enemies"] = Alive;
     State.counters["fighting"] = Fighting;
@@ -179,8 +155,8 @@ static void BM_PlayLevelNavigationBuild(benchmark::State& State)
 {
     for (auto _ : State)
     {
-        FBenchEngine Bench;
-        if (!Bench.Start())
+        FPlayLevelBench Bench;
+        if (!Bench.Start("gf_bench_enemies"))
         {
             State.SkipWithError("could not open the play map");
             return;

@@ -2,22 +2,22 @@
 // campfires, crate walls, rune switches and brutes (most far from the hero, patrolling), its movers
 // and hazards run, the ambience plays, and the hero walks a fixed loop on the start beach. Target:
 // at most 0.5 ms per frame. The counter course_tick_ms is the course's own tick (movers, hazards,
-// respawn check) per frame, timed on its own: target at most 0.05 ms.
+// respawn check) per frame, timed on its own in the game thread's CPU time (so that a busy machine
+// does not count against it): target at most 0.05 ms.
 #include "AI/NavigationSystemV1.h"
 #include "Core/Math/MathUtility.h"
-#include "Core/Paths.h"
-#include "Framework/GameEngine.h"
 #include "Framework/GameplayStatics.h"
 #include "Framework/Pawn.h"
 #include "Framework/World.h"
 #include "GlimmerFen/GlimmerFenCharacter.h"
 #include "GlimmerFen/Level/GlimmerfenCourse.h"
 
+#include "PlayLevelBench.h"
+
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
-#include <filesystem>
+#include <ctime>
 
 namespace
 {
@@ -25,31 +25,13 @@ constexpr float FrameDelta = 1.f / 60.f;  // s
 constexpr int32 MeasuredFrames = 1500;    // 25 s of play
 constexpr double LoopSeconds = 4.0;       // one walk round the loop
 
-struct FBenchEngine
+// CPU seconds this thread has run.
+double ThreadSeconds()
 {
-    UGameEngine* Engine = nullptr;
-    std::filesystem::path UserDir;
-
-    bool Start()
-    {
-        UserDir = std::filesystem::temp_directory_path() / "gf_bench_play_level";
-        std::filesystem::create_directories(UserDir);
-        FPaths::SetUserDir(UserDir.string());
-        Engine = NewObject<UGameEngine>(nullptr);
-        return Engine->Start("/Game/Maps/L_Play");
-    }
-    ~FBenchEngine()
-    {
-        if (Engine)
-        {
-            Engine->Shutdown();
-            Engine->ConditionalDestroy();
-        }
-        std::error_code Ec;
-        std::filesystem::remove_all(UserDir, Ec);
-    }
-    UWorld* World() const { return Engine->GetCurrentWorld(); }
-};
+    timespec Now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+    return double(Now.tv_sec) + 1e-9 * double(Now.tv_nsec);
+}
 
 // The hero's walk: a circle of about 3 m across on the beach, one lap every LoopSeconds.
 void WalkTheLoop(UWorld* World, int32 Frame)
@@ -64,8 +46,8 @@ void WalkTheLoop(UWorld* World, int32 Frame)
 
 static void BM_PlayLevelTick(benchmark::State& State)
 {
-    FBenchEngine Bench;
-    if (!Bench.Start())
+    FPlayLevelBench Bench;
+    if (!Bench.Start("gf_bench_play_level"))
     {
         State.SkipWithError("could not open the play map");
         return;
@@ -101,9 +83,9 @@ static void BM_PlayLevelTick(benchmark::State& State)
         WalkTheLoop(Bench.World(), Frame++);
         if (Bench.World() == Measured)
         {
-            const auto Begin = std::chrono::steady_clock::now();
+            const double Begin = ThreadSeconds();
             Course->Tick(FrameDelta);
-            CourseSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Begin).count();
+            CourseSeconds += ThreadSeconds() - Begin;
             ++CourseTicks;
         }
         Bench.Engine->Tick(FrameDelta);

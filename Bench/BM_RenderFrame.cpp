@@ -7,6 +7,8 @@
 //     200 actors), gathered from the world every frame;
 //   BM_PlayLevelFrame: a whole frame of the play level from the player's start (game tick, gather,
 //     render, present).
+// BM_RenderFrame and BM_PlayLevelFrame run with the sun's shadows (shadows:1) and without
+// (shadows:0: the shadow map is only cleared); the difference is the cost of the shadow pass.
 // Each iteration renders, presents and waits for the GPU to finish. The counter "cpu_ms_all_threads"
 // is the process's CPU time per frame over every thread, the software rasteriser's included: on a
 // shared machine it moves less with the other load than the wall-clock time does.
@@ -109,6 +111,8 @@ void SetFrameCounters(benchmark::State& State, const FBenchRenderer& B, double C
     State.counters["draw_calls"] = double(B.Renderer->GetStats().DrawCalls);
     State.counters["instances_drawn"] = double(B.Renderer->GetStats().InstancesDrawn);
     State.counters["triangles"] = double(B.Renderer->GetStats().TrianglesDrawn);
+    State.counters["shadow_casters"] = double(B.Renderer->GetStats().ShadowCastersDrawn);
+    State.counters["shadow_triangles"] = double(B.Renderer->GetStats().ShadowTriangles);
 }
 
 // A toy level seen from a raised camera: a floor, then a field of parts in a 50 x 40 grid ahead.
@@ -314,6 +318,7 @@ void BM_PlayLevelFrame(benchmark::State& State)
         Engine->Tick(FrameDelta);
         Scene.Reset();
         B->Gatherer->Gather(*Engine->GetCurrentWorld(), Scene);
+        Scene.Environment.bSunCastsShadows = State.range(0) != 0;
         DrawFrame(*B, Scene, Overlay);
     }
     SetFrameCounters(State, *B, CpuStart);
@@ -329,14 +334,16 @@ void BM_EmptyFrame(benchmark::State& State) { RunFrames(State, FRenderScene()); 
 void BM_RenderFrame(benchmark::State& State)
 {
     FBenchRenderer* B = GetRenderer();
-    RunFrames(State, B ? MakeScene(*B) : FRenderScene());
+    FRenderScene Scene = B ? MakeScene(*B) : FRenderScene();
+    Scene.Environment.bSunCastsShadows = State.range(0) != 0;
+    RunFrames(State, Scene);
 }
 }  // namespace
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GatherWorld)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlayLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayLevelFrame)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

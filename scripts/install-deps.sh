@@ -15,7 +15,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev        # tests and benchmarks
     libgl1-mesa-dri libegl1 libgl1                    # Mesa's software GL for offscreen rendering
     mesa-utils                                        # glxinfo/eglinfo, to see which GL driver runs
-    fonts-dejavu-core                                 # the font of world and overlay text
+    fonts-roboto-unhinted                             # the font of world and overlay text (Roboto Bold)
     clang libclang-rt-14-dev                          # the fuzz targets: clang and its libFuzzer runtime
 )
 

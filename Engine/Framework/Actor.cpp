@@ -1,5 +1,6 @@
 #include "Framework/Actor.h"
 
+#include "Object/Reflect.h"
 #include "Core/Log.h"
 #include "Framework/ActorComponent.h"
 #include "Framework/CameraComponent.h"

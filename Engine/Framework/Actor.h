@@ -102,6 +102,9 @@ public:
     float GetLifeSpan() const;
     // Game time since the actor was spawned.
     float GetGameTimeSinceCreation() const;
+    // The world's frame counter when the actor was spawned: during that frame, or after it and
+    // before the next. The actor first ticks in the frame after it.
+    uint64 GetSpawnFrame() const { return SpawnFrame; }
 
     // ----- components -----
     USceneComponent* GetRootComponent() const { return RootComponent; }
@@ -207,6 +210,7 @@ private:
     TWeakObjectPtr<AActor> Instigator;  // an APawn
     FTimerHandle LifeSpanTimer;
     double CreationTime = 0;
+    uint64 SpawnFrame = 0;
     bool bHidden = false;
     bool bActorEnableCollision = true;
     bool bActorInitialized = false;

@@ -1,5 +1,6 @@
 #include "Framework/ActorComponent.h"
 
+#include "Object/Reflect.h"
 #include "Framework/Actor.h"
 #include "Framework/World.h"
 

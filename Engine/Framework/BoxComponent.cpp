@@ -1,5 +1,6 @@
 #include "Framework/BoxComponent.h"
 
+#include "Object/Reflect.h"
 GF_IMPLEMENT_CLASS(UBoxComponent, "/Script/Engine")
 
 void UBoxComponent::StaticReflect(UClass& C) { C.AddProperty("BoxExtent", &UBoxComponent::BoxExtent, CPF_Edit); }

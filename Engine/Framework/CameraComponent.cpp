@@ -1,5 +1,6 @@
 #include "Framework/CameraComponent.h"
 
+#include "Object/Reflect.h"
 #include "Framework/Pawn.h"
 
 GF_IMPLEMENT_CLASS(UCameraComponent, "/Script/Engine")

@@ -1,5 +1,6 @@
 #include "Framework/CapsuleComponent.h"
 
+#include "Object/Reflect.h"
 GF_IMPLEMENT_CLASS(UCapsuleComponent, "/Script/Engine")
 
 void UCapsuleComponent::StaticReflect(UClass& C)

@@ -1,5 +1,6 @@
 #include "Framework/Character.h"
 
+#include "Object/Reflect.h"
 #include "Framework/ArrowComponent.h"
 #include "Framework/CapsuleComponent.h"
 #include "Framework/CharacterMovementComponent.h"

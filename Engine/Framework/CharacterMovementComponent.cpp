@@ -1,5 +1,6 @@
 #include "Framework/CharacterMovementComponent.h"
 
+#include "Object/Reflect.h"
 #include "Core/Log.h"
 #include "Framework/CollisionWorld.h"
 #include "Core/Math/MathUtility.h"

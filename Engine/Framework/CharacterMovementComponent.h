@@ -87,7 +87,6 @@ public:
     float MaxAcceleration = 2048.f;           // cm/s²
     float MaxWalkSpeed = 600.f;               // cm/s
     float MinAnalogWalkSpeed = 0.f;           // cm/s: top speed floor for partial input
-    float MaxWalkSpeedCrouched = 300.f;       // cm/s (no crouching here: no effect)
     float MaxFlySpeed = 600.f;                // cm/s
     float MaxSwimSpeed = 300.f;               // cm/s (swimming moves like flying)
     float MaxCustomMovementSpeed = 600.f;     // cm/s
@@ -106,24 +105,17 @@ public:
     float JumpZVelocity = 420.f;              // cm/s
     float MaxStepHeight = 45.f;               // cm
     bool bCanWalkOffLedges = true;            // false: walking stops at ledges instead of falling off (no floor at all still falls)
-    bool bCanWalkOffLedgesWhenCrouching = false;  // (no crouching here: no effect)
     float PerchRadiusThreshold = 0.f;         // cm: a floor contact must be this far inside the capsule's rim (0: up to the rim)
-    float PerchAdditionalHeight = 40.f;       // cm (no effect here)
     float LedgeCheckThreshold = 4.f;          // cm (no effect here)
     float Mass = 100.f;                       // kg: divides impulses and forces that are not velocity changes
     bool bOrientRotationToMovement = false;   // turn toward the acceleration at RotationRate (only while there is input)
     bool bUseControllerDesiredRotation = false;  // turn toward the controller's rotation at RotationRate
     FRotator RotationRate = FRotator(0, 360, 0);  // degrees per second per axis; negative = instant
-    bool bNotifyApex = false;                 // (no effect here)
     bool bUseRVOAvoidance = false;            // (no avoidance between agents here: no effect)
     float AvoidanceConsiderationRadius = 500.f;  // cm (no effect here)
-    bool bApplyGravityWhileJumping = true;    // (gravity always applies)
-    bool bRequestedMoveUseAcceleration = true;   // (requested moves always accelerate)
-    bool bMaintainHorizontalGroundVelocity = true;  // (always: walking velocity is horizontal)
     float MaxDepenetrationWithGeometry = 500.f;  // cm pushed out of geometry per pass at most
     float MaxDepenetrationWithPawn = 100.f;      // cm pushed out of another pawn per pass at most
     EMovementMode DefaultLandMovementMode = MOVE_Walking;   // the mode a landing switches to
-    EMovementMode DefaultWaterMovementMode = MOVE_Swimming; // (no water volumes here: no effect)
     float MaxSimulationTimeStep = 0.05f;      // s: longest integration step of one update
     int32 MaxSimulationIterations = 8;        // steps per update at most (the rest of the time is dropped)
     float TerminalVelocity = 4000.f;          // cm/s: fastest fall

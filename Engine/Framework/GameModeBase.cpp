@@ -1,5 +1,6 @@
 #include "Framework/GameModeBase.h"
 
+#include "Object/Reflect.h"
 #include "Core/Log.h"
 #include "Framework/HUD.h"
 #include "Framework/LocalPlayer.h"

@@ -1,5 +1,6 @@
 #include "Framework/GameplayStatics.h"
 
+#include "Object/Reflect.h"
 #include "Framework/SaveGame.h"
 #include "Framework/SaveGameSystem.h"
 

@@ -1,5 +1,6 @@
 #include "Framework/InterpToMovementComponent.h"
 
+#include "Object/Reflect.h"
 #include "Core/Math/MathUtility.h"
 #include "Framework/SceneComponent.h"
 

@@ -1,4 +1,5 @@
 #include "Framework/MapLoader.h"
+#include "Object/Reflect.h"
 
 #include "Core/Log.h"
 #include "Core/Paths.h"

@@ -1,5 +1,6 @@
 #include "Framework/MeshComponent.h"
 
+#include "Object/Reflect.h"
 #include "Framework/Assets/MaterialInterface.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "Framework/Pawn.h"
 
+#include "Object/Reflect.h"
 #include "Framework/Controller.h"
 #include "Framework/PlayerController.h"
 #include "Framework/World.h"

@@ -1,5 +1,6 @@
 #include "Framework/PlayerController.h"
 
+#include "Object/Reflect.h"
 #include "Framework/HUD.h"
 #include "Framework/LocalPlayer.h"
 #include "Framework/Pawn.h"

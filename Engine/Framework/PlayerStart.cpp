@@ -1,5 +1,6 @@
 #include "Framework/PlayerStart.h"
 
+#include "Object/Reflect.h"
 GF_IMPLEMENT_CLASS(APlayerStart, "/Script/Engine")
 
 APlayerStart::APlayerStart()

@@ -1,5 +1,6 @@
 #include "Framework/PointLightComponent.h"
 
+#include "Object/Reflect.h"
 #include "Core/Math/MathUtility.h"
 
 GF_IMPLEMENT_CLASS(UPointLightComponent, "/Script/Engine")

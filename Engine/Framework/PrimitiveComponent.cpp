@@ -1,5 +1,6 @@
 #include "Framework/PrimitiveComponent.h"
 
+#include "Object/Reflect.h"
 #include "Core/Log.h"
 #include "Framework/Actor.h"
 #include "Framework/Assets/MaterialInstanceDynamic.h"

@@ -1,5 +1,6 @@
 #include "Framework/ProjectileMovementComponent.h"
 
+#include "Object/Reflect.h"
 #include "Framework/Actor.h"
 #include "Framework/SceneComponent.h"
 

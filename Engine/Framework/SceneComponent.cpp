@@ -1,5 +1,6 @@
 #include "Framework/SceneComponent.h"
 
+#include "Object/Reflect.h"
 #include "Framework/Actor.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "Framework/SphereComponent.h"
 
+#include "Object/Reflect.h"
 GF_IMPLEMENT_CLASS(USphereComponent, "/Script/Engine")
 
 void USphereComponent::StaticReflect(UClass& C) { C.AddProperty("SphereRadius", &USphereComponent::SphereRadius, CPF_Edit); }

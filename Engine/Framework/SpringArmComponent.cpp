@@ -1,5 +1,6 @@
 #include "Framework/SpringArmComponent.h"
 
+#include "Object/Reflect.h"
 #include "Core/Math/MathUtility.h"
 #include "Framework/Controller.h"
 #include "Framework/Pawn.h"

@@ -1,5 +1,6 @@
 #include "Framework/StaticMeshComponent.h"
 
+#include "Object/Reflect.h"
 #include "Framework/Assets/StaticMesh.h"
 
 GF_IMPLEMENT_CLASS(UStaticMeshComponent, "/Script/Engine")

@@ -1,5 +1,6 @@
 #include "Framework/TextRenderComponent.h"
 
+#include "Object/Reflect.h"
 GF_IMPLEMENT_CLASS(UTextRenderComponent, "/Script/Engine")
 GF_ENUM_NAMES(EHorizTextAligment, "EHTA_Left", "EHTA_Center", "EHTA_Right")
 GF_ENUM_NAMES(EVerticalTextAligment, "EVRTA_TextTop", "EVRTA_TextCenter", "EVRTA_TextBottom", "EVRTA_QuadTop")

@@ -50,6 +50,7 @@ AActor* UWorld::SpawnActorInternal(UClass* Class, const FTransform& Transform, c
     if (!Actor)
         return nullptr;
     Actor->CreationTime = TimeSeconds;
+    Actor->SpawnFrame = FrameCounter;
     Actors.push_back(Actor);
     Actor->Owner = Params.Owner;
     Actor->Instigator = Params.Instigator;

@@ -6,6 +6,7 @@
 #include "Framework/Assets/BasicShapes.h"
 #include "Framework/Assets/MaterialInterface.h"
 #include "Framework/Assets/StaticMesh.h"
+#include "Framework/DirectionalLightComponent.h"
 #include "Framework/PlayerCameraManager.h"
 #include "Framework/PlayerController.h"
 #include "Framework/PointLightComponent.h"
@@ -15,6 +16,7 @@
 #include "Render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -98,10 +100,14 @@ FRenderMeshId FWorldRenderGatherer::GetMeshId(const UStaticMesh* Mesh)
     {
         if (Path != Step.Path)
             continue;
+        // The far versions enclose the round shape: their faces touch it from outside (the full
+        // meshes have their corners on it). A part that just covers another one, like a snow cap on
+        // the top of a larger cone, so still covers it when it draws coarser than the part below.
         const double R = FBasicShapes::Radius;
-        const FStaticMeshGeometry Far = Path == BasicShapeSpherePath   ? FBasicShapes::MakeSphere(R, Step.Sides, Step.Rings)
-                                        : Path == BasicShapeCylinderPath ? FBasicShapes::MakeCylinder(R, R, Step.Sides)
-                                        : Path == BasicShapeConePath     ? FBasicShapes::MakeCone(R, R, Step.Sides)
+        const double Around = Step.Sides > 0 ? R / std::cos(PI / Step.Sides) : R;
+        const FStaticMeshGeometry Far = Path == BasicShapeSpherePath   ? FBasicShapes::MakeSphere(Around / std::cos(PI / (2 * Step.Rings)), Step.Sides, Step.Rings)
+                                        : Path == BasicShapeCylinderPath ? FBasicShapes::MakeCylinder(Around, R, Step.Sides)
+                                        : Path == BasicShapeConePath     ? FBasicShapes::MakeCone(Around, R, Step.Sides)
                                                                          : FBasicShapes::MakeBox(FVector(R));
         const FRenderMeshId FarId = Renderer.RegisterMesh(ToRenderMesh(Far));
         Renderer.SetDistantMesh(Previous, FarId, Step.SwitchPixels);
@@ -126,9 +132,14 @@ void FWorldRenderGatherer::Gather(const UWorld& World, FRenderScene& Out)
         Out.View.HorizontalFOVDegrees = View.FOV;
     }
 
+    bool bSunFound = false;
     for (AActor* Actor : World.GetActorList())
     {
         if (!IsValid(Actor) || Actor->IsActorBeingDestroyed() || Actor->IsHidden())
+            continue;
+        // An actor that ticks places its parts in its tick: it is drawn once it has ticked, from
+        // the frame after the one it was spawned in, so its first drawn frame is already right.
+        if (Actor->IsActorTickEnabled() && Actor->GetSpawnFrame() >= World.GetFrameCounter())
             continue;
         for (UActorComponent* Component : Actor->GetComponents())
         {
@@ -158,6 +169,10 @@ void FWorldRenderGatherer::Gather(const UWorld& World, FRenderScene& Out)
                     if (Material)
                         Material->GetVectorParameterValue(ColorParameter, Color);
                     Inst.Color = ToRender(Color);
+                    // Blending follows the material, never the colour: an opaque material's alpha
+                    // changes nothing.
+                    Inst.bTranslucent = Material && Material->GetBlendMode() == EBlendMode::BLEND_Translucent;
+                    Inst.bCastShadow = MeshComp->CastShadow && !Inst.bTranslucent;
                     Inst.SortPriority = MeshComp->TranslucencySortPriority;
                     const FBox Local = Mesh ? Mesh->GetBoundingBox() : FBox();
                     if (Local.IsValid)
@@ -174,6 +189,17 @@ void FWorldRenderGatherer::Gather(const UWorld& World, FRenderScene& Out)
                 Cache.LastFrame = Frame;
                 if (Cache.Instance.Mesh != 0)
                     Out.Meshes.push_back(Cache.Instance);
+            }
+            else if (auto* Sun = Cast<UDirectionalLightComponent>(Component))
+            {
+                if (bSunFound || !Sun->ShouldRender())
+                    continue;
+                bSunFound = true;
+                FRenderEnvironment& Env = Out.Environment;
+                Env.SunDirection = ToRender(Sun->GetComponentTransform().GetRotation().GetAxisX());
+                Env.SunColor = ToRender(Sun->GetLightColor());
+                Env.SunIntensity = Sun->GetIntensity();
+                Env.bSunCastsShadows = Sun->GetCastShadows();
             }
             else if (auto* Light = Cast<UPointLightComponent>(Component))
             {

@@ -1,7 +1,10 @@
 // FWorldRenderGatherer: the framework side of drawing. Each frame it walks a world's actors and turns
 // what should render into the renderer's plain structs: every static mesh component with a mesh
-// (its first material's "Color" vector parameter, white when there is none), every point light
+// (its first material's "Color" vector parameter, white when there is none; translucent only when
+// that material's blend mode says so; casting a sun shadow when CastShadow is set), every point light
 // with intensity, every text render component, and the view of the first player's camera manager.
+// An actor whose tick is enabled is left out until it has ticked once (until the frame after the one
+// it was spawned in), so nothing is drawn where it stood before its first update.
 // A component's instance is rebuilt only when its transform, render state, mesh, material or
 // material revision changed; meshes are uploaded to the renderer the first time they are seen.
 #pragma once
@@ -24,7 +27,9 @@ public:
     // Renderer is not owned and must outlive this gatherer.
     explicit FWorldRenderGatherer(IRenderer& InRenderer) : Renderer(InRenderer) {}
 
-    // Clears Out and fills it from World (the environment is left as the caller set it).
+    // Clears Out and fills it from World. Of the environment only the sun changes, and only when the
+    // world has a visible directional light: the first one sets its direction, colour, intensity
+    // and shadows; the rest stays as the caller set it.
     void Gather(const UWorld& World, FRenderScene& Out);
 
     // Uploads (once) and returns the renderer's handle of a mesh; 0 for a mesh without geometry. The

@@ -1,5 +1,6 @@
 #include "Framework/WorldSettings.h"
 
+#include "Object/Reflect.h"
 #include "Framework/GameModeBase.h"
 
 GF_IMPLEMENT_CLASS(AWorldSettings, "/Script/Engine")

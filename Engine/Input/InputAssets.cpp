@@ -1,4 +1,5 @@
 #include "Input/InputAction.h"
+#include "Object/Reflect.h"
 #include "Input/InputMappingContext.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "Input/InputCoreTypes.h"
+#include "Object/Reflect.h"
 
 #include <algorithm>
 #include <functional>
@@ -326,6 +327,11 @@ bool FKey::IsModifierKey() const
 {
     return *this == EKeys::LeftShift || *this == EKeys::RightShift || *this == EKeys::LeftControl || *this == EKeys::RightControl ||
            *this == EKeys::LeftAlt || *this == EKeys::RightAlt || *this == EKeys::LeftCommand || *this == EKeys::RightCommand;
+}
+
+nlohmann::json TPropertyTraits<FKey>::Export(const FKey& V)
+{
+    return V.ToString().Str();
 }
 
 bool TPropertyTraits<FKey>::Import(FKey& Out, const nlohmann::json& V, const FPropertyContext&, FString& OutError)

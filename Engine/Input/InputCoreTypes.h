@@ -82,7 +82,7 @@ template <>
 struct TPropertyTraits<FKey>
 {
     static bool Import(FKey& Out, const nlohmann::json& V, const FPropertyContext&, FString& OutError);
-    static nlohmann::json Export(const FKey& V) { return V.ToString().Str(); }
+    static nlohmann::json Export(const FKey& V);
 };
 
 // A key with the modifier keys that must be held with it. A chord with no modifiers matches its

@@ -1,4 +1,5 @@
 #include "Input/InputModifier.h"
+#include "Object/Reflect.h"
 
 #include "Core/Math/MathUtility.h"
 

@@ -1,4 +1,5 @@
 #include "Input/InputTrigger.h"
+#include "Object/Reflect.h"
 
 GF_ENUM_NAMES(EInputTriggerType, "Down", "Pressed", "Released")
 

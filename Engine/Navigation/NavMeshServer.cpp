@@ -185,8 +185,14 @@ int32 FNavMeshServer::Build()
         return 0;
     std::set<std::pair<int32, int32>> TileSet;
     CollectTiles(All, TileSet);
-    // Tiles are built from the geometry alone, so a full build spreads them over a few threads;
-    // they join the mesh afterwards, one by one, in grid order.
+    return BuildTiles(TileSet);
+}
+
+int32 FNavMeshServer::BuildTiles(const std::set<std::pair<int32, int32>>& Tiles)
+{
+    // Tiles are built from the geometry alone, so many of them are spread over every core; they
+    // join the mesh afterwards, one by one, in grid order, so the mesh is the same as one thread
+    // would build.
     struct FTileJob
     {
         int32 X = 0, Y = 0;
@@ -194,9 +200,12 @@ int32 FNavMeshServer::Build()
         int Size = 0;
     };
     std::vector<FTileJob> Jobs;
-    for (const auto& [X, Y] : TileSet)
+    Jobs.reserve(Tiles.size());
+    for (const auto& [X, Y] : Tiles)
         Jobs.push_back({X, Y});
-    const int32 Workers = Jobs.size() < 8 ? 1 : int32(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    constexpr size_t TilesPerWorker = 4;  // fewer tiles than this per thread are not worth a thread
+    const size_t Cores = std::clamp(std::thread::hardware_concurrency(), 1u, 32u);
+    const int32 Workers = int32(std::clamp<size_t>(Jobs.size() / TilesPerWorker, 1, Cores));
     std::atomic<size_t> Next{0};
     auto Work = [&] {
         for (size_t I = Next++; I < Jobs.size(); I = Next++)
@@ -222,8 +231,7 @@ int32 FNavMeshServer::RebuildDirtyTiles()
         return 0;
     const std::set<std::pair<int32, int32>> Tiles = std::move(DirtyTiles);
     DirtyTiles.clear();
-    for (const auto& [X, Y] : Tiles)
-        BuildTile(X, Y);
+    BuildTiles(Tiles);
     return int32(Tiles.size());
 }
 
@@ -235,14 +243,6 @@ int32 FNavMeshServer::GetTileCount() const
         if (const dtMeshTile* Tile = Mesh->getTile(I); Tile && Tile->header && Tile->header->polyCount > 0)
             ++Count;
     return Count;
-}
-
-bool FNavMeshServer::BuildTile(int32 TileX, int32 TileY)
-{
-    unsigned char* Data = nullptr;
-    int DataSize = 0;
-    BuildTileData(TileX, TileY, Data, DataSize);
-    return AddTile(TileX, TileY, Data, DataSize);
 }
 
 bool FNavMeshServer::AddTile(int32 TileX, int32 TileY, unsigned char* Data, int DataSize)

@@ -45,11 +45,11 @@ public:
     bool HasDirtyTiles() const { return !DirtyTiles.empty(); }
 
     // ----- building -----
-    // Builds every tile from scratch (on up to four threads; the result is the same as one thread
-    // gives); returns the number of tiles that hold polygons.
+    // Builds every tile from scratch (on every core; the result is the same as one thread gives);
+    // returns the number of tiles that hold polygons.
     int32 Build();
-    // Rebuilds the dirty tiles (the whole mesh when nothing was built yet); returns how many tiles
-    // were rebuilt. Nothing dirty costs nothing.
+    // Rebuilds the dirty tiles (the whole mesh when nothing was built yet), many of them on every
+    // core; returns how many tiles were rebuilt. Nothing dirty costs nothing.
     int32 RebuildDirtyTiles();
     bool IsBuilt() const { return bBuilt; }
     // Tiles that hold polygons.
@@ -79,9 +79,9 @@ private:
 
     // The tiles whose build area (the tile grown by the border Recast needs) touches Area.
     void CollectTiles(const FBox& Area, std::set<std::pair<int32, int32>>& OutTiles) const;
-    // Builds one tile from the items under it and swaps it into the mesh; false when it has no
-    // polygons (the old tile is removed all the same).
-    bool BuildTile(int32 TileX, int32 TileY);
+    // Builds these tiles, spread over the cores, and swaps them in in grid order; returns how many
+    // hold polygons.
+    int32 BuildTiles(const std::set<std::pair<int32, int32>>& Tiles);
     // The tile's mesh data from the items under it (null when it has no polygons). Reads only the
     // items and settings, so several tiles can be built at once.
     bool BuildTileData(int32 TileX, int32 TileY, unsigned char*& OutData, int& OutDataSize) const;

@@ -1,4 +1,5 @@
 #include "Object/Class.h"
+#include "Object/Reflect.h"
 
 #include "Core/ConfigCache.h"
 #include "Core/Log.h"

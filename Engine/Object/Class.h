@@ -80,7 +80,8 @@ public:
     void ForEachProperty(const std::function<void(FProperty&)>& Visit) const;
     const UFunction* FindFunctionByName(FName FuncName) const;
 
-    // Registration, used from a class's StaticReflect.
+    // Registration, used from a class's StaticReflect; defined in Object/Reflect.h, which the .cpp
+    // holding a StaticReflect includes (without it, TProperty is an incomplete type there).
     template <class C, class V>
     FProperty& AddProperty(const char* PropName, V C::*Member, uint64 PropFlags);
     template <class C, class R, class... A>
@@ -211,123 +212,4 @@ UClass* UClass::RegisterNative(const char* InCppName, const char* InPackage, uin
     else if (&T::StaticReflect != &T::Super::StaticReflect)
         T::StaticReflect(*C);
     return C;
-}
-
-template <class C, class V>
-FProperty& UClass::AddProperty(const char* PropName, V C::*Member, uint64 PropFlags)
-{
-    Properties.push_back(std::make_unique<TProperty<V>>(FName(PropName), PropFlags,
-        [Member](UObject* Object) -> void* { return &(static_cast<C*>(Object)->*Member); }));
-    return *Properties.back();
-}
-
-namespace ReflectionPrivate
-{
-// Reads argument I of a call from JSON args (an array, or one value when the function has one
-// parameter).
-template <class T>
-bool ReadArg(const nlohmann::json& Args, size_t I, size_t Count, const FPropertyContext& Context, T& Out, FString& OutError)
-{
-    const nlohmann::json* Value = nullptr;
-    if (Args.is_array())
-    {
-        if (I >= Args.size())
-        {
-            OutError = FString::Printf("expected %zu arguments, got %zu", Count, Args.size());
-            return false;
-        }
-        Value = &Args[I];
-    }
-    else if (Count == 1)
-        Value = &Args;
-    else
-    {
-        OutError = FString::Printf("expected an array of %zu arguments", Count);
-        return false;
-    }
-    return TPropertyTraits<T>::Import(Out, *Value, Context, OutError);
-}
-
-template <class... A, size_t... I>
-bool ReadArgs(const nlohmann::json& Args, const FPropertyContext& Context, std::tuple<std::decay_t<A>...>& Out, FString& OutError, std::index_sequence<I...>)
-{
-    if (sizeof...(A) == 0 && Args.is_array() && !Args.empty())
-    {
-        OutError = "the function takes no arguments";
-        return false;
-    }
-    return (ReadArg(Args, I, sizeof...(A), Context, std::get<I>(Out), OutError) && ...);
-}
-}  // namespace ReflectionPrivate
-
-template <class C, class R, class... A>
-UFunction& UClass::AddFunction(const char* FuncName, R (C::*Method)(A...))
-{
-    Functions.push_back(std::make_unique<UFunction>(FName(FuncName), false, int32(sizeof...(A)),
-        [Method](UObject* Target, const nlohmann::json& Args, const FPropertyContext& Context, FString& OutError) {
-            std::tuple<std::decay_t<A>...> Values;
-            if (!ReflectionPrivate::ReadArgs<A...>(Args, Context, Values, OutError, std::index_sequence_for<A...>()))
-                return false;
-            std::apply([&](auto&... V) { (static_cast<C*>(Target)->*Method)(V...); }, Values);
-            return true;
-        }));
-    return *Functions.back();
-}
-
-template <class C, class R, class... A>
-UFunction& UClass::AddFunction(const char* FuncName, R (C::*Method)(A...) const)
-{
-    Functions.push_back(std::make_unique<UFunction>(FName(FuncName), false, int32(sizeof...(A)),
-        [Method](UObject* Target, const nlohmann::json& Args, const FPropertyContext& Context, FString& OutError) {
-            std::tuple<std::decay_t<A>...> Values;
-            if (!ReflectionPrivate::ReadArgs<A...>(Args, Context, Values, OutError, std::index_sequence_for<A...>()))
-                return false;
-            std::apply([&](auto&... V) { (static_cast<const C*>(Target)->*Method)(V...); }, Values);
-            return true;
-        }));
-    return *Functions.back();
-}
-
-namespace ReflectionPrivate
-{
-template <class R, class... A>
-bool CallStatic(R (*Function)(A...), UObject*, const nlohmann::json& Args, const FPropertyContext& Context, FString& OutError)
-{
-    std::tuple<std::decay_t<A>...> Values;
-    if (!ReadArgs<A...>(Args, Context, Values, OutError, std::index_sequence_for<A...>()))
-        return false;
-    std::apply([&](auto&... V) { Function(V...); }, Values);
-    return true;
-}
-
-// A static function whose first parameter is a world-context object receives the calling object.
-template <class R, class... A>
-bool CallStatic(R (*Function)(UObject*, A...), UObject* Target, const nlohmann::json& Args, const FPropertyContext& Context, FString& OutError)
-{
-    std::tuple<std::decay_t<A>...> Values;
-    if (!ReadArgs<A...>(Args, Context, Values, OutError, std::index_sequence_for<A...>()))
-        return false;
-    std::apply([&](auto&... V) { Function(Target, V...); }, Values);
-    return true;
-}
-
-template <class R, class... A>
-bool CallStatic(R (*Function)(const UObject*, A...), UObject* Target, const nlohmann::json& Args, const FPropertyContext& Context, FString& OutError)
-{
-    std::tuple<std::decay_t<A>...> Values;
-    if (!ReadArgs<A...>(Args, Context, Values, OutError, std::index_sequence_for<A...>()))
-        return false;
-    std::apply([&](auto&... V) { Function(Target, V...); }, Values);
-    return true;
-}
-}  // namespace ReflectionPrivate
-
-template <class R, class... A>
-UFunction& UClass::AddStaticFunction(const char* FuncName, R (*Function)(A...))
-{
-    Functions.push_back(std::make_unique<UFunction>(FName(FuncName), true, int32(sizeof...(A)),
-        [Function](UObject* Target, const nlohmann::json& Args, const FPropertyContext& Context, FString& OutError) {
-            return ReflectionPrivate::CallStatic(Function, Target, Args, Context, OutError);
-        }));
-    return *Functions.back();
 }

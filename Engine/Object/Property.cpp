@@ -1,4 +1,5 @@
 #include "Object/Property.h"
+#include "Object/Reflect.h"
 
 #include "Core/Log.h"
 #include "Object/Class.h"

@@ -105,7 +105,10 @@ FString FFontAtlas::FindDefaultFontPath()
     std::sort(Local.begin(), Local.end());
     if (!Local.empty())
         return FString(Local.front());
-    for (const char* Candidate : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+    // Roboto's bold face first: its widths are the ones the game's text sizes and boards are laid
+    // out for (DejaVu's bold is about a fifth wider); DejaVu only when it is missing.
+    for (const char* Candidate : {"/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
         if (std::filesystem::exists(Candidate, Ec))
             return FString(Candidate);
     return FString();

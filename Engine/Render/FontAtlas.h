@@ -28,8 +28,8 @@ public:
     bool LoadFromFile(const FString& Path);
     bool IsValid() const { return !Pixels.empty(); }
 
-    // The first usable font of: Content/Fonts/*.ttf, then the Debian DejaVu Sans Bold and DejaVu Sans
-    // files. Empty when there is none.
+    // The first usable font of: Content/Fonts/*.ttf, then the Debian Roboto Bold (fonts-roboto-unhinted),
+    // DejaVu Sans Bold and DejaVu Sans files. Empty when there is none.
     static FString FindDefaultFontPath();
 
     // Width of the widest line of Text drawn at Size per line.

@@ -24,8 +24,11 @@ layout(location = 4) in vec4 iRow2;
 layout(location = 5) in vec4 iColor;
 layout(location = 6) in uvec4 iLights;
 uniform mat4 uViewProj;
+// World to the near sun shadow cascade's map: x, y across it (0..1), z its depth (0..1).
+uniform mat4 uShadowNear;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vShadow;
 flat out vec4 vColor;
 flat out uvec4 vLights;
 void main()
@@ -41,8 +44,27 @@ void main()
     vNormal = vec3(dot(iRow0.xyz, N), dot(iRow1.xyz, N), dot(iRow2.xyz, N));
     vColor = iColor;
     vLights = iLights;
+    vShadow = (uShadowNear * vec4(vWorld, 1.0)).xyz;
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
+)";
+
+// Depth only, from the sun: each instance's transform and nothing else.
+const char* ShadowVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iRow0;
+layout(location = 3) in vec4 iRow1;
+layout(location = 4) in vec4 iRow2;
+uniform mat4 uLightViewProj;
+void main()
+{
+    vec4 P = vec4(aPos, 1.0);
+    gl_Position = uLightViewProj * vec4(dot(iRow0, P), dot(iRow1, P), dot(iRow2, P), 1.0);
+}
+)";
+
+const char* ShadowFS = R"(#version 330 core
+void main() {}
 )";
 
 const char* FogGLSL = R"(
@@ -55,11 +77,23 @@ vec3 ApplyFog(vec3 Color, vec3 World)
     float D = max(length(World - uEye) - uFogStart, 0.0);
     return mix(Color, uFogColor, 1.0 - exp(-D * uFogDensity));
 }
+// Scene light to screen: the exposure, then a filmic curve (a fit of the common film response) on
+// the brightest channel, which scales all three: highlights roll off instead of clipping and keep
+// their hue and saturation. Keep in step with FilmicToneMap and SceneColorShownAs.
+uniform float uExposure;
+vec3 ToneMap(vec3 Color)
+{
+    vec3 X = max(Color * uExposure, vec3(0.0));
+    float M = max(max(X.r, X.g), max(X.b, 1e-6));
+    float Shown = min(M * (2.51 * M + 0.03) / (M * (2.43 * M + 0.59) + 0.14), 1.0);
+    return X * (Shown / M);
+}
 )";
 
 const char* MeshFSBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vShadow;
 flat in vec4 vColor;
 // x: how many lights reach this instance; y, z: their indices, one byte each from the low end.
 flat in uvec4 vLights;
@@ -70,13 +104,35 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec4 uLightPosInvRadiusSq[32];  // xyz: position (cm); w: 1 / radius^2 (1/cm^2)
 uniform vec3 uLightColor[32];
+// The cascades side by side in one depth map: the near one on the left half, the far one on the right.
+// Both look along the sunlight with the same axes, so a point's far-cascade coordinates are its
+// near ones scaled and offset.
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uShadowFarScale;
+uniform vec3 uShadowFarOffset;
+uniform float uShadowEdge;  // how far inside a cascade's 0..1 square a lookup stays (half a texel and more)
+// 1 where the sun reaches the point, 0 in shadow, filtered over the nearest texels: from the near
+// cascade where it covers the point, else from the far one; lit beyond both. Written without
+// branches, which a software rasteriser would run both sides of anyway.
+float SunLight()
+{
+    vec2 NearFromCentre = abs(vShadow.xy - 0.5);
+    float UseNear = step(max(NearFromCentre.x, NearFromCentre.y), 0.5 - uShadowEdge) * step(vShadow.z, 1.0);
+    vec3 Far = vShadow * uShadowFarScale + uShadowFarOffset;
+    vec2 FarFromCentre = abs(Far.xy - 0.5);
+    float Outside = step(0.5, max(FarFromCentre.x, FarFromCentre.y)) * (1.0 - UseNear);
+    vec2 FarInside = clamp(Far.xy, vec2(uShadowEdge), vec2(1.0 - uShadowEdge));
+    vec3 P = mix(vec3(0.5 + 0.5 * FarInside.x, FarInside.y, Far.z), vec3(0.5 * vShadow.x, vShadow.y, vShadow.z), UseNear);
+    return max(texture(uShadowMap, P), Outside);
+}
 void main()
 {
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing)
         N = -N;
     vec3 Light = mix(uGroundAmbient, uSkyAmbient, N.z * 0.5 + 0.5);
-    Light += uSunColor * max(dot(N, -uSunDir), 0.0);
+    float SunFacing = max(dot(N, -uSunDir), 0.0);
+    Light += uSunColor * (SunFacing * SunLight());
 #if POINT_LIGHTS
     // Only the lights whose reach touches this instance. The count is a varying, not a constant, so
     // the loop is not unrolled: a software rasteriser predicates unrolled branches and would pay
@@ -97,7 +153,7 @@ void main()
         Light += uLightColor[I] * (Falloff * max(dot(N, L) * inversesqrt(max(DistSq, 1e-6)), 0.0));
     } while (++K < Count);
 #endif
-    oColor = vec4(ApplyFog(vColor.rgb * Light, vWorld), vColor.a);
+    oColor = vec4(ToneMap(ApplyFog(vColor.rgb * Light, vWorld)), vColor.a);
 }
 )";
 
@@ -169,7 +225,7 @@ void main()
     float A = clamp(D / max(fwidth(D), 1e-4) + 0.5, 0.0, 1.0);
     if (A <= 0.0)
         discard;
-    oColor = vec4(ApplyFog(vColor.rgb, vWorld), vColor.a * A);
+    oColor = vec4(ToneMap(ApplyFog(vColor.rgb, vWorld)), vColor.a * A);
 }
 )";
 
@@ -345,12 +401,104 @@ FMat4 MakeViewProj(const FRenderView& V, float Aspect, float& OutTanH, float& Ou
     return Multiply(Proj, View);
 }
 
+// The sun's shadow map: two cascades of ShadowCascadeTexels square, side by side in one depth map.
+// The near one covers the view up to ShadowNearEnd from the eye (the hero and what is around it,
+// crisp); the far one up to ShadowFarEnd, about where the fog takes over. Each is the bounding
+// sphere of its slice of the view, so its size and texel stay the same however the camera turns,
+// and its centre moves in whole texels, so shadows do not crawl as the camera moves.
+constexpr int32 ShadowCascadeTexels = 1024;
+constexpr float ShadowNearEnd = 1500.f;   // cm from the eye
+constexpr float ShadowFarEnd = 25000.f;   // cm from the eye
+// Casters whose middle width (of their three widths along their own axes) is under this many shadow
+// texels are left out of a cascade (near, far): a post or a twig that thin throws no more than a
+// faint line, while a board thin only one way still casts its broad shadow.
+constexpr float MinShadowCasterTexels[2] = {1.f, 3.f};
+// A caster draws with the distant version a view would use for a shape this many times its size in
+// texels: shadows are filtered soft, so a coarser outline does not show.
+constexpr float ShadowDetailScale = 0.35f;
+// cm along the sunlight: the longest shadow a caster throws onto something in view.
+constexpr float ShadowReach = 20000.f;
+
+float Dot(const FRenderVec3& A, const FRenderVec3& B) { return A.X * B.X + A.Y * B.Y + A.Z * B.Z; }
+FRenderVec3 Cross(const FRenderVec3& A, const FRenderVec3& B) { return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X}; }
+FRenderVec3 Normalized(const FRenderVec3& V)
+{
+    const float L = std::sqrt(Dot(V, V));
+    return L > 0.f ? FRenderVec3{V.X / L, V.Y / L, V.Z / L} : FRenderVec3{0.f, 0.f, -1.f};
+}
+
+// One cascade of the sun's shadow map: an orthographic view along the sunlight. Light space has x
+// along Right, y along Up and depth along the sunlight (Forward), centred on (CentreX, CentreY).
+struct FShadowCascade
+{
+    FRenderVec3 Forward, Right, Up;  // unit; Right = Up x Forward, as for the eye
+    float CentreX = 0.f, CentreY = 0.f;  // cm in light space, whole texels
+    float Radius = 1.f;                  // cm: half the cascade's width
+    float NearDepth = 0.f, FarDepth = 1.f;  // cm along Forward
+    float Texel = 1.f;                   // cm per texel
+
+    // World to clip space for drawing the cascade (depth -1 at NearDepth, +1 at FarDepth).
+    FMat4 ClipMatrix() const
+    {
+        FMat4 M;
+        const float InvR = 1.f / Radius, InvD = 2.f / std::max(FarDepth - NearDepth, 1.f);
+        const FRenderVec3* Axes[3] = {&Right, &Up, &Forward};
+        const float Scales[3] = {InvR, InvR, InvD};
+        const float Offsets[3] = {-CentreX * InvR, -CentreY * InvR, -NearDepth * InvD - 1.f};
+        for (int I = 0; I < 3; ++I)
+        {
+            M.M[I][0] = Axes[I]->X * Scales[I];
+            M.M[I][1] = Axes[I]->Y * Scales[I];
+            M.M[I][2] = Axes[I]->Z * Scales[I];
+            M.M[I][3] = Offsets[I];
+        }
+        M.M[3][3] = 1.f;
+        return M;
+    }
+    // World to the cascade's map: x, y in 0..1 across it, z the depth in 0..1 less DepthBias (cm),
+    // which keeps a lit surface from shadowing itself.
+    FMat4 TextureMatrix(float DepthBias) const
+    {
+        FMat4 M = ClipMatrix();
+        for (int I = 0; I < 3; ++I)
+            for (int J = 0; J < 4; ++J)
+                M.M[I][J] = 0.5f * M.M[I][J] + (J == 3 ? 0.5f : 0.f);
+        M.M[2][3] -= DepthBias / std::max(FarDepth - NearDepth, 1.f);
+        return M;
+    }
+};
+
+// The cascade around the slice of the view from NearDist to FarDist (cm from the eye): the slice's
+// bounding sphere, whose size depends only on the field of view, its centre snapped to whole texels.
+FShadowCascade FitShadowCascade(const FRenderView& View, const FRenderVec3& SunDirection, float TanH, float TanV, float NearDist, float FarDist)
+{
+    FShadowCascade C;
+    C.Forward = Normalized(SunDirection);
+    const FRenderVec3 Reference = std::fabs(C.Forward.Z) > 0.99f ? FRenderVec3{1.f, 0.f, 0.f} : FRenderVec3{0.f, 0.f, 1.f};
+    C.Right = Normalized(Cross(Reference, C.Forward));
+    C.Up = Cross(C.Forward, C.Right);
+    // A corner of the slice at distance D lies K * D off the view axis; the sphere's centre sits on
+    // the axis where the near and far corners are equally far, or at the far end if that is nearer.
+    const float KSq = TanH * TanH + TanV * TanV;
+    const float Along = std::min(0.5f * (NearDist + FarDist) * (1.f + KSq), FarDist);
+    C.Radius = std::sqrt((FarDist - Along) * (FarDist - Along) + KSq * FarDist * FarDist);
+    C.Texel = 2.f * C.Radius / float(ShadowCascadeTexels);
+    const FRenderVec3 Centre{View.Location.X + View.Forward.X * Along, View.Location.Y + View.Forward.Y * Along, View.Location.Z + View.Forward.Z * Along};
+    C.CentreX = std::round(Dot(Centre, C.Right) / C.Texel) * C.Texel;
+    C.CentreY = std::round(Dot(Centre, C.Up) / C.Texel) * C.Texel;
+    const float CentreDepth = Dot(Centre, C.Forward);
+    C.NearDepth = CentreDepth - C.Radius;
+    C.FarDepth = CentreDepth + C.Radius;
+    return C;
+}
+
 struct FGPUMesh
 {
     GLuint Vao = 0, Vbo = 0, Ebo = 0;
     GLsizei IndexCount = 0;
     FRenderMeshId Distant = 0;  // drawn instead below SwitchPixels of screen height
     float SwitchPixels = 0.f;
+    float Extent[3] = {0.f, 0.f, 0.f};  // cm: the largest distance of a vertex from the origin along x, y, z
 };
 
 // Depth slices of the opaque instances, drawn nearest first (each costs up to one draw per mesh).
@@ -361,6 +509,7 @@ constexpr size_t OpaqueSubmitParts = 4;
 
 // Longest chain of distant meshes followed (guards against loops).
 constexpr int32 MaxDistantSteps = 8;
+
 
 // Per-instance data as the mesh shader reads it.
 // Most point lights one instance is lit by; the nearest to the eye of those that reach it.
@@ -375,6 +524,18 @@ struct FInstanceGPU
     uint32 Lights[4];
 };
 static_assert(MaxLightsPerInstance <= 8 && FGLRenderer::MaxPointLights <= 256, "light indices are packed as bytes, four to a word");
+
+// Draws Count instances of Mesh whose FInstanceGPU records start at record First of the bound
+// array buffer.
+void DrawMeshInstances(const FGPUMesh& Mesh, size_t First, size_t Count)
+{
+    glBindVertexArray(Mesh.Vao);
+    const size_t Offset = First * sizeof(FInstanceGPU);
+    for (GLuint A = 0; A < 4; ++A)
+        glVertexAttribPointer(2 + A, 4, GL_FLOAT, GL_FALSE, sizeof(FInstanceGPU), reinterpret_cast<void*>(Offset + A * 16));
+    glVertexAttribIPointer(6, 4, GL_UNSIGNED_INT, sizeof(FInstanceGPU), reinterpret_cast<void*>(Offset + offsetof(FInstanceGPU, Lights)));
+    glDrawElementsInstanced(GL_TRIANGLES, Mesh.IndexCount, GL_UNSIGNED_INT, nullptr, GLsizei(Count));
+}
 
 struct FTextVertex
 {
@@ -395,10 +556,22 @@ struct FOverlayVertex
     float Params[2];  // mode (0 box, 1 image, 2 text), outline width
 };
 
+// Blends colour by the source alpha and leaves the target's alpha as it is (1 everywhere, since the
+// opaque pass and the sky write 1), so frames and screenshots stay fully opaque.
+void BlendOverOpaque() { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE); }
+
 void SetVec3(GLuint Program, const char* Name, const FRenderVec3& V) { glUniform3f(glGetUniformLocation(Program, Name), V.X, V.Y, V.Z); }
 void SetColor3(GLuint Program, const char* Name, const FRenderColor& C, float Scale = 1.f)
 {
     glUniform3f(glGetUniformLocation(Program, Name), C.R * Scale, C.G * Scale, C.B * Scale);
+}
+// The exposure, and the fog colour as scene light that the tone curve shows as the sky's horizon,
+// so fully fogged meshes melt into the sky, which is drawn in its colours as they are.
+void SetFogAndExposure(GLuint Program, const FRenderEnvironment& Env)
+{
+    const FRenderColor Fog = SceneColorShownAs(Env.SkyHorizon, Env.Exposure);
+    SetColor3(Program, "uFogColor", Fog);
+    glUniform1f(glGetUniformLocation(Program, "uExposure"), Env.Exposure);
 }
 }  // namespace
 
@@ -414,6 +587,10 @@ struct FGLRenderer::FImpl
     GLuint OverlayVao = 0, OverlayVbo = 0;
     GLuint FontTexture = 0, WhiteTexture = 0;
     GLuint Fbo = 0, ColorTexture = 0, DepthBuffer = 0;
+    GLuint ShadowProgram = 0, ShadowFbo = 0, ShadowTexture = 0, ShadowInstanceVbo = 0;
+    // This frame's world-to-map matrices of the cascades (near, far; x, y, z in 0..1) for the mesh
+    // shaders. Zero until a frame draws shadows, which reads "lit" from a cleared map.
+    FMat4 ShadowTextures[2];
     int32 TargetW = 0, TargetH = 0;
     bool bHasFrame = false;
     std::unordered_map<FRenderMeshId, FGPUMesh> Meshes;
@@ -439,6 +616,8 @@ struct FGLRenderer::FImpl
     float FrameLightColors[MaxPointLights][3] = {};          // linear, times the intensity
     int32 NumFrameLights = 0;
     std::vector<uint8> OpaqueLit;  // per Visible entry: 1 when a frame light reaches it
+    std::vector<std::pair<FRenderMeshId, uint32>> ShadowCasters;  // (mesh drawn, instance index)
+    std::vector<FInstanceGPU> ShadowData;
 
     void EnsureTarget(int32 W, int32 H);
     // Orders Visible roughly front to back, so that hidden pixels fail the depth test before they
@@ -449,6 +628,12 @@ struct FGLRenderer::FImpl
     // Opaque instances that a light reaches and those none reaches form separate groups (they draw
     // with different programs).
     void SortOpaqueFrontToBack();
+    // Draws the shadow-casting instances into both cascades of the sun's shadow map (cleared to
+    // "lit" when the sun casts no shadows) and sets ShadowTexture0/1.
+    void DrawSunShadows(const FRenderScene& Scene, const FRenderFrustum& Frustum, float TanH, float TanV);
+    // cm: the middle one of an instance's widths along its own three axes (its mesh's extents
+    // scaled by its transform); 0 for an unknown mesh.
+    float MiddleWidth(const FMeshInstance& Instance) const;
     // Picks this frame's lights: the MaxPointLights nearest the eye whose reach is in view.
     void SelectLights(const FRenderScene& Scene, const FRenderFrustum& Frustum);
     // True when frame light L reaches the instance's bounds (always, for unbounded instances).
@@ -476,10 +661,12 @@ FGLRenderer::~FGLRenderer()
     }
     for (auto& [Id, Texture] : Impl->Textures)
         glDeleteTextures(1, &Texture);
-    for (GLuint P : {Impl->MeshProgram, Impl->MeshUnlitProgram, Impl->SkyProgram, Impl->TextProgram, Impl->OverlayProgram})
+    for (GLuint P : {Impl->MeshProgram, Impl->MeshUnlitProgram, Impl->SkyProgram, Impl->TextProgram, Impl->OverlayProgram, Impl->ShadowProgram})
         glDeleteProgram(P);
-    GLuint Buffers[] = {Impl->InstanceVbo, Impl->TextVbo, Impl->OverlayVbo};
-    glDeleteBuffers(3, Buffers);
+    GLuint Buffers[] = {Impl->InstanceVbo, Impl->TextVbo, Impl->OverlayVbo, Impl->ShadowInstanceVbo};
+    glDeleteBuffers(4, Buffers);
+    glDeleteTextures(1, &Impl->ShadowTexture);
+    glDeleteFramebuffers(1, &Impl->ShadowFbo);
     GLuint Vaos[] = {Impl->EmptyVao, Impl->TextVao, Impl->OverlayVao};
     glDeleteVertexArrays(3, Vaos);
     GLuint Texs[] = {Impl->FontTexture, Impl->WhiteTexture, Impl->ColorTexture};
@@ -497,13 +684,34 @@ bool FGLRenderer::Initialize(const FString& FontPath)
     I.SkyProgram = LinkProgram(SkyVS, SkyFS);
     I.TextProgram = LinkProgram(TextVS, FSHeader + Fog + Sdf + TextFSBody);
     I.OverlayProgram = LinkProgram(OverlayVS, FSHeader + Sdf + OverlayFSBody);
-    if (!I.MeshProgram || !I.MeshUnlitProgram || !I.SkyProgram || !I.TextProgram || !I.OverlayProgram)
+    I.ShadowProgram = LinkProgram(ShadowVS, ShadowFS);
+    if (!I.MeshProgram || !I.MeshUnlitProgram || !I.SkyProgram || !I.TextProgram || !I.OverlayProgram || !I.ShadowProgram)
     {
         GF_LOG(LogGLRender, Error, "The OpenGL renderer cannot start: its shaders did not build (GL %s).", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         return false;
     }
     glGenVertexArrays(1, &I.EmptyVao);
     glGenBuffers(1, &I.InstanceVbo);
+    glGenBuffers(1, &I.ShadowInstanceVbo);
+
+    // The sun's shadow map: depth, compared on lookup and filtered over neighbouring texels.
+    glGenTextures(1, &I.ShadowTexture);
+    glBindTexture(GL_TEXTURE_2D, I.ShadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, 2 * ShadowCascadeTexels, ShadowCascadeTexels, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &I.ShadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.ShadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, I.ShadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        GF_LOG(LogGLRender, Error, "The sun's shadow map target is incomplete; shadows may be wrong.");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     glGenVertexArrays(1, &I.TextVao);
     glGenBuffers(1, &I.TextVbo);
@@ -586,6 +794,12 @@ FRenderMeshId FGLRenderer::RegisterMesh(const FRenderMeshData& Data)
     }
     glBindVertexArray(0);
     Mesh.IndexCount = GLsizei(Data.Indices.size());
+    for (const FRenderMeshData::FVertex& V : Data.Vertices)
+    {
+        Mesh.Extent[0] = std::max(Mesh.Extent[0], std::fabs(V.Position.X));
+        Mesh.Extent[1] = std::max(Mesh.Extent[1], std::fabs(V.Position.Y));
+        Mesh.Extent[2] = std::max(Mesh.Extent[2], std::fabs(V.Position.Z));
+    }
     const FRenderMeshId Id = Impl->NextMesh++;
     Impl->Meshes[Id] = Mesh;
     return Id;
@@ -647,6 +861,119 @@ void FGLRenderer::FImpl::EnsureTarget(int32 W, int32 H)
         GF_LOG(LogGLRender, Error, "The %dx%d render target is incomplete; frames will be blank.", W, H);
 }
 
+void FGLRenderer::FImpl::DrawSunShadows(const FRenderScene& Scene, const FRenderFrustum& Frustum, float TanH, float TanV)
+{
+    const FRenderEnvironment& Env = Scene.Environment;
+    glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
+    glViewport(0, 0, 2 * ShadowCascadeTexels, ShadowCascadeTexels);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!Env.bSunCastsShadows || Env.SunIntensity <= 0.f)
+        return;  // a cleared map reads "lit" everywhere
+
+    FShadowCascade Fitted[2] = {FitShadowCascade(Scene.View, Env.SunDirection, TanH, TanV, Scene.View.NearPlane, ShadowNearEnd),
+                                FitShadowCascade(Scene.View, Env.SunDirection, TanH, TanV, ShadowNearEnd, ShadowFarEnd)};
+    // The near cascade reaches down the sunlight as far as any shadow does, so every point inside
+    // its square reads it; a caster inside that square then shadows nothing the far cascade serves.
+    Fitted[0].FarDepth += ShadowReach;
+    const FShadowCascade& Near = Fitted[0];
+    const float NearRoom = Near.Radius - 2.f * Near.Texel;
+    glUseProgram(ShadowProgram);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Only the faces turned away from the sun are drawn: the depth stored is that of a shape's far
+    // side, so its lit side never shadows itself, and its dark side is dark anyway.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.f, 2.f);
+    glBindBuffer(GL_ARRAY_BUFFER, ShadowInstanceVbo);
+    const FRenderVec3 Sweep{Fitted[0].Forward.X * ShadowReach, Fitted[0].Forward.Y * ShadowReach, Fitted[0].Forward.Z * ShadowReach};
+    for (int32 Index = 0; Index < 2; ++Index)
+    {
+        FShadowCascade C = Fitted[Index];
+        // Casters whose bounds reach the cascade's square and lie before its far end; the near end
+        // moves toward the sun to take in every one of them.
+        ShadowCasters.clear();
+        float NearDepth = C.NearDepth;
+        constexpr float MaxCasterReach = 50000.f;  // cm toward the sun beyond the cascade's sphere
+        for (uint32 I = 0; I < Scene.Meshes.size(); ++I)
+        {
+            const FMeshInstance& M = Scene.Meshes[I];
+            if (M.Mesh == 0 || !M.bCastShadow || M.bTranslucent)
+                continue;
+            const bool bBounded = M.BoundsRadius > 0.f;
+            const float R = bBounded ? M.BoundsRadius : 0.f;
+            if (bBounded && MiddleWidth(M) < MinShadowCasterTexels[Index] * C.Texel)
+                continue;
+            const float X = Dot(M.BoundsCenter, C.Right) - C.CentreX, Y = Dot(M.BoundsCenter, C.Up) - C.CentreY;
+            const float Depth = Dot(M.BoundsCenter, C.Forward);
+            if (bBounded && (std::fabs(X) > C.Radius + R || std::fabs(Y) > C.Radius + R || Depth - R > C.FarDepth))
+                continue;
+            // A caster whose shadow, cast down the sunlight as far as ShadowReach, stays out of view
+            // darkens nothing that is drawn.
+            if (bBounded && !Frustum.IntersectsSweptSphere(M.BoundsCenter, R, Sweep))
+                continue;
+            if (Index == 1 && bBounded && std::fabs(Dot(M.BoundsCenter, Near.Right) - Near.CentreX) + R < NearRoom &&
+                std::fabs(Dot(M.BoundsCenter, Near.Up) - Near.CentreY) + R < NearRoom)
+                continue;
+            if (bBounded)
+                NearDepth = std::min(NearDepth, Depth - R);
+            ShadowCasters.emplace_back(ChooseMesh(M.Mesh, bBounded ? ShadowDetailScale * 2.f * R / C.Texel : 1e9f), I);
+        }
+        C.NearDepth = std::max(NearDepth, C.NearDepth - MaxCasterReach) - 1.f;
+        ShadowTextures[Index] = C.TextureMatrix(1.5f * C.Texel);
+        if (ShadowCasters.empty())
+            continue;
+        std::sort(ShadowCasters.begin(), ShadowCasters.end());
+        ShadowData.resize(ShadowCasters.size());
+        for (size_t K = 0; K < ShadowCasters.size(); ++K)
+            std::memcpy(ShadowData[K].Rows, Scene.Meshes[ShadowCasters[K].second].Rows, sizeof(ShadowData[K].Rows));
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ShadowData.size() * sizeof(FInstanceGPU)), ShadowData.data(), GL_STREAM_DRAW);
+        const FMat4 Clip = C.ClipMatrix();
+        glUniformMatrix4fv(glGetUniformLocation(ShadowProgram, "uLightViewProj"), 1, GL_TRUE, &Clip.M[0][0]);
+        glViewport(Index * ShadowCascadeTexels, 0, ShadowCascadeTexels, ShadowCascadeTexels);
+        for (size_t Start = 0; Start < ShadowCasters.size();)
+        {
+            const FRenderMeshId MeshId = ShadowCasters[Start].first;
+            size_t End = Start + 1;
+            while (End < ShadowCasters.size() && ShadowCasters[End].first == MeshId)
+                ++End;
+            const auto It = Meshes.find(MeshId);
+            if (It != Meshes.end())
+            {
+                DrawMeshInstances(It->second, Start, End - Start);
+                Stats.ShadowCastersDrawn += int32(End - Start);
+                Stats.ShadowTriangles += It->second.IndexCount / 3 * GLsizei(End - Start);
+            }
+            Start = End;
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    glFlush();  // the rasteriser starts on the shadow map while the main pass is recorded
+}
+
+float FGLRenderer::FImpl::MiddleWidth(const FMeshInstance& Instance) const
+{
+    const auto It = Meshes.find(Instance.Mesh);
+    if (It == Meshes.end())
+        return 0.f;
+    float Widths[3];
+    for (int Axis = 0; Axis < 3; ++Axis)
+    {
+        const float* R0 = Instance.Rows[0];
+        const float* R1 = Instance.Rows[1];
+        const float* R2 = Instance.Rows[2];
+        const float Scale = std::sqrt(R0[Axis] * R0[Axis] + R1[Axis] * R1[Axis] + R2[Axis] * R2[Axis]);
+        Widths[Axis] = 2.f * It->second.Extent[Axis] * Scale;
+    }
+    std::sort(Widths, Widths + 3);
+    return Widths[1];
+}
+
 void FGLRenderer::FImpl::SelectLights(const FRenderScene& Scene, const FRenderFrustum& Frustum)
 {
     Lights.clear();
@@ -699,7 +1026,25 @@ void FGLRenderer::FImpl::SetMeshUniforms(GLuint Program, const FRenderScene& Sce
     SetColor3(Program, "uSkyAmbient", Env.SkyAmbient);
     SetColor3(Program, "uGroundAmbient", Env.GroundAmbient);
     SetVec3(Program, "uEye", Scene.View.Location);
-    SetColor3(Program, "uFogColor", Env.SkyHorizon);
+    SetFogAndExposure(Program, Env);
+    // The far cascade's map coordinates from the near one's, row by row (the rows share their axes).
+    float FarScale[3] = {1.f, 1.f, 1.f}, FarOffset[3] = {0.f, 0.f, 0.f};
+    for (int Row = 0; Row < 3; ++Row)
+    {
+        const float* Near = ShadowTextures[0].M[Row];
+        const float* Far = ShadowTextures[1].M[Row];
+        int Axis = 0;
+        for (int K = 1; K < 3; ++K)
+            Axis = std::fabs(Near[K]) > std::fabs(Near[Axis]) ? K : Axis;
+        if (Near[Axis] != 0.f)
+            FarScale[Row] = Far[Axis] / Near[Axis];
+        FarOffset[Row] = Far[3] - FarScale[Row] * Near[3];
+    }
+    glUniformMatrix4fv(glGetUniformLocation(Program, "uShadowNear"), 1, GL_TRUE, &ShadowTextures[0].M[0][0]);
+    glUniform3fv(glGetUniformLocation(Program, "uShadowFarScale"), 1, FarScale);
+    glUniform3fv(glGetUniformLocation(Program, "uShadowFarOffset"), 1, FarOffset);
+    glUniform1i(glGetUniformLocation(Program, "uShadowMap"), 2);
+    glUniform1f(glGetUniformLocation(Program, "uShadowEdge"), 1.5f / float(ShadowCascadeTexels));
     glUniform1f(glGetUniformLocation(Program, "uFogStart"), Env.FogStart);
     glUniform1f(glGetUniformLocation(Program, "uFogDensity"), Env.FogDensity);
     if (Program == MeshProgram && NumFrameLights > 0)
@@ -796,12 +1141,7 @@ void FGLRenderer::FImpl::DrawInstances(const FRenderScene& Scene, const std::vec
             const GLuint Program = bLit ? MeshProgram : MeshUnlitProgram;
             if (Program != Bound)
                 glUseProgram(Bound = Program);
-            glBindVertexArray(It->second.Vao);
-            const size_t First = Start * sizeof(FInstanceGPU);
-            for (GLuint A = 0; A < 4; ++A)
-                glVertexAttribPointer(2 + A, 4, GL_FLOAT, GL_FALSE, sizeof(FInstanceGPU), reinterpret_cast<void*>(First + A * 16));
-            glVertexAttribIPointer(6, 4, GL_UNSIGNED_INT, sizeof(FInstanceGPU), reinterpret_cast<void*>(First + offsetof(FInstanceGPU, Lights)));
-            glDrawElementsInstanced(GL_TRIANGLES, It->second.IndexCount, GL_UNSIGNED_INT, nullptr, GLsizei(End - Start));
+            DrawMeshInstances(It->second, Start, End - Start);
             ++Stats.DrawCalls;
             Stats.InstancesDrawn += int32(End - Start);
             Stats.TrianglesDrawn += It->second.IndexCount / 3 * GLsizei(End - Start);
@@ -858,7 +1198,7 @@ void FGLRenderer::FImpl::DrawTexts(const FRenderScene& Scene, const FMat4& ViewP
     glUseProgram(TextProgram);
     glUniformMatrix4fv(glGetUniformLocation(TextProgram, "uViewProj"), 1, GL_TRUE, &ViewProj.M[0][0]);
     SetVec3(TextProgram, "uEye", Scene.View.Location);
-    SetColor3(TextProgram, "uFogColor", Scene.Environment.SkyHorizon);
+    SetFogAndExposure(TextProgram, Scene.Environment);
     glUniform1f(glGetUniformLocation(TextProgram, "uFogStart"), Scene.Environment.FogStart);
     glUniform1f(glGetUniformLocation(TextProgram, "uFogDensity"), Scene.Environment.FogDensity);
     glUniform1f(glGetUniformLocation(TextProgram, "uSdfScale"), FFontAtlas::SdfPixelScale);
@@ -871,7 +1211,7 @@ void FGLRenderer::FImpl::DrawTexts(const FRenderScene& Scene, const FMat4& ViewP
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    BlendOverOpaque();
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(TextVerts.size()));
     ++Stats.DrawCalls;
     glDisable(GL_BLEND);
@@ -895,7 +1235,7 @@ void FGLRenderer::FImpl::DrawOverlay(const FOverlayDrawList& Overlay)
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    BlendOverOpaque();
 
     GLuint BoundImage = 0;
     auto Flush = [&]() {
@@ -985,6 +1325,11 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
         return;
     I.Stats = FRenderStats();
     I.EnsureTarget(Width, Height);
+    const float Aspect = float(Width) / float(Height);
+    float TanH = 1.f, TanV = 1.f;
+    const FMat4 ViewProj = MakeViewProj(Scene.View, Aspect, TanH, TanV);
+    const FRenderFrustum Frustum = FRenderFrustum::FromView(Scene.View, Aspect);
+    I.DrawSunShadows(Scene, Frustum, TanH, TanV);
     glBindFramebuffer(GL_FRAMEBUFFER, I.Fbo);
     glViewport(0, 0, Width, Height);
     glEnable(GL_FRAMEBUFFER_SRGB);
@@ -995,10 +1340,6 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 
-    const float Aspect = float(Width) / float(Height);
-    float TanH = 1.f, TanV = 1.f;
-    const FMat4 ViewProj = MakeViewProj(Scene.View, Aspect, TanH, TanV);
-    const FRenderFrustum Frustum = FRenderFrustum::FromView(Scene.View, Aspect);
     const FRenderEnvironment& Env = Scene.Environment;
 
     I.SelectLights(Scene, Frustum);
@@ -1012,7 +1353,7 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
     for (uint32 Index = 0; Index < Scene.Meshes.size(); ++Index)
     {
         const FMeshInstance& M = Scene.Meshes[Index];
-        if (M.Mesh == 0 || M.Color.A <= 0.f)
+        if (M.Mesh == 0 || (M.bTranslucent && M.Color.A <= 0.f))
             continue;
         if (!Frustum.IntersectsSphere(M.BoundsCenter, M.BoundsRadius))
         {
@@ -1023,7 +1364,7 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
         const float DistSq = DX * DX + DY * DY + DZ * DZ;
         const float ScreenPixels = M.BoundsRadius > 0.f ? M.BoundsRadius * PixelsPerRadius / std::max(std::sqrt(DistSq), 1.f) : 1e9f;
         const FRenderMeshId Drawn = I.ChooseMesh(M.Mesh, ScreenPixels);
-        if (M.Color.A < 1.f)
+        if (M.bTranslucent)
             I.Translucent.emplace_back(DistSq, std::make_pair(Drawn, Index));
         else
         {
@@ -1037,6 +1378,9 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
     }
     I.SortOpaqueFrontToBack();
 
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, I.ShadowTexture);
+    glActiveTexture(GL_TEXTURE0);
     I.SetMeshUniforms(I.MeshUnlitProgram, Scene, ViewProj);
     I.SetMeshUniforms(I.MeshProgram, Scene, ViewProj);
 
@@ -1081,7 +1425,7 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
             I.Visible.push_back(Entry.second);
         glUseProgram(I.MeshProgram);
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        BlendOverOpaque();
         glDepthMask(GL_FALSE);
         I.DrawInstances(Scene, I.Visible, true);
         glDepthMask(GL_TRUE);

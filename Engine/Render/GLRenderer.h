@@ -1,9 +1,12 @@
-// FGLRenderer: the OpenGL 3.3 core backend. It draws into its own sRGB render target: every opaque
-// mesh instanced per mesh, nearest depth slice first (a few draw calls per mesh), the sky gradient
-// where they left the target empty, world texts, then translucent instances sorted back to front,
-// then the 2D overlay. Lighting is a sun, a sky/ground ambient and the MaxPointLights point lights
-// nearest the eye (each instance lit by those of them that reach it), with distance fog toward the
-// horizon colour. Every call needs the GL context that was current at Initialize.
+// FGLRenderer: the OpenGL 3.3 core backend. It first draws the sun's shadow map (two cascades
+// fitted to the view, from the instances that cast shadows), then into its own sRGB render target:
+// every opaque mesh instanced per mesh, nearest depth slice first (a few draw calls per mesh), the
+// sky gradient where they left the target empty, world texts, then translucent instances sorted back
+// to front, then the 2D overlay. Lighting is a shadowed sun, a sky/ground ambient and the
+// MaxPointLights point lights nearest the eye (each instance lit by those of them that reach it;
+// they cast no shadows), with distance fog toward the horizon colour, through the exposure and a
+// filmic tone curve; the overlay is drawn as it is. The target stays opaque (alpha 255). Every call
+// needs the GL context that was current at Initialize.
 #pragma once
 
 #include "Render/FontAtlas.h"

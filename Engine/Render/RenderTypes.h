@@ -46,7 +46,11 @@ struct FMeshInstance
     // Local-to-world transform as three rows of a 3x4 matrix: world = M * (x, y, z, 1). Scale,
     // rotation and translation in one.
     float Rows[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
-    FRenderColor Color;  // alpha below 1 draws translucent, blended back to front
+    FRenderColor Color;  // alpha is used by translucent instances only
+    // Opaque instances hide what is behind them whatever their alpha; translucent ones blend by
+    // their alpha, back to front, after the opaque ones (an alpha of 0 or less draws nothing).
+    bool bTranslucent = false;
+    bool bCastShadow = true;   // casts a shadow from the sun (translucent instances never do)
     FRenderVec3 BoundsCenter;  // world-space bounding sphere for culling
     float BoundsRadius = 0.f;  // cm; 0 or less: never culled
     int32 SortPriority = 0;    // translucent only: higher draws later (on top)
@@ -99,12 +103,16 @@ struct FRenderView
     float FarPlane = 200000.f;            // cm
 };
 
-// Sun, ambient, fog and sky of a frame: a bright toy-world day by default.
+// Sun, ambient, fog, sky and exposure of a frame: a bright toy-world day by default. Lights are scene
+// light: the renderer multiplies what they light by Exposure and maps it through a filmic tone
+// curve, so bright surfaces roll off toward white instead of clipping. The sky colours are shown as
+// they are (no tone curve), and fog fades toward what shows as the horizon colour.
 struct FRenderEnvironment
 {
     FRenderVec3 SunDirection{-0.45f, 0.35f, -0.82f};  // unit, the way the sunlight travels
     FRenderColor SunColor{1.0f, 0.93f, 0.82f, 1.f};   // linear, times intensity
     float SunIntensity = 1.1f;                        // multiplier of SunColor
+    bool bSunCastsShadows = true;                     // the sun casts shadows of the instances that cast them
     FRenderColor SkyAmbient{0.34f, 0.45f, 0.62f, 1.f};    // ambient from above (linear)
     FRenderColor GroundAmbient{0.20f, 0.17f, 0.13f, 1.f}; // ambient from below (linear)
     FRenderColor SkyZenith{0.16f, 0.36f, 0.80f, 1.f};     // sky straight up (linear)
@@ -113,6 +121,9 @@ struct FRenderEnvironment
     float FogStart = 6000.f;    // cm from the eye where fog begins
     float FogDensity = 0.00004f;// per cm beyond FogStart (exponential)
     float PointLightScale = 0.06f; // brightness per (cd / m^2) of point light illuminance
+    // Multiplier of scene light before the tone curve: at 0.8 the course's mid-tones stay about where
+    // the colours put them, and a white top under the full sun (about 1.6) shows at about 0.85.
+    float Exposure = 0.8f;
 };
 
 // Everything a frame draws in the world.
@@ -135,11 +146,13 @@ struct FRenderScene
 // What the last frame cost.
 struct FRenderStats
 {
-    int32 DrawCalls = 0;
+    int32 DrawCalls = 0;         // of the view (the shadow map's are not counted)
     int32 InstancesDrawn = 0;    // after culling
     int32 TrianglesDrawn = 0;    // of the instances drawn, with the distant meshes they drew with
     int32 InstancesCulled = 0;
     int32 TranslucentDrawn = 0;
     int32 PointLightsUsed = 0;
     int32 TextGlyphs = 0;
+    int32 ShadowCastersDrawn = 0;  // instances drawn into the sun's shadow map, over all cascades
+    int32 ShadowTriangles = 0;     // their triangles
 };

@@ -15,6 +15,44 @@
 
 DEFINE_LOG_CATEGORY_STATIC(LogRender, Log, All);
 
+namespace
+{
+// y = x (A x + B) / (x (C x + D) + E), the curve the mesh and text shaders apply.
+constexpr float ToneA = 2.51f, ToneB = 0.03f, ToneC = 2.43f, ToneD = 0.59f, ToneE = 0.14f;
+}  // namespace
+
+float FilmicToneMap(float X)
+{
+    X = std::max(X, 0.f);
+    return std::clamp(X * (ToneA * X + ToneB) / (X * (ToneC * X + ToneD) + ToneE), 0.f, 1.f);
+}
+
+float FilmicToneMapInverse(float Y)
+{
+    // y (C x^2 + D x + E) = A x^2 + B x, a quadratic in x; its root at or above 0. At y = 1 the root
+    // is where the curve reaches 1 (about 7.2), the largest input worth giving.
+    Y = std::clamp(Y, 0.f, 1.f);
+    const double QA = double(Y) * ToneC - ToneA, QB = double(Y) * ToneD - ToneB, QC = double(Y) * ToneE;
+    return float((-QB - std::sqrt(QB * QB - 4.0 * QA * QC)) / (2.0 * QA));
+}
+
+FRenderColor SceneColorShownAs(const FRenderColor& Shown, float Exposure)
+{
+    // The curve scales a colour by its brightest channel, so the inverse does the same.
+    const float M = std::clamp(std::max({Shown.R, Shown.G, Shown.B}), 1e-6f, 1.f);
+    const float K = FilmicToneMapInverse(M) / M / std::max(Exposure, 1e-4f);
+    return {std::max(Shown.R, 0.f) * K, std::max(Shown.G, 0.f) * K, std::max(Shown.B, 0.f) * K, Shown.A};
+}
+
+FRenderColor ToneMapColor(const FRenderColor& Light, float Exposure)
+{
+    const float E = std::max(Exposure, 0.f);
+    const float R = std::max(Light.R * E, 0.f), G = std::max(Light.G * E, 0.f), B = std::max(Light.B * E, 0.f);
+    const float M = std::max({R, G, B, 1e-6f});
+    const float K = FilmicToneMap(M) / M;
+    return {R * K, G * K, B * K, Light.A};
+}
+
 uint8 LinearToSRGB8(float Linear)
 {
     const float C = std::clamp(Linear, 0.f, 1.f);
@@ -85,6 +123,20 @@ bool FRenderFrustum::IntersectsSphere(const FRenderVec3& C, float Radius) const
     for (const auto& P : Planes)
         if (P[0] * C.X + P[1] * C.Y + P[2] * C.Z + P[3] < -Radius)
             return false;
+    return true;
+}
+
+bool FRenderFrustum::IntersectsSweptSphere(const FRenderVec3& C, float Radius, const FRenderVec3& Sweep) const
+{
+    if (Radius <= 0.f)
+        return true;
+    for (const auto& P : Planes)
+    {
+        const float Start = P[0] * C.X + P[1] * C.Y + P[2] * C.Z + P[3];
+        const float End = Start + P[0] * Sweep.X + P[1] * Sweep.Y + P[2] * Sweep.Z;
+        if (std::max(Start, End) < -Radius)
+            return false;
+    }
     return true;
 }
 

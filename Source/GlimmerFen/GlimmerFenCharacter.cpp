@@ -1,5 +1,6 @@
 #include "GlimmerFen/GlimmerFenCharacter.h"
 
+#include "Object/Reflect.h"
 #include "Core/Math/MathUtility.h"
 #include "Core/Math/RotationMatrix.h"
 #include "Framework/Assets/BasicShapes.h"
@@ -204,7 +205,6 @@ void AGlimmerFenCharacter::StaticReflect(UClass& C)
     C.AddProperty("ProjectileCooldown", &ThisClass::ProjectileCooldown, CPF_Edit);
     C.AddProperty("HealAmount", &ThisClass::HealAmount, CPF_Edit);
     C.AddProperty("HealCooldown", &ThisClass::HealCooldown, CPF_Edit);
-    C.AddProperty("DashStrength", &ThisClass::DashStrength, CPF_Edit);
     C.AddProperty("DashSpeed", &ThisClass::DashSpeed, CPF_Edit);
     C.AddProperty("DashCooldown", &ThisClass::DashCooldown, CPF_Edit);
     C.AddProperty("DashDuration", &ThisClass::DashDuration, CPF_Edit);

@@ -95,7 +95,6 @@ public:
     float ProjectileCooldown = 0.9f;   // s
     float HealAmount = 30.f;
     float HealCooldown = 8.f;          // s
-    float DashStrength = 1600.f;       // kept for tuning only: the dash moves at DashSpeed
     float DashSpeed = 2600.f;          // cm/s
     float DashCooldown = 1.5f;         // s, from the start of the previous dash
     float DashDuration = 0.2f;         // s
@@ -240,6 +239,7 @@ public:
     void OnJumped_Implementation() override;
     void Landed(const FHitResult& Hit) override;
 
+protected:
     // ----- state shared by the hero's systems -----
     bool bIsDashing = false;
     double NextDashTime = 0;
@@ -294,7 +294,6 @@ public:
     double NextHealTime = 0;
     FTimerHandle DeathTimerHandle;
 
-protected:
     UInputAction* JumpAction = nullptr;
     UInputAction* MoveAction = nullptr;
     UInputAction* LookAction = nullptr;

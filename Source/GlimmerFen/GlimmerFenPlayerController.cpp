@@ -1,5 +1,6 @@
 #include "GlimmerFen/GlimmerFenPlayerController.h"
 
+#include "Object/Reflect.h"
 #include "GlimmerFen/GlimmerFen.h"
 #include "Framework/LocalPlayer.h"
 #include "Input/EnhancedInputSubsystem.h"

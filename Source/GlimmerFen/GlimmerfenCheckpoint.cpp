@@ -18,6 +18,7 @@
 #include "Framework/PointLightComponent.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/World.h"
+#include "Object/Reflect.h"
 
 #include <cmath>
 

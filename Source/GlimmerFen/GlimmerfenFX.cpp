@@ -1,5 +1,6 @@
 #include "GlimmerFen/GlimmerfenFX.h"
 
+#include "Object/Reflect.h"
 #include "GlimmerFen/GlimmerfenBasicShapes.h"
 
 #include "Core/Math/MathUtility.h"

@@ -1,4 +1,5 @@
 #include "GlimmerFen/GlimmerfenFXParticle.h"
+#include "Object/Reflect.h"
 
 #include "Framework/Assets/MaterialInstanceDynamic.h"
 #include "Framework/StaticMeshComponent.h"

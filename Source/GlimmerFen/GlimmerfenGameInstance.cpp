@@ -1,5 +1,6 @@
 #include "GlimmerFen/GlimmerfenGameInstance.h"
 
+#include "Object/Reflect.h"
 #include "Core/Log.h"
 #include "Framework/Character.h"
 #include "Framework/GameplayStatics.h"

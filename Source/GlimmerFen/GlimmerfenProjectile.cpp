@@ -1,5 +1,6 @@
 #include "GlimmerFen/GlimmerfenProjectile.h"
 
+#include "Object/Reflect.h"
 #include "GlimmerFen/GlimmerfenBasicShapes.h"
 
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"

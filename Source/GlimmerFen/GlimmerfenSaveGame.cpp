@@ -1,5 +1,6 @@
 #include "GlimmerFen/GlimmerfenSaveGame.h"
 
+#include "Object/Reflect.h"
 GF_IMPLEMENT_CLASS(UGlimmerfenSaveGame, "/Script/GlimmerFen")
 
 void UGlimmerfenSaveGame::StaticReflect(UClass& C)

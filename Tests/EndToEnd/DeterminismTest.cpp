@@ -9,6 +9,8 @@
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "Input/PlayerInput.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 

@@ -14,6 +14,21 @@
 #include "Object/ObjectLoading.h"
 
 
+namespace
+{
+// The brute with the run-time state this test reads and sets.
+class ABruteChaseProbe : public AGlimmerfenMeleeEnemy
+{
+    GF_CLASS(ABruteChaseProbe, AGlimmerfenMeleeEnemy)
+public:
+    using AGlimmerfenEnemyBase::State;
+    using AGlimmerfenEnemyBase::Target;
+    using AGlimmerfenMeleeEnemy::AttackPhase;
+    using AGlimmerfenMeleeEnemy::NextChargeTime;
+};
+}  // namespace
+GF_IMPLEMENT_CLASS(ABruteChaseProbe, "/Script/EndToEndTests")
+
 class EnemyBruteChase : public FEngineFixture
 {
 };
@@ -33,7 +48,7 @@ TEST_F(EnemyBruteChase, SpotsTheHeroChasesItAroundAWallAndSlamsIt)
     Wall->GetStaticMeshComponent()->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath));
     Wall->SetActorScale3D(FVector(0.4, 5, 1.2));
 
-    auto* Brute = World()->SpawnActor<AGlimmerfenMeleeEnemy>(FVector(HeroStart.X + 900, HeroStart.Y, Feet + 125), FRotator(0, 180, 0));
+    auto* Brute = World()->SpawnActor<ABruteChaseProbe>(FVector(HeroStart.X + 900, HeroStart.Y, Feet + 125), FRotator(0, 180, 0));
     ASSERT_NE(Brute, nullptr);
     Brute->NextChargeTime = 1e9;  // this test is about the chase and the slam
     Brute->bPatrols = false;

@@ -8,6 +8,15 @@
 #include "Framework/PlayerController.h"
 #include "Input/PlayerInput.h"
 
+namespace
+{
+// Reads the air-jump flip of the play level's own hero (a plain hero, not a test subclass).
+struct FHeroFlip : AGlimmerFenCharacter
+{
+    static float Of(const AGlimmerFenCharacter& Hero) { return Hero.*(&FHeroFlip::FlipTime); }
+};
+}  // namespace
+
 class HeroPlayTest : public FEngineFixture
 {
 protected:
@@ -61,7 +70,7 @@ TEST_F(HeroPlayTest, WalksJumpsDoubleJumpsAndDashesUnderInput)
     Tick(1);
     Release(EKeys::SpaceBar);
     EXPECT_EQ(Hero->JumpCurrentCount, 2);
-    EXPECT_GE(Hero->FlipTime, 0.f) << "the air jump flips";
+    EXPECT_GE(FHeroFlip::Of(*Hero), 0.f) << "the air jump flips";
     double Apex = Ground;
     for (int32 I = 0; I < 180 && !Move()->IsMovingOnGround(); ++I)
     {

@@ -42,6 +42,7 @@ TEST_F(PlayLevelScreenshotTest, TheHeroStandsOnTheShoreUnderTheSky)
     const stbi_uc* Sand = At(W / 2, H - 3);
     EXPECT_GT(int(Sand[0]), 150) << "pale sand under the hero";
     EXPECT_GT(int(Sand[0]), int(Sand[2]) + 20) << "warm, not blue";
+    EXPECT_LT(int(Sand[0]), 250) << "lit sand keeps its colour, not clipped to white";
 
     // The hero's teal tunic shows near the middle of the screen.
     int Teal = 0;
@@ -52,5 +53,15 @@ TEST_F(PlayLevelScreenshotTest, TheHeroStandsOnTheShoreUnderTheSky)
             Teal += (int(P[1]) > int(P[0]) + 40 && int(P[2]) > int(P[0]) + 30) ? 1 : 0;
         }
     EXPECT_GT(Teal, 20);
+
+    int NotOpaque = 0, White = 0;
+    for (int I = 0; I < W * H; ++I)
+    {
+        const stbi_uc* P = Image + size_t(I) * 4;
+        NotOpaque += P[3] != 255 ? 1 : 0;
+        White += P[0] >= 250 && P[1] >= 250 && P[2] >= 250 ? 1 : 0;
+    }
+    EXPECT_EQ(NotOpaque, 0) << "the screenshot is opaque everywhere";
+    EXPECT_LT(White, W * H / 100) << "highlights roll off: hardly anything is white";
     stbi_image_free(Image);
 }

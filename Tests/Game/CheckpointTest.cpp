@@ -44,11 +44,7 @@ TEST_F(CheckpointTest, TheFirstTouchLightsSavesHealsAndAnnouncesTheSave)
     EXPECT_TRUE(GameInstance()->HasSavedProgress());
     EXPECT_EQ(Count(Sounds, EGlimmerfenSound::CampfireLit), 1);
     EXPECT_EQ(Count(Sounds, EGlimmerfenSound::CampfireChime), 1);
-    ASSERT_EQ(Toasts.size(), 1u);
-    EXPECT_EQ(Toasts[0].Title, "Progress saved!");
-    EXPECT_EQ(Toasts[0].Subtitle, "Test Fire  -  health restored");
-    EXPECT_FLOAT_EQ(Toasts[0].Duration, 2.6f);
-    ExpectColorNear(Toasts[0].Color, FLinearColor(1.f, 0.75f, 0.2f, 1.f));
+    ExpectOneToast("Progress saved!", "Test Fire  -  health restored", 2.6f, FLinearColor(1.f, 0.75f, 0.2f, 1.f));
     ASSERT_NE(Campfire->GetFireLoop(), nullptr);
     EXPECT_TRUE(Campfire->GetFireLoop()->IsPlaying());
 

@@ -1,5 +1,6 @@
 // The stock effect spawn functions: counts, angles, delays, colours and random draws.
 #include "EffectsTestFixture.h"
+#include "Object/Reflect.h"
 
 #include "Core/Math/MathUtility.h"
 #include "Core/Math/RotationMatrix.h"

@@ -1,32 +1,23 @@
 #include "Shared/EngineFixture.h"
 
 #include "GlimmerFen/GlimmerFenCharacter.h"
+#include "Game/HeroProbe.h"
 #include "Framework/CharacterMovementComponent.h"
 #include "Framework/StaticMeshComponent.h"
 
 namespace
 {
-class AAnimProbe : public AGlimmerFenCharacter
-{
-    GF_CLASS(AAnimProbe, AGlimmerFenCharacter)
-public:
-    using AGlimmerFenCharacter::AnimRoot;
-    using AGlimmerFenCharacter::BodyPivot;
-    using AGlimmerFenCharacter::LeftEye;
-    using AGlimmerFenCharacter::ModelRoot;
-};
-
 class HeroAnimationTest : public FEngineFixture
 {
 protected:
-    AAnimProbe* SpawnHero()
+    AHeroProbe* SpawnHero()
     {
         EXPECT_TRUE(StartEngine("/Game/Maps/L_Play"));
         Tick(1);
-        return World()->SpawnActor<AAnimProbe>(FVector(0, 0, 3000), FRotator::ZeroRotator);
+        return World()->SpawnActor<AHeroProbe>(FVector(0, 0, 3000), FRotator::ZeroRotator);
     }
     // Puts the hero at progress P of an action of the given length.
-    void AtProgress(AGlimmerFenCharacter& Hero, EHeroAction Action, float Duration, float P)
+    void AtProgress(AHeroProbe& Hero, EHeroAction Action, float Duration, float P)
     {
         Hero.CurrentAction = Action;
         Hero.ActionDuration = Duration;
@@ -34,7 +25,6 @@ protected:
     }
 };
 }  // namespace
-GF_IMPLEMENT_CLASS(AAnimProbe, "/Script/GameTest")
 
 TEST_F(HeroAnimationTest, AnglesBlendTheShortWayRound)
 {
@@ -53,7 +43,7 @@ TEST_F(HeroAnimationTest, AnglesBlendTheShortWayRound)
 
 TEST_F(HeroAnimationTest, ActionPosesHitTheirKeyValues)
 {
-    AAnimProbe* Hero = SpawnHero();
+    AHeroProbe* Hero = SpawnHero();
     ASSERT_NE(Hero, nullptr);
     FHeroPose Pose;
     float Weight = -1.f;
@@ -115,7 +105,7 @@ TEST_F(HeroAnimationTest, ActionPosesHitTheirKeyValues)
 
 TEST_F(HeroAnimationTest, StandingBreathesAndRunningCapsItsAmount)
 {
-    AAnimProbe* Hero = SpawnHero();
+    AHeroProbe* Hero = SpawnHero();
     ASSERT_NE(Hero, nullptr);
     Hero->RunAmount = 0.f;
     Hero->RunPhase = 0.f;
@@ -143,7 +133,7 @@ TEST_F(HeroAnimationTest, StandingBreathesAndRunningCapsItsAmount)
 
 TEST_F(HeroAnimationTest, FlipSquashBlinkAndInvulnerabilityFlicker)
 {
-    AAnimProbe* Hero = SpawnHero();
+    AHeroProbe* Hero = SpawnHero();
     ASSERT_NE(Hero, nullptr);
     Hero->FlipTime = 0.f;
     Hero->UpdateAnimation(0.225f);

@@ -2,6 +2,7 @@
 
 #include "GlimmerFen/GlimmerFen.h"
 #include "GlimmerFen/GlimmerFenCharacter.h"
+#include "Game/HeroProbe.h"
 #include "Framework/Assets/MaterialInstanceDynamic.h"
 #include "Framework/CameraComponent.h"
 #include "Framework/CapsuleComponent.h"
@@ -14,19 +15,6 @@
 
 namespace
 {
-// Reads the hero's protected state for tests.
-class AHeroProbe : public AGlimmerFenCharacter
-{
-    GF_CLASS(AHeroProbe, AGlimmerFenCharacter)
-public:
-    using AGlimmerFenCharacter::BladeParts;
-    using AGlimmerFenCharacter::JumpAction;
-    using AGlimmerFenCharacter::LookAction;
-    using AGlimmerFenCharacter::ModelParts;
-    using AGlimmerFenCharacter::MouseLookAction;
-    using AGlimmerFenCharacter::MoveAction;
-    using AGlimmerFenCharacter::SwordLight;
-};
 
 FLinearColor PartColor(const FHeroModelPart& Part)
 {
@@ -36,7 +24,7 @@ FLinearColor PartColor(const FHeroModelPart& Part)
     return C;
 }
 
-const FHeroModelPart* FindPart(const AGlimmerFenCharacter& Hero, const char* Name)
+const FHeroModelPart* FindPart(const AHeroProbe& Hero, const char* Name)
 {
     for (const FHeroModelPart& P : Hero.GetModelParts())
         if (P.Mesh && P.Mesh->GetFName() == FName(Name))
@@ -52,7 +40,6 @@ void ExpectColorNear(const FLinearColor& A, const FLinearColor& B, float Toleran
     EXPECT_NEAR(A.A, B.A, Tolerance);
 }
 }  // namespace
-GF_IMPLEMENT_CLASS(AHeroProbe, "/Script/GameTest")
 
 class HeroCharacterTest : public FEngineFixture
 {
@@ -127,7 +114,6 @@ TEST_F(HeroCharacterTest, TuningMovementAndCameraDefaults)
         {"DashSpeed", Hero->DashSpeed, 2600.f},
         {"DashCooldown", Hero->DashCooldown, 1.5f},
         {"DashDuration", Hero->DashDuration, 0.2f},
-        {"DashStrength", Hero->DashStrength, 1600.f},
         {"HealCooldown", Hero->HealCooldown, 8.f},
         {"ChargedMaxRadius", Hero->ChargedMaxRadius, 340.f},
         {"BaseWalkSpeed", Hero->BaseWalkSpeed, 500.f},

@@ -6,6 +6,7 @@
 #include "Shared/EngineFixture.h"
 
 #include "GlimmerFen/GlimmerFenCharacter.h"
+#include "Game/HeroProbe.h"
 #include "Framework/BoxComponent.h"
 #include "Framework/CapsuleComponent.h"
 #include "Framework/Controller.h"
@@ -86,7 +87,7 @@ protected:
     {
         AHeroTestBlock* Floor = World()->SpawnActor<AHeroTestBlock>(FVector(0, 0, -50), FRotator::ZeroRotator);
         Floor->Box->SetBoxExtent(FVector(4000, 4000, 50));
-        Hero = World()->SpawnActor<AGlimmerFenCharacter>(FVector(0, 0, HeroZ), FRotator::ZeroRotator);
+        Hero = World()->SpawnActor<AHeroProbe>(FVector(0, 0, HeroZ), FRotator::ZeroRotator);
         ASSERT_NE(Hero, nullptr);
         Controller = World()->GetFirstPlayerController();
         ASSERT_NE(Controller, nullptr);
@@ -126,6 +127,6 @@ protected:
     }
 
     static constexpr double HeroZ = 97.0;
-    AGlimmerFenCharacter* Hero = nullptr;
+    AHeroProbe* Hero = nullptr;
     APlayerController* Controller = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "HeroCombatFixture.h"
 
-#include "GlimmerFen/Enemies/GlimmerfenMeleeEnemy.h"
+#include "Enemies/EnemyTestFixture.h"
 
 #include "Framework/World.h"
 
@@ -328,7 +328,7 @@ TEST_F(HeroMeleeTest, ALandedHitStartsAHitStopAndShakesTheCamera)
 
 TEST_F(HeroMeleeTest, ADeadBruteIsNeitherTargetedNorStruck)
 {
-    auto* Brute = World()->SpawnActor<AGlimmerfenMeleeEnemy>(FVector(150, 0, Hero->GetActorLocation().Z), FRotator(0, 180, 0));
+    auto* Brute = World()->SpawnActor<AEnemyEventRecorder>(FVector(150, 0, Hero->GetActorLocation().Z), FRotator(0, 180, 0));
     ASSERT_NE(Brute, nullptr);
     Tick(2);
     EXPECT_EQ(Hero->FindTarget(FVector(1, 0, 0), 520.f, 75.f), Brute) << "a live brute in front is the target";

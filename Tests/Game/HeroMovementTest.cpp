@@ -1,6 +1,7 @@
 #include "Shared/EngineFixture.h"
 
 #include "GlimmerFen/GlimmerFenCharacter.h"
+#include "Game/HeroProbe.h"
 #include "GlimmerFen/GlimmerfenFX.h"
 #include "Framework/CharacterMovementComponent.h"
 #include "Framework/PlayerController.h"
@@ -10,17 +11,17 @@ namespace
 class HeroMovementTest : public FEngineFixture
 {
 protected:
-    AGlimmerFenCharacter* SpawnHero(const FVector& Location = FVector(0, 0, 2000), const FRotator& Rotation = FRotator::ZeroRotator)
+    AHeroProbe* SpawnHero(const FVector& Location = FVector(0, 0, 2000), const FRotator& Rotation = FRotator::ZeroRotator)
     {
         EXPECT_TRUE(StartEngine("/Game/Maps/L_Play"));
-        return World()->SpawnActor<AGlimmerFenCharacter>(Location, Rotation);
+        return World()->SpawnActor<AHeroProbe>(Location, Rotation);
     }
 };
 }  // namespace
 
 TEST_F(HeroMovementTest, LandingSquashesByFallSpeed)
 {
-    AGlimmerFenCharacter* Hero = SpawnHero();
+    AHeroProbe* Hero = SpawnHero();
     ASSERT_NE(Hero, nullptr);
     struct FCase
     {
@@ -40,7 +41,7 @@ TEST_F(HeroMovementTest, LandingSquashesByFallSpeed)
 
 TEST_F(HeroMovementTest, GroundJumpStretchesAndAirJumpStartsTheFlip)
 {
-    AGlimmerFenCharacter* Hero = SpawnHero();
+    AHeroProbe* Hero = SpawnHero();
     ASSERT_NE(Hero, nullptr);
     Hero->JumpCurrentCount = 1;
     Hero->OnJumped_Implementation();
@@ -73,7 +74,7 @@ TEST_F(HeroMovementTest, DashDirectionFollowsInputOrFacing)
     for (const FCase& Case : Cases)
     {
         SCOPED_TRACE(Case.Name);
-        AGlimmerFenCharacter* Hero = SpawnHero(FVector(0, 0, 2000), FRotator(0, Case.Yaw, 0));
+        AHeroProbe* Hero = SpawnHero(FVector(0, 0, 2000), FRotator(0, Case.Yaw, 0));
         ASSERT_NE(Hero, nullptr);
         Hero->AddMovementInput(Case.Input, 1.f, true);
         Hero->ConsumeMovementInputVector();
@@ -89,7 +90,7 @@ TEST_F(HeroMovementTest, DashDirectionFollowsInputOrFacing)
 
 TEST_F(HeroMovementTest, DashFliesThenFallsAndHonoursItsCooldown)
 {
-    AGlimmerFenCharacter* Hero = SpawnHero();
+    AHeroProbe* Hero = SpawnHero();
     ASSERT_NE(Hero, nullptr);
     UCharacterMovementComponent* Move = Hero->GetCharacterMovement();
     Tick(1);
@@ -134,19 +135,19 @@ TEST_F(HeroMovementTest, DashRefusedWhenDeadDisabledOrChargedSlashing)
     struct FCase
     {
         const char* Name;
-        void (*Prepare)(AGlimmerFenCharacter&);
+        void (*Prepare)(AHeroProbe&);
     };
     const FCase Cases[] = {
-        {"dead", [](AGlimmerFenCharacter& H) { H.CurrentHealth = 0.f; }},
-        {"dead action", [](AGlimmerFenCharacter& H) { H.CurrentAction = EHeroAction::Dead; }},
-        {"charged slash", [](AGlimmerFenCharacter& H) { H.CurrentAction = EHeroAction::ChargedSlash; }},
-        {"movement off", [](AGlimmerFenCharacter& H) { H.GetCharacterMovement()->DisableMovement(); }},
-        {"cooling down", [](AGlimmerFenCharacter& H) { H.NextDashTime = 100.0; }},
+        {"dead", [](AHeroProbe& H) { H.CurrentHealth = 0.f; }},
+        {"dead action", [](AHeroProbe& H) { H.CurrentAction = EHeroAction::Dead; }},
+        {"charged slash", [](AHeroProbe& H) { H.CurrentAction = EHeroAction::ChargedSlash; }},
+        {"movement off", [](AHeroProbe& H) { H.GetCharacterMovement()->DisableMovement(); }},
+        {"cooling down", [](AHeroProbe& H) { H.NextDashTime = 100.0; }},
     };
     for (const FCase& Case : Cases)
     {
         SCOPED_TRACE(Case.Name);
-        AGlimmerFenCharacter* Hero = SpawnHero();
+        AHeroProbe* Hero = SpawnHero();
         ASSERT_NE(Hero, nullptr);
         Case.Prepare(*Hero);
         const double NextDash = Hero->NextDashTime;
@@ -159,7 +160,7 @@ TEST_F(HeroMovementTest, DashRefusedWhenDeadDisabledOrChargedSlashing)
 
 TEST_F(HeroMovementTest, MoveIsRelativeToControllerYawAndIgnoredWithoutController)
 {
-    AGlimmerFenCharacter* Hero = SpawnHero();
+    AHeroProbe* Hero = SpawnHero();
     ASSERT_NE(Hero, nullptr);
     Hero->DoMove(1.f, 1.f);
     EXPECT_EQ(Hero->GetPendingMovementInputVector(), FVector::ZeroVector) << "no controller";
@@ -193,23 +194,23 @@ std::vector<AGlimmerfenFX*> Effects(UWorld* World)
 
 TEST_F(HeroMovementTest, JumpsLandingsAndDashesLeaveTheirEffects)
 {
-    AGlimmerFenCharacter* Hero = SpawnHero();
+    AHeroProbe* Hero = SpawnHero();
     ASSERT_NE(Hero, nullptr);
     struct FCase
     {
         const char* Name;
-        void (*Run)(AGlimmerFenCharacter&);
+        void (*Run)(AHeroProbe&);
         size_t Effects;
         size_t FirstParticles;  // of the first effect spawned
         bool bAtFeet;
     };
     const FCase Cases[] = {
-        {"ground jump: dust", [](AGlimmerFenCharacter& H) { H.JumpCurrentCount = 1; H.OnJumped_Implementation(); }, 1, 5, true},
-        {"air jump: ring", [](AGlimmerFenCharacter& H) { H.JumpCurrentCount = 2; H.OnJumped_Implementation(); }, 1, 14, false},
-        {"hard landing", [](AGlimmerFenCharacter& H) { H.GetCharacterMovement()->Velocity = FVector(0, 0, -1400); H.Landed(FHitResult()); }, 1, 9, true},
-        {"landing", [](AGlimmerFenCharacter& H) { H.GetCharacterMovement()->Velocity = FVector(0, 0, -600); H.Landed(FHitResult()); }, 1, 5, true},
-        {"soft landing", [](AGlimmerFenCharacter& H) { H.GetCharacterMovement()->Velocity = FVector(0, 0, -300); H.Landed(FHitResult()); }, 0, 0, true},
-        {"dash: dust and ring", [](AGlimmerFenCharacter& H) { H.Dash(); }, 2, 7, true},
+        {"ground jump: dust", [](AHeroProbe& H) { H.JumpCurrentCount = 1; H.OnJumped_Implementation(); }, 1, 5, true},
+        {"air jump: ring", [](AHeroProbe& H) { H.JumpCurrentCount = 2; H.OnJumped_Implementation(); }, 1, 14, false},
+        {"hard landing", [](AHeroProbe& H) { H.GetCharacterMovement()->Velocity = FVector(0, 0, -1400); H.Landed(FHitResult()); }, 1, 9, true},
+        {"landing", [](AHeroProbe& H) { H.GetCharacterMovement()->Velocity = FVector(0, 0, -600); H.Landed(FHitResult()); }, 1, 5, true},
+        {"soft landing", [](AHeroProbe& H) { H.GetCharacterMovement()->Velocity = FVector(0, 0, -300); H.Landed(FHitResult()); }, 0, 0, true},
+        {"dash: dust and ring", [](AHeroProbe& H) { H.Dash(); }, 2, 7, true},
     };
     for (const FCase& Case : Cases)
     {

@@ -2,6 +2,7 @@
 
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "GlimmerFen/GlimmerFenCharacter.h"
+#include "Game/HeroProbe.h"
 #include "Framework/Audio/AudioComponent.h"
 #include "Framework/CharacterMovementComponent.h"
 #include "Framework/DamageType.h"
@@ -17,7 +18,7 @@ protected:
         Audio = UGlimmerfenAudioSubsystem::Get(World());
         ASSERT_NE(Audio, nullptr);
         Audio->SetClock([this] { return Now; });
-        Hero = World()->SpawnActor<AGlimmerFenCharacter>(FVector(0, 0, 3000), FRotator::ZeroRotator);
+        Hero = World()->SpawnActor<AHeroProbe>(FVector(0, 0, 3000), FRotator::ZeroRotator);
         ASSERT_NE(Hero, nullptr);
     }
     // The id and volume (relative to the catalogue's) of each sound started by Run.
@@ -39,7 +40,7 @@ protected:
     }
 
     UGlimmerfenAudioSubsystem* Audio = nullptr;
-    AGlimmerFenCharacter* Hero = nullptr;
+    AHeroProbe* Hero = nullptr;
     double Now = 100.0;
 };
 
@@ -48,12 +49,12 @@ TEST_F(HeroSoundTest, LandingsJumpsAndTheDashPlayTheirSounds)
     struct FCase
     {
         const char* Name;
-        std::function<void(AGlimmerFenCharacter&)> Run;
+        std::function<void(AHeroProbe&)> Run;
         int32 Id;  // -1: silent
         float Volume;
     };
     auto Land = [](float Speed) {
-        return [Speed](AGlimmerFenCharacter& H) {
+        return [Speed](AHeroProbe& H) {
             H.GetCharacterMovement()->Velocity = FVector(0, 0, -Speed);
             H.Landed(FHitResult());
         };
@@ -63,9 +64,9 @@ TEST_F(HeroSoundTest, LandingsJumpsAndTheDashPlayTheirSounds)
         {"landing at 600", Land(600.f), 3, 0.710526f},
         {"landing at 300", Land(300.f), 0, 1.4f},
         {"landing at 100", Land(100.f), -1, 0.f},
-        {"ground jump", [](AGlimmerFenCharacter& H) { H.JumpCurrentCount = 1; H.OnJumped_Implementation(); }, 1, 1.f},
-        {"air jump", [](AGlimmerFenCharacter& H) { H.JumpCurrentCount = 2; H.OnJumped_Implementation(); }, 2, 1.f},
-        {"dash", [](AGlimmerFenCharacter& H) { H.Dash(); }, 12, 1.f},
+        {"ground jump", [](AHeroProbe& H) { H.JumpCurrentCount = 1; H.OnJumped_Implementation(); }, 1, 1.f},
+        {"air jump", [](AHeroProbe& H) { H.JumpCurrentCount = 2; H.OnJumped_Implementation(); }, 2, 1.f},
+        {"dash", [](AHeroProbe& H) { H.Dash(); }, 12, 1.f},
     };
     for (const FCase& Case : Cases)
     {
@@ -85,7 +86,7 @@ TEST_F(HeroSoundTest, LandingsJumpsAndTheDashPlayTheirSounds)
 TEST_F(HeroSoundTest, CombatHurtDeathAndHealPlayTheirSounds)
 {
     auto Hurt = [](float Amount) {
-        return [Amount](AGlimmerFenCharacter& H) {
+        return [Amount](AHeroProbe& H) {
             H.InvulnerableUntil = 0;
             UGameplayStatics::ApplyDamage(&H, Amount, nullptr, nullptr, UDamageType::StaticClass());
         };
@@ -93,13 +94,13 @@ TEST_F(HeroSoundTest, CombatHurtDeathAndHealPlayTheirSounds)
     struct FCase
     {
         const char* Name;
-        std::function<void(AGlimmerFenCharacter&)> Run;
+        std::function<void(AHeroProbe&)> Run;
         std::vector<int32> Ids;  // in any order
     };
     const FCase Cases[] = {
-        {"charge press", [](AGlimmerFenCharacter& H) { H.StartChargeAttack(); }, {9}},
-        {"charged slash release", [](AGlimmerFenCharacter& H) { H.ReleaseChargeAttack(); }, {}},
-        {"heal", [](AGlimmerFenCharacter& H) { H.CurrentAction = EHeroAction::None; H.CurrentHealth = 50.f; H.Heal(); }, {13}},
+        {"charge press", [](AHeroProbe& H) { H.StartChargeAttack(); }, {9}},
+        {"charged slash release", [](AHeroProbe& H) { H.ReleaseChargeAttack(); }, {}},
+        {"heal", [](AHeroProbe& H) { H.CurrentAction = EHeroAction::None; H.CurrentHealth = 50.f; H.Heal(); }, {13}},
         {"hurt", Hurt(10.f), {18}},
         {"killing blow: the death cue only, no hurt sound", Hurt(500.f), {18, 19}},
         {"after death", Hurt(10.f), {}},

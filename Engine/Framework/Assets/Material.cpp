@@ -1,11 +1,14 @@
 #include "Framework/Assets/Material.h"
 
+#include "Object/Reflect.h"
 GF_IMPLEMENT_CLASS(UMaterial, "/Script/Engine")
+GF_ENUM_NAMES(EBlendMode, "BLEND_Opaque", "BLEND_Translucent")
 
 void UMaterial::StaticReflect(UClass& C)
 {
     C.AddProperty("VectorParameters", &UMaterial::VectorParameters, CPF_Edit);
     C.AddProperty("ScalarParameters", &UMaterial::ScalarParameters, CPF_Edit);
+    C.AddProperty("BlendMode", &UMaterial::BlendMode, CPF_Edit);
 }
 
 bool UMaterial::GetVectorParameterValue(FName ParameterName, FLinearColor& OutValue) const

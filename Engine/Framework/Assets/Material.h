@@ -18,6 +18,10 @@ public:
     bool GetScalarParameterValue(FName ParameterName, float& OutValue) const override;
     UMaterial* GetBaseMaterial() const override { return const_cast<UMaterial*>(this); }
     uint32 GetRevision() const override { return Revision; }
+    EBlendMode GetBlendMode() const override { return BlendMode; }
+
+    // Opaque by default (the engine's basic-shape material is); content sets it per material.
+    EBlendMode BlendMode = EBlendMode::BLEND_Opaque;
 
     // Adds a parameter or changes its default; the revision moves only when the value changes.
     void SetVectorParameterDefault(FName ParameterName, const FLinearColor& Value);

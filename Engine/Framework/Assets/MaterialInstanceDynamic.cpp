@@ -1,5 +1,6 @@
 #include "Framework/Assets/MaterialInstanceDynamic.h"
 
+#include "Object/Reflect.h"
 #include "Framework/Assets/Material.h"
 
 GF_IMPLEMENT_CLASS(UMaterialInstanceDynamic, "/Script/Engine")
@@ -103,6 +104,12 @@ UMaterial* UMaterialInstanceDynamic::GetBaseMaterial() const
 {
     const UMaterialInterface* ParentMaterial = Parent.Get();
     return ParentMaterial ? ParentMaterial->GetBaseMaterial() : nullptr;
+}
+
+EBlendMode UMaterialInstanceDynamic::GetBlendMode() const
+{
+    const UMaterial* Base = GetBaseMaterial();
+    return Base ? Base->GetBlendMode() : EBlendMode::BLEND_Opaque;
 }
 
 uint32 UMaterialInstanceDynamic::GetRevision() const

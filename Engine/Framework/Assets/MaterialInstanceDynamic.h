@@ -34,6 +34,7 @@ public:
     // Null once the parent is gone (or for an instance made without one).
     UMaterialInterface* GetParent() const { return Parent.Get(); }
     UMaterial* GetBaseMaterial() const override;
+    EBlendMode GetBlendMode() const override;
     // Changes when an override changes what this instance reports, or when the parent's revision
     // changes.
     uint32 GetRevision() const override;

@@ -9,6 +9,14 @@
 
 class UMaterial;
 
+// How a material's surface combines with what is behind it. An opaque surface hides everything
+// behind it whatever its colour's alpha; a translucent one blends by that alpha.
+enum class EBlendMode : uint8
+{
+    BLEND_Opaque,
+    BLEND_Translucent,
+};
+
 // The common interface of materials and material instances. Abstract.
 class UMaterialInterface : public UObject
 {
@@ -22,6 +30,8 @@ public:
     // The material at the root of the parent chain (this for a UMaterial); null when the chain is
     // broken (an instance without a parent).
     virtual UMaterial* GetBaseMaterial() const = 0;
+    // How the surface blends: the base material's mode (opaque when the chain is broken).
+    virtual EBlendMode GetBlendMode() const = 0;
     // Changes whenever a parameter value this material reports changes; it stays put while nothing
     // is set, and setting a value a parameter already has leaves it unchanged. Compare it with the
     // value last seen (it is not a count of anything). An instance also follows its parent's

@@ -1,4 +1,5 @@
 #include "Framework/Assets/MaterialParameters.h"
+#include "Object/Reflect.h"
 
 #include <cmath>
 

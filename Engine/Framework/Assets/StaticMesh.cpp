@@ -1,5 +1,6 @@
 #include "Framework/Assets/StaticMesh.h"
 
+#include "Object/Reflect.h"
 #include "Framework/Assets/MaterialInterface.h"
 
 GF_IMPLEMENT_CLASS(UStaticMesh, "/Script/Engine")

@@ -1,5 +1,6 @@
 #include "Framework/Audio/AudioComponent.h"
 
+#include "Object/Reflect.h"
 #include "Framework/Audio/AudioDevice.h"
 #include "Framework/Audio/SoundAttenuation.h"
 #include "Framework/Audio/SoundBase.h"

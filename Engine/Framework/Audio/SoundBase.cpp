@@ -1,5 +1,6 @@
 #include "Framework/Audio/SoundBase.h"
 
+#include "Object/Reflect.h"
 #include "Framework/Audio/SoundClass.h"
 
 GF_IMPLEMENT_CLASS(USoundBase, "/Script/Engine")

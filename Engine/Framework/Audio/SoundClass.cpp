@@ -1,5 +1,6 @@
 #include "Framework/Audio/SoundClass.h"
 
+#include "Object/Reflect.h"
 GF_IMPLEMENT_CLASS(USoundClass, "/Script/Engine")
 
 void USoundClass::StaticReflect(UClass& C)

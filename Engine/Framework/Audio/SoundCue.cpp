@@ -1,5 +1,6 @@
 #include "Framework/Audio/SoundCue.h"
 
+#include "Object/Reflect.h"
 #include "Audio/AudioDecoder.h"
 #include "Framework/Assets/AssetManager.h"
 #include "Framework/Audio/AudioDevice.h"

@@ -1,6 +1,7 @@
 // The audio subsystem, the synthesised wave and its generator.
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
 
+#include "Object/Reflect.h"
 #include "GlimmerFen/GlimmerFen.h"
 #include "Core/Math/MathUtility.h"
 #include "Core/PlatformTime.h"

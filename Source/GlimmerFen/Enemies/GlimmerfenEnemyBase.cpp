@@ -1,5 +1,6 @@
 #include "GlimmerFen/Enemies/GlimmerfenEnemyBase.h"
 
+#include "Object/Reflect.h"
 #include "GlimmerFen/GlimmerfenBasicShapes.h"
 #include "GlimmerFen/GlimmerfenBodyTable.h"
 

@@ -95,7 +95,6 @@ public:
     float PatrolRadius = 600.f;              // cm around home
     float PatrolWaitMin = 1.5f;              // s
     float PatrolWaitMax = 4.f;               // s
-    EGlimmerfenEnemyState State = EGlimmerfenEnemyState::Idle;
 
     float VoicePitch = 1.f;  // pitch of the enemy's own sounds
     bool bIsBoss = false;    // death plays the boss's death sound
@@ -206,7 +205,9 @@ public:
     UStaticMeshComponent* HealthBarFill = nullptr;
     USceneComponent* AlertMarkRoot = nullptr;
 
+protected:
     // ----- run-time state (world seconds) -----
+    EGlimmerfenEnemyState State = EGlimmerfenEnemyState::Idle;
     TWeakObjectPtr<APawn> Target;
     FVector HomeLocation = FVector::ZeroVector;
     FRotator HomeRotation = FRotator::ZeroRotator;
@@ -241,7 +242,6 @@ public:
     FVector BaseEyeScale = FVector(1, 1, 1);
     FVector BasePupilScale = FVector(1, 1, 1);
 
-protected:
     // Builds a subclass's body rows after the base figure (constructor only): new parts join
     // ModelParts in row order; a row naming a part the figure already has re-places it.
     void BuildBody(std::span<const FEnemyBodyRow> Rows);

@@ -1,5 +1,6 @@
 #include "GlimmerFen/Enemies/GlimmerfenMeleeEnemy.h"
 
+#include "Object/Reflect.h"
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "Core/Math/MathUtility.h"
 #include "Framework/CapsuleComponent.h"

@@ -80,6 +80,7 @@ public:
     UStaticMeshComponent* Beanie = nullptr;
     UStaticMeshComponent* BeaniePom = nullptr;
 
+protected:
     // ----- run-time state (world seconds) -----
     TWeakObjectPtr<AGlimmerfenFX> TelegraphFX;
     EGlimmerfenMeleePhase AttackPhase = EGlimmerfenMeleePhase::None;

@@ -12,6 +12,7 @@
 #include "Framework/BoxComponent.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/World.h"
+#include "Object/Reflect.h"
 
 #include <cmath>
 

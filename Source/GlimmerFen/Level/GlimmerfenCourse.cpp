@@ -2,6 +2,7 @@
 // and record adders. The builders live in the GlimmerfenCourse_*.cpp files.
 #include "GlimmerFen/Level/GlimmerfenCourse.h"
 
+#include "Object/Reflect.h"
 #include "GlimmerFen/GlimmerfenBasicShapes.h"
 
 #include "Core/Log.h"

@@ -125,6 +125,7 @@ void AGlimmerfenCourse::SpawnGameplay()
         SpawnGameplayActor(ECourseSpawnKind::Campfire, LocalToWorld(Record.Location + FVector(0, 0, 160)), Turned(Record.Yaw), [&](AActor& Actor) {
             auto& Campfire = static_cast<AGlimmerfenCheckpoint&>(Actor);
             Campfire.CheckpointName = Record.Name;
+            // Object-bound, so held weakly: a campfire touched after the course is gone calls nothing.
             Campfire.OnPlayerReached.AddUObject(this, &AGlimmerfenCourse::HandleCheckpointReached);
         });
     for (const FCourseBreakable& Record : Breakables)

@@ -12,6 +12,7 @@
 #include "Framework/SphereComponent.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/World.h"
+#include "Object/Reflect.h"
 
 #include <cmath>
 

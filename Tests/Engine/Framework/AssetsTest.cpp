@@ -1,4 +1,5 @@
 #include "Core/LogCapture.h"
+#include "Object/Reflect.h"
 #include "Core/Paths.h"
 #include "Framework/Assets/AssetManager.h"
 #include "Framework/Assets/BasicShapes.h"

@@ -258,6 +258,7 @@ TEST_F(CharacterMovementGroundTest, WithoutWalkingOffLedgesACharacterWithNoFloor
         SCOPED_TRACE(Case.Name);
         // A platform (top at 600) over the fixture's floor (top at 0).
         ATestBlock* Platform = SpawnBlock(FVector(-300, 0, 450), FVector(500, 500, 150));
+        const TWeakObjectPtr<ATestBlock> PlatformLeft(Platform);
         const double Above = Case.Case == ECase::SpawnedHigh ? (Case.Input.IsZero() ? 60.0 : 140.0) : 0.0;
         ATestCharacter* C = SpawnCharacter(StandingOn(-300, 0, 600.0) + FVector(0, 0, Above));
         C->GetCharacterMovement()->bCanWalkOffLedges = false;
@@ -270,8 +271,8 @@ TEST_F(CharacterMovementGroundTest, WithoutWalkingOffLedgesACharacterWithNoFloor
         EXPECT_TRUE(C->GetCharacterMovement()->IsMovingOnGround());
         EXPECT_NEAR(C->GetActorLocation().Z, StandingOn(0, 0, Case.LandsOnZ).Z, 1.0);
         C->Destroy();
-        if (!Platform->IsActorBeingDestroyed())
-            Platform->Destroy();
+        if (ATestBlock* Left = PlatformLeft.Get())  // destroyed (and freed) in the first case
+            Left->Destroy();
         Tick(1);
     }
 }

@@ -1,5 +1,6 @@
 #include "Shared/EngineFixture.h"
 
+#include "Object/Reflect.h"
 #include "Core/Paths.h"
 #include "Framework/GameplayStatics.h"
 #include "Framework/SaveGame.h"

@@ -1,5 +1,6 @@
 #include "Shared/EngineFixture.h"
 
+#include "Object/Reflect.h"
 #include "Framework/Assets/BasicShapes.h"
 #include "Framework/Assets/MaterialInterface.h"
 #include "Framework/Assets/StaticMesh.h"

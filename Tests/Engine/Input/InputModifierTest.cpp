@@ -1,4 +1,5 @@
 #include "Input/InputModifier.h"
+#include "Object/Reflect.h"
 #include "Input/InputTrigger.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "Core/ConfigCache.h"
+#include "Object/Reflect.h"
 #include "Core/LogCapture.h"
 #include "Object/Class.h"
 #include "Object/Delegate.h"

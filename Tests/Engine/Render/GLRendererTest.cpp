@@ -1,8 +1,13 @@
 // The OpenGL renderer on SDL's offscreen driver (Mesa's software rasteriser): what reaches the
 // pixels. Skipped when no GL context can be made on this machine.
 #include "Framework/Assets/BasicShapes.h"
+#include "Framework/Assets/Material.h"
 #include "Framework/Assets/MaterialInstanceDynamic.h"
+#include "Framework/Actor.h"
+#include "Framework/DirectionalLight.h"
+#include "Framework/DirectionalLightComponent.h"
 #include "Framework/Assets/StaticMesh.h"
+#include "Framework/World.h"
 #include "Framework/PointLightComponent.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/TextRenderComponent.h"
@@ -15,6 +20,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -56,6 +63,48 @@ FRenderMeshData ToRenderMesh(const FStaticMeshGeometry& G)
     return D;
 }
 }  // namespace
+
+// Places its cube in its tick: until then the cube stands nearer the eye, mirrored and three times
+// as large, as a freshly spawned effect is before its first update.
+class ASettlingTestActor : public AActor
+{
+    GF_CLASS(ASettlingTestActor, AActor)
+public:
+    ASettlingTestActor()
+    {
+        PrimaryActorTick.bCanEverTick = true;
+        RootComponent = CreateDefaultSubobject<USceneComponent>("Root");
+        Body = CreateDefaultSubobject<UStaticMeshComponent>("Body");
+        Body->SetupAttachment(RootComponent);
+        Body->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath));
+        Body->SetRelativeLocation(FVector(-200, 0, 0));
+        Body->SetRelativeScale3D(FVector(-3.0, 3.0, 3.0));
+    }
+    void Tick(float DeltaSeconds) override
+    {
+        AActor::Tick(DeltaSeconds);
+        Body->SetRelativeScale3D(FVector(1.0));
+        Body->SetRelativeLocation(FVector(0, 0, 0));
+    }
+    UStaticMeshComponent* Body = nullptr;
+};
+GF_IMPLEMENT_CLASS(ASettlingTestActor, "/Script/RenderTest")
+
+// Spawns one settling actor 400 cm ahead of the eye from its first tick, as gameplay spawns effects.
+class ASpawnerTestActor : public AActor
+{
+    GF_CLASS(ASpawnerTestActor, AActor)
+public:
+    ASpawnerTestActor() { PrimaryActorTick.bCanEverTick = true; }
+    void Tick(float DeltaSeconds) override
+    {
+        AActor::Tick(DeltaSeconds);
+        if (!bSpawned)
+            bSpawned = GetWorld()->SpawnActor<ASettlingTestActor>(FVector(400, 0, 0), FRotator::ZeroRotator) != nullptr;
+    }
+    bool bSpawned = false;
+};
+GF_IMPLEMENT_CLASS(ASpawnerTestActor, "/Script/RenderTest")
 
 class GLRendererTest : public FEngineFixture
 {
@@ -100,6 +149,20 @@ protected:
         return {Pixels[I], Pixels[I + 1], Pixels[I + 2]};
     }
     FPixel Centre() const { return At(Width / 2, Height / 2); }
+    // An actor 400 cm ahead of the eye whose root is a basic-shape cube of the given colour.
+    UStaticMeshComponent* SpawnCube(const FLinearColor& Color, UMaterialInstanceDynamic*& OutMaterial)
+    {
+        AActor* Actor = World()->SpawnActor<AActor>(FVector(400, 0, 0), FRotator::ZeroRotator);
+        auto* Mesh = NewObject<UStaticMeshComponent>(Actor, FName("Body"));
+        Actor->SetRootComponent(Mesh);
+        Mesh->RegisterComponent();
+        Mesh->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath));
+        OutMaterial = Mesh->CreateDynamicMaterialInstance(0);
+        if (OutMaterial)
+            OutMaterial->SetVectorParameterValue(FName("Color"), Color);
+        Actor->SetActorLocation(FVector(400, 0, 0));
+        return Mesh;
+    }
 
     static std::unique_ptr<FPlatformWindow> Window;
     static std::unique_ptr<FGLRenderer> Renderer;
@@ -134,6 +197,55 @@ TEST_F(GLRendererTest, ColouredMeshShowsItsColourAtTheCentre)
     const FPixel Top = At(Width / 2, 0);
     EXPECT_GT(Top.B, Top.R + 40) << "the sky stays around the mesh (" << Top.R << ", " << Top.G << ", " << Top.B << ")";
     EXPECT_EQ(Renderer->GetStats().InstancesDrawn, 1);
+}
+
+// A white face turned to a full sun is bright but not clipped, and a stronger sun still shows
+// brighter: the exposure and the tone curve keep highlights.
+TEST_F(GLRendererTest, AWhitePartUnderTheFullSunIsNotClipped)
+{
+    FRenderScene Scene = MakeScene();
+    Scene.Environment.SunDirection = {1.f, 0.f, 0.f};  // shining along the view, onto the face we see
+    Scene.Meshes.push_back(Instance(Cube, 400, 0, 0, 1, {1, 1, 1, 1}));
+    int32 Previous = 0;
+    for (const float Intensity : {1.1f, 2.5f, 5.f})
+    {
+        SCOPED_TRACE(Intensity);
+        Scene.Environment.SunIntensity = Intensity;
+        Render(Scene);
+        const FPixel C = Centre();
+        EXPECT_GT(C.R, 200);
+        EXPECT_LT(C.R, 255);
+        EXPECT_LT(C.G, 255);
+        EXPECT_LT(C.B, 255);
+        EXPECT_GT(C.R, Previous) << "more light shows brighter";
+        Previous = C.R;
+    }
+}
+
+// The sun, slanting toward the eye, throws a box's shadow on the floor in front of it, unless the
+// box casts none.
+TEST_F(GLRendererTest, ABoxAboveAFloorShadowsItUnlessItCastsNoShadow)
+{
+    FRenderScene Scene = MakeScene();
+    Scene.Environment.SunDirection = {-0.6f, 0.f, -0.8f};
+    FMeshInstance Floor = Instance(Cube, 600, 0, -100, 1, {0.7f, 0.7f, 0.7f, 1});
+    Floor.Rows[0][0] = Floor.Rows[1][1] = 10.f;  // 1000 x 1000 cm, 10 cm thick: its top at z -95
+    Floor.Rows[2][2] = 0.1f;
+    Floor.BoundsRadius = 720.f;
+    Scene.Meshes = {Floor, Instance(Cube, 600, 0, 50, 1, {0.7f, 0.2f, 0.2f, 1})};
+    const FPixel InShadow{80, 75, 0}, Beside{128, 75, 0};  // floor points at (500, 0) and (500, 300)
+    for (const bool bCast : {true, false})
+    {
+        SCOPED_TRACE(bCast ? "casting" : "not casting");
+        Scene.Meshes[1].bCastShadow = bCast;
+        Render(Scene);
+        const FPixel Shade = At(InShadow.R, InShadow.G), Lit = At(Beside.R, Beside.G);
+        if (bCast)
+            EXPECT_LT(Shade.R + 40, Lit.R) << "the floor under the box is darker";
+        else
+            EXPECT_NEAR(Shade.R, Lit.R, 6) << "no shadow from a box that casts none";
+        EXPECT_GE(Renderer->GetStats().ShadowCastersDrawn, bCast ? 2 : 1);
+    }
 }
 
 TEST_F(GLRendererTest, TrianglesDrawFromTheSideTheyFaceOnly)
@@ -253,16 +365,38 @@ TEST_F(GLRendererTest, AnInstanceNoLightReachesShadesLikeOneALightAddsNothingTo)
     }
 }
 
-TEST_F(GLRendererTest, TranslucentMeshBlendsWithWhatIsBehindIt)
+// Only an instance marked translucent blends; an opaque one with a low alpha hides what is behind
+// it. Either way the frame stays fully opaque, texts and overlay included.
+TEST_F(GLRendererTest, OnlyTranslucentInstancesBlendAndTheFrameStaysOpaque)
 {
     FRenderScene Scene = MakeScene();
     Scene.Meshes.push_back(Instance(Cube, 800, 0, 0, 4, {0.05f, 0.05f, 0.8f, 1}));  // blue wall behind
-    Scene.Meshes.push_back(Instance(Cube, 300, 0, 0, 1, {0.8f, 0.05f, 0.05f, 0.5f}));  // half-clear red in front
-    Render(Scene);
-    const FPixel C = Centre();
-    EXPECT_GT(C.R, 60) << "the red in front shows";
-    EXPECT_GT(C.B, 60) << "the blue behind shows through";
-    EXPECT_EQ(Renderer->GetStats().TranslucentDrawn, 1);
+    Scene.Meshes.push_back(Instance(Cube, 300, 0, 0, 1, {0.8f, 0.05f, 0.05f, 0.5f}));  // red in front, alpha 0.5
+    FRenderText& Text = Scene.Texts.emplace_back();
+    Text.Text = FString("Ag");
+    Text.Rows[0][3] = 250.f;
+    Text.Rows[2][3] = 30.f;
+    Text.WorldSize = 30.f;
+    Text.Color = {1, 1, 1, 0.6f};
+    FOverlayDrawList Overlay;
+    Overlay.AddRect(4, 4, 40, 20, {1, 1, 1, 0.5f});
+    for (const bool bTranslucent : {false, true})
+    {
+        SCOPED_TRACE(bTranslucent ? "translucent" : "opaque");
+        Scene.Meshes[1].bTranslucent = bTranslucent;
+        Render(Scene, Overlay);
+        const FPixel C = Centre();
+        EXPECT_GT(C.R, 60) << "the red in front shows";
+        if (bTranslucent)
+            EXPECT_GT(C.B, 60) << "the blue behind shows through";
+        else
+            EXPECT_LT(C.B, 45) << "an opaque instance hides the blue whatever its alpha";
+        EXPECT_EQ(Renderer->GetStats().TranslucentDrawn, bTranslucent ? 1 : 0);
+        int32 NotOpaque = 0;
+        for (size_t I = 3; I < Pixels.size(); I += 4)
+            NotOpaque += Pixels[I] != 255 ? 1 : 0;
+        EXPECT_EQ(NotOpaque, 0) << "every pixel has alpha 255";
+    }
 }
 
 TEST_F(GLRendererTest, MeshesOutsideTheViewAreCulledAndOneMeshIsOneDrawCall)
@@ -330,16 +464,10 @@ TEST_F(GLRendererTest, OverlayBoxesFollowTheirTransformAndOpacity)
 TEST_F(GLRendererTest, WorldComponentsAreDrawnUnlessHidden)
 {
     ASSERT_TRUE(StartEngineOnBareMap());
-    AActor* Actor = World()->SpawnActor<AActor>(FVector(400, 0, 0), FRotator::ZeroRotator);
-    ASSERT_NE(Actor, nullptr);
-    auto* Mesh = NewObject<UStaticMeshComponent>(Actor, FName("Body"));
-    Actor->SetRootComponent(Mesh);
-    Mesh->RegisterComponent();
-    Mesh->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath));
-    UMaterialInstanceDynamic* Material = Mesh->CreateDynamicMaterialInstance(0);
+    UMaterialInstanceDynamic* Material = nullptr;
+    UStaticMeshComponent* Mesh = SpawnCube(FLinearColor(0.9f, 0.6f, 0.02f, 1.f), Material);
     ASSERT_NE(Material, nullptr);
-    Material->SetVectorParameterValue(FName("Color"), FLinearColor(0.9f, 0.6f, 0.02f, 1.f));
-    Actor->SetActorLocation(FVector(400, 0, 0));
+    AActor* Actor = Mesh->GetOwner();
 
     FWorldRenderGatherer Gatherer(*Renderer);
     FRenderScene Scene = MakeScene();
@@ -364,6 +492,80 @@ TEST_F(GLRendererTest, WorldComponentsAreDrawnUnlessHidden)
     Actor->SetActorHiddenInGame(true);
     Gatherer.Gather(*World(), Scene);
     EXPECT_TRUE(Scene.Meshes.empty()) << "nor one whose actor is hidden";
+}
+
+// Blending and shadow casting come from the material and the component: the basic-shape material is
+// opaque whatever the colour's alpha, a material that says translucent blends, and CastShadow off
+// (or translucency) casts nothing.
+TEST_F(GLRendererTest, TheGathererTakesBlendingFromTheMaterialAndShadowsFromTheComponent)
+{
+    ASSERT_TRUE(StartEngineOnBareMap());
+    UMaterialInstanceDynamic* Material = nullptr;
+    UStaticMeshComponent* Mesh = SpawnCube(FLinearColor(0.9f, 0.6f, 0.02f, 0.7f), Material);
+    ASSERT_NE(Material, nullptr);
+
+    FWorldRenderGatherer Gatherer(*Renderer);
+    FRenderScene Scene = MakeScene();
+    Gatherer.Gather(*World(), Scene);
+    ASSERT_EQ(Scene.Meshes.size(), 1u);
+    EXPECT_FALSE(Scene.Meshes[0].bTranslucent) << "the basic-shape material is opaque at alpha 0.7";
+    EXPECT_TRUE(Scene.Meshes[0].bCastShadow);
+    Scene.View = FRenderView();
+    Render(Scene);
+    EXPECT_GT(Centre().R, 120) << "and draws as a solid part";
+    EXPECT_EQ(Renderer->GetStats().TranslucentDrawn, 0);
+
+    Mesh->SetCastShadow(false);
+    Gatherer.Gather(*World(), Scene);
+    ASSERT_EQ(Scene.Meshes.size(), 1u);
+    EXPECT_FALSE(Scene.Meshes[0].bCastShadow) << "CastShadow off reaches the next frame";
+
+    auto* Glass = NewObject<UMaterial>(nullptr, FName("GlassMaterial"));
+    Glass->BlendMode = EBlendMode::BLEND_Translucent;
+    Glass->SetVectorParameterDefault(FName("Color"), FLinearColor(0.2f, 0.4f, 0.9f, 0.5f));
+    Mesh->SetCastShadow(true);
+    Mesh->SetMaterial(0, UMaterialInstanceDynamic::Create(Glass, Mesh));
+    Gatherer.Gather(*World(), Scene);
+    ASSERT_EQ(Scene.Meshes.size(), 1u);
+    EXPECT_TRUE(Scene.Meshes[0].bTranslucent) << "an instance of a translucent material blends";
+    EXPECT_FALSE(Scene.Meshes[0].bCastShadow) << "and casts no shadow";
+
+    // The level's directional light is the sun: its forward axis is the way the light travels.
+    auto* Sun = World()->SpawnActor<ADirectionalLight>(FVector::ZeroVector, FRotator(-90, 0, 0));
+    ASSERT_NE(Sun, nullptr);
+    Sun->GetLightComponent()->Intensity = 2.f;
+    Sun->GetLightComponent()->bCastShadows = false;
+    Gatherer.Gather(*World(), Scene);
+    EXPECT_NEAR(Scene.Environment.SunDirection.Z, -1.f, 1e-4f) << "pitch -90 shines straight down";
+    EXPECT_EQ(Scene.Environment.SunIntensity, 2.f);
+    EXPECT_FALSE(Scene.Environment.bSunCastsShadows);
+}
+
+// An actor spawned during a frame is first drawn once it has ticked: every frame shows either no
+// cube or the placed cube, never the cube where it stood before its first update.
+TEST_F(GLRendererTest, ASpawnedActorIsFirstDrawnWhereItsFirstTickPutsIt)
+{
+    ASSERT_TRUE(StartEngineOnBareMap());
+    FWorldRenderGatherer Gatherer(*Renderer);
+    auto DrawFrame = [&]() {
+        FRenderScene Scene = MakeScene();
+        Gatherer.Gather(*World(), Scene);
+        Scene.View = FRenderView();
+        Render(Scene);
+        return Pixels;
+    };
+    const std::vector<uint8> Empty = DrawFrame();
+    ASSERT_NE(World()->SpawnActor<ASpawnerTestActor>(FVector::ZeroVector, FRotator::ZeroRotator), nullptr);
+    std::vector<std::vector<uint8>> Frames;
+    for (int32 Frame = 0; Frame < 3; ++Frame)
+    {
+        Tick();  // the first frame spawns the cube
+        Frames.push_back(DrawFrame());
+    }
+    EXPECT_TRUE(Frames[2] != Empty) << "the cube is drawn by the third frame";
+    for (size_t Frame = 0; Frame < 2; ++Frame)
+        EXPECT_TRUE(Frames[Frame] == Empty || Frames[Frame] == Frames[2]) << "frame " << Frame + 1 << " pops";
+    EXPECT_EQ(Frames[1], Frames[2]) << "the cube shows from the frame after its spawn on";
 }
 
 // The gatherer registers cheaper versions of the round shapes and the chamfered cube: near, the full
@@ -396,6 +598,63 @@ TEST_F(GLRendererTest, FartherShapesDrawWithFewerTrianglesInTheirColour)
             Previous = Triangles;
         }
         EXPECT_LT(Previous, FullTriangles) << "far, a cheaper mesh";
+    }
+}
+
+// A snow cap sits on the top of a much larger cone and only just covers it. However far away, the
+// cone's edges never cut through the cap, whichever cheaper versions the two are drawn with.
+TEST_F(GLRendererTest, ANestedCapHidesTheConeUnderItAtEveryDistance)
+{
+    ASSERT_TRUE(StartEngineOnBareMap());
+    FWorldRenderGatherer Gatherer(*Renderer);
+    const FRenderMeshId Cone = Gatherer.GetMeshId(LoadObject<UStaticMesh>(nullptr, BasicShapeConePath));
+    ASSERT_NE(Cone, 0u);
+    // A background mountain of radius R and height H as the course builds it, the cap's centre at z 0.
+    const float R = 5200.f, H = 9000.f;
+    auto Part = [](FRenderMeshId Mesh, float X, float Z, float Width, float Height, float YawDegrees, FRenderColor Color) {
+        FMeshInstance I;
+        I.Mesh = Mesh;
+        const float Yaw = YawDegrees * 3.14159265f / 180.f, C = std::cos(Yaw), S = std::sin(Yaw);
+        const float SX = Width * 0.01f, SZ = Height * 0.01f;
+        const float Rows[3][4] = {{C * SX, -S * SX, 0, X}, {S * SX, C * SX, 0, 0}, {0, 0, SZ, Z}};
+        std::memcpy(I.Rows, Rows, sizeof(Rows));
+        I.Color = Color;
+        I.BoundsCenter = {X, 0, Z};
+        I.BoundsRadius = 50.f * std::sqrt(2.f * SX * SX + SZ * SZ) + 1.f;
+        return I;
+    };
+    for (const float Distance : {12000.f, 20000.f, 30000.f, 45000.f, 60000.f, 90000.f})
+    {
+        SCOPED_TRACE(Distance);
+        FRenderScene Scene = MakeScene();
+        Scene.View.HorizontalFOVDegrees = 20.f;
+        const FMeshInstance Mountain = Part(Cone, Distance, (0.5f - 0.86f) * H, 2 * R, H, 0.1f * R, {0.5f, 0.04f, 0.04f, 1});
+        const FMeshInstance Cap = Part(Cone, Distance, 0.f, 0.58f * R, 0.29f * H, 0.f, {0.9f, 0.9f, 0.9f, 1});
+        Scene.Meshes = {Cap};
+        Render(Scene);
+        std::vector<bool> CapPixels(size_t(Width * Height));
+        int32 CapArea = 0;
+        for (int32 Y = 0; Y < Height; ++Y)
+            for (int32 X = 0; X < Width; ++X)
+            {
+                const FPixel P = At(X, Y);
+                CapArea += (CapPixels[size_t(Y * Width + X)] = P.R > P.B - 20 && P.R > 120) ? 1 : 0;
+            }
+        ASSERT_GT(CapArea, 30) << "the cap is in view";
+        Scene.Meshes = {Mountain, Cap};
+        Render(Scene);
+        // Inside the cap's outline (not on it, where the two rims may differ by a pixel), no red.
+        auto InCap = [&](int32 X, int32 Y) { return X >= 0 && Y >= 0 && X < Width && Y < Height && CapPixels[size_t(Y * Width + X)]; };
+        int32 CutThrough = 0;
+        for (int32 Y = 0; Y < Height; ++Y)
+            for (int32 X = 0; X < Width; ++X)
+            {
+                const FPixel P = At(X, Y);
+                const bool bInside = InCap(X, Y) && InCap(X - 1, Y) && InCap(X + 1, Y) && InCap(X, Y - 1) && InCap(X, Y + 1);
+                CutThrough += bInside && P.R > P.G + 60 ? 1 : 0;
+            }
+        // Far away the two may differ by under a pixel: a stray pixel, never a stripe.
+        EXPECT_LE(CutThrough, 1) << "of " << CapArea << " cap pixels, " << Renderer->GetStats().TrianglesDrawn << " triangles";
     }
 }
 
@@ -442,6 +701,7 @@ TEST_F(GLRendererTest, TranslucentMeshesDrawBackToFrontUnlessTheirPriorityOrders
     Scene.Environment.SunIntensity = 0.f;
     Scene.Meshes.push_back(Instance(Cube, 300, 0, 0, 1, {0.9f, 0.02f, 0.02f, 0.6f}));
     Scene.Meshes.push_back(Instance(Cube, 600, 0, 0, 3, {0.02f, 0.02f, 0.9f, 0.6f}));
+    Scene.Meshes[0].bTranslucent = Scene.Meshes[1].bTranslucent = true;
     Render(Scene);
     EXPECT_GT(Centre().R, Centre().B) << "the near red is blended last, on top";
 

@@ -37,6 +37,29 @@ TEST(RenderFrustum, SpheresAreKeptOnlyWhenInsideOrTouchingTheView)
         EXPECT_EQ(Frustum.IntersectsSphere(C.Center, C.Radius), C.bKept) << C.What;
 }
 
+// What a shadow caster's shadow can reach: the sphere swept along the light.
+TEST(RenderFrustum, SweptSpheresAreKeptWhenAnyPartOfTheSweepIsInView)
+{
+    FRenderView View;
+    const FRenderFrustum Frustum = FRenderFrustum::FromView(View, 1.f);
+    struct FCase
+    {
+        const char* What;
+        FRenderVec3 Center;
+        FRenderVec3 Sweep;
+        bool bKept;
+    };
+    const FCase Cases[] = {
+        {"behind the eye, swept forward into view", {-500, 0, 0}, {1500, 0, 0}, true},
+        {"behind the eye, swept further back", {-500, 0, 0}, {-1500, 0, 0}, false},
+        {"above the view, swept down into it", {500, 0, 2000}, {0, 0, -2500}, true},
+        {"above the view, swept up", {500, 0, 2000}, {0, 0, 2500}, false},
+        {"in view, not swept", {500, 0, 0}, {0, 0, 0}, true},
+    };
+    for (const FCase& C : Cases)
+        EXPECT_EQ(Frustum.IntersectsSweptSphere(C.Center, 10.f, C.Sweep), C.bKept) << C.What;
+}
+
 TEST(RenderColor, LinearAndSRGBRoundTripAtEveryByte)
 {
     EXPECT_EQ(LinearToSRGB8(0.f), 0);
@@ -46,6 +69,32 @@ TEST(RenderColor, LinearAndSRGBRoundTripAtEveryByte)
     EXPECT_EQ(LinearToSRGB8(7.f), 255);
     for (int32 V = 0; V < 256; ++V)
         ASSERT_EQ(LinearToSRGB8(SRGB8ToLinear(uint8(V))), V);
+}
+
+// The tone curve starts at black, rises steadily, stays below white for any light a frame has, and
+// its inverse finds the light that shows as a colour (how fog matches the sky).
+TEST(RenderColor, ToneCurveRollsHighlightsOffAndKeepsHues)
+{
+    EXPECT_EQ(FilmicToneMap(0.f), 0.f);
+    EXPECT_EQ(FilmicToneMap(-3.f), 0.f);
+    float Previous = 0.f;
+    for (float X = 0.05f; X < 6.f; X *= 1.25f)
+    {
+        const float Y = FilmicToneMap(X);
+        EXPECT_GT(Y, Previous) << X;
+        EXPECT_LT(LinearToSRGB8(Y), 255) << "light " << X << " is not clipped";
+        EXPECT_NEAR(FilmicToneMapInverse(Y), X, 1e-3f * X) << X;
+        Previous = Y;
+    }
+    const FRenderColor Flash = ToneMapColor({4.f, 2.f, 0.4f, 1.f}, 0.8f);
+    EXPECT_LT(Flash.R, 1.f);
+    EXPECT_NEAR(Flash.G / Flash.R, 0.5f, 1e-4f) << "a bright orange stays orange";
+    EXPECT_NEAR(Flash.B / Flash.R, 0.1f, 1e-4f);
+    const FRenderColor Horizon{0.62f, 0.76f, 0.92f, 1.f};
+    const FRenderColor Back = ToneMapColor(SceneColorShownAs(Horizon, 0.8f), 0.8f);
+    EXPECT_NEAR(Back.R, Horizon.R, 1e-4f);
+    EXPECT_NEAR(Back.G, Horizon.G, 1e-4f);
+    EXPECT_NEAR(Back.B, Horizon.B, 1e-4f);
 }
 
 TEST(RenderMesh, MalformedMeshesAreRefusedWithAWarning)
@@ -122,7 +171,7 @@ TEST(FontAtlas, LayoutScalesWithSizeAlignsLinesAndSkipsSpaces)
     FFontAtlas Font;
     const FString Path = FFontAtlas::FindDefaultFontPath();
     if (Path.IsEmpty() || !Font.LoadFromFile(Path))
-        GTEST_SKIP() << "no font installed (fonts-dejavu-core)";
+        GTEST_SKIP() << "no font installed (fonts-roboto-unhinted)";
     std::vector<FGlyphQuad> Quads;
     EXPECT_EQ(Font.LayoutText(FString("A B"), 20.f, 0.f, Quads), 2) << "a space has no quad";
     const float Small = Font.MeasureText(FString("Hello"), 20.f);

@@ -6,13 +6,13 @@
 
 namespace
 {
-using M = AGlimmerfenMeleeEnemy;
+using M = AEnemyEventRecorder;
 
 class EnemyMeleeTest : public FEnemyTest
 {
 protected:
     // A landed brute at the origin facing +X, fighting Opponent (the hero unless given).
-    AGlimmerfenMeleeEnemy* Fighter(APawn* Opponent = nullptr)
+    AEnemyEventRecorder* Fighter(APawn* Opponent = nullptr)
     {
         auto* Brute = SpawnEnemy(FVector(0, 0, BruteZ));
         EXPECT_NE(Brute, nullptr);
@@ -30,7 +30,7 @@ protected:
         return Pawn;
     }
     // Starts a charge straight along +X now.
-    void StartCharge(AGlimmerfenMeleeEnemy* Brute)
+    void StartCharge(AEnemyEventRecorder* Brute)
     {
         Brute->ChargeDirection = FVector(1, 0, 0);
         Brute->GetCharacterMovement()->MaxWalkSpeed = Brute->ChargeSpeed;
@@ -57,7 +57,7 @@ TEST_F(EnemyMeleeTest, SlamStartsAtAttackRangeAndTheBruteWalksOnlyWhileFartherTh
     };
     for (const FCase& Case : Cases)
     {
-        AGlimmerfenMeleeEnemy* Brute = Fighter();
+        AEnemyEventRecorder* Brute = Fighter();
         Brute->NextChargeTime = 1e9;
         Brute->NextAttackTime = Case.bSlamReady ? 0.0 : 1e9;
         PlaceHero(Brute->GetActorLocation() + FVector(Case.Distance, 0, 0));
@@ -85,7 +85,7 @@ TEST_F(EnemyMeleeTest, SlamTimelineIsFifteenPercentShorterWhenEnraged)
     const FCase Cases[] = {{false, 0.9, 0.15, 0.95, 1.4}, {true, 0.765, 0.15, 0.8075, 1.19}};
     for (const FCase& Case : Cases)
     {
-        AGlimmerfenMeleeEnemy* Brute = Fighter();
+        AEnemyEventRecorder* Brute = Fighter();
         Brute->bEnraged = Case.bEnraged;
         Brute->ComboChance = 0.f;
         Brute->NextChargeTime = 1e9;
@@ -113,7 +113,7 @@ TEST_F(EnemyMeleeTest, SlamTimelineIsFifteenPercentShorterWhenEnraged)
 
 TEST_F(EnemyMeleeTest, TheSlamHurtsEveryPawnInItsSphereOnceButNoEnemy)
 {
-    AGlimmerfenMeleeEnemy* Brute = Fighter();
+    AEnemyEventRecorder* Brute = Fighter();
     PlaceHero(FVector(-3000, 0, 100));
     const FVector Centre = Brute->GetActorLocation() + FVector(0.55 * 190.0, 0, 0);
     AEnemyTestDummyPawn* Inside = Dummy(Centre + FVector(40, 0, 0));
@@ -134,7 +134,7 @@ TEST_F(EnemyMeleeTest, TheSlamHurtsEveryPawnInItsSphereOnceButNoEnemy)
 
 TEST_F(EnemyMeleeTest, FollowUpSlamChances)
 {
-    AGlimmerfenMeleeEnemy* Brute = Fighter();
+    AEnemyEventRecorder* Brute = Fighter();
     PlaceHero(FVector(-3000, 0, 100));
     Brute->SetActorTickEnabled(false);  // stands still between the slams
     FMath::SRand(4242);
@@ -177,7 +177,7 @@ TEST_F(EnemyMeleeTest, ChargeStartConditions)
     };
     for (const FCase& Case : Cases)
     {
-        AGlimmerfenMeleeEnemy* Brute = Fighter();
+        AEnemyEventRecorder* Brute = Fighter();
         Brute->NextChargeTime = 0.0;
         PlaceHero(Brute->GetActorLocation() + FVector(Case.Distance, 0, Case.Height));
         Brute->CombatTick(Dt);
@@ -193,10 +193,10 @@ TEST_F(EnemyMeleeTest, ChargeStartConditions)
     }
 
     // Not within the first two seconds of play, and not while off the ground.
-    AGlimmerfenMeleeEnemy* Fresh = SpawnEnemy(FVector(0, 3000, BruteZ));
+    AEnemyEventRecorder* Fresh = SpawnEnemy(FVector(0, 3000, BruteZ));
     ASSERT_NE(Fresh, nullptr);
     EXPECT_NEAR(Fresh->NextChargeTime, Now() + 2.0, 1e-9);
-    AGlimmerfenMeleeEnemy* Airborne = Fighter();
+    AEnemyEventRecorder* Airborne = Fighter();
     Airborne->NextChargeTime = 0.0;
     Airborne->GetCharacterMovement()->SetMovementMode(MOVE_Falling);
     PlaceHero(Airborne->GetActorLocation() + FVector(800, 0, 0));
@@ -206,7 +206,7 @@ TEST_F(EnemyMeleeTest, ChargeStartConditions)
 
 TEST_F(EnemyMeleeTest, ChargingIntoAWallStunsAndTheStunnedBruteTakesMoreDamage)
 {
-    AGlimmerfenMeleeEnemy* Brute = Fighter();
+    AEnemyEventRecorder* Brute = Fighter();
     PlaceHero(FVector(900, 0, 100));
     AddBox(FVector(300, 0, 150), FVector(0.5, 8, 3));
     StartCharge(Brute);
@@ -228,7 +228,7 @@ TEST_F(EnemyMeleeTest, ChargingIntoAWallStunsAndTheStunnedBruteTakesMoreDamage)
 TEST_F(EnemyMeleeTest, AChargeThatConnectsHurtsLaunchesAndRecovers)
 {
     AEnemyTestDummyPawn* Victim = Dummy(FVector(350, 0, 100));
-    AGlimmerfenMeleeEnemy* Brute = Fighter(Victim);
+    AEnemyEventRecorder* Brute = Fighter(Victim);
     StartCharge(Brute);
     ASSERT_TRUE(StepUntil([&] { return Brute->AttackPhase != EGlimmerfenMeleePhase::Charging; }, 1.0));
     EXPECT_EQ(Brute->AttackPhase, EGlimmerfenMeleePhase::Recovery);
@@ -244,7 +244,7 @@ TEST_F(EnemyMeleeTest, AChargeRunsThroughAnInvulnerableTargetUntilItIsSpent)
     AEnemyTestDummyPawn* Victim = Dummy(FVector(350, 0, 100));
     Victim->SetCanBeDamaged(false);
     Victim->GetCapsuleComponent()->SetCollisionEnabled(ECollisionEnabled::NoCollision);  // the brute runs through
-    AGlimmerfenMeleeEnemy* Brute = Fighter(Victim);
+    AEnemyEventRecorder* Brute = Fighter(Victim);
     StartCharge(Brute);
     const double Start = Now();
     ASSERT_TRUE(StepUntil([&] { return Brute->AttackPhase != EGlimmerfenMeleePhase::Charging; }, 1.5));
@@ -256,7 +256,7 @@ TEST_F(EnemyMeleeTest, AChargeRunsThroughAnInvulnerableTargetUntilItIsSpent)
 
 TEST_F(EnemyMeleeTest, EnrageRoarsOnceThenChasesFaster)
 {
-    AGlimmerfenMeleeEnemy* Brute = Fighter();
+    AEnemyEventRecorder* Brute = Fighter();
     PlaceHero(Brute->GetActorLocation() + FVector(600, 0, 0));
     const FLinearColor Skin = Brute->SkinColor;
     Brute->CurrentHealth = 0.35f * 180.f;
@@ -285,7 +285,7 @@ TEST_F(EnemyMeleeTest, EnrageRoarsOnceThenChasesFaster)
 
 TEST_F(EnemyMeleeTest, StaggerCancelsTheWindUpAndItsTelegraph)
 {
-    AGlimmerfenMeleeEnemy* Brute = Fighter();
+    AEnemyEventRecorder* Brute = Fighter();
     Brute->NextChargeTime = 1e9;
     PlaceHero(Brute->GetActorLocation() + FVector(150, 0, 0));
     Brute->CombatTick(Dt);

@@ -115,7 +115,7 @@ TEST_F(EnemyPerceptionTest, AlertSpreadsWithinTheAllyRadiusOnlyOnce)
         EXPECT_EQ(First->State, EGlimmerfenEnemyState::Alerted);
         EXPECT_EQ(Second->State == EGlimmerfenEnemyState::Alerted, Case.bAllyAlerted) << Case.Gap;
         EXPECT_NE(Third->State, EGlimmerfenEnemyState::Alerted) << "allies do not pass the alert on";
-        for (AGlimmerfenEnemyBase* E : {First, Second, Third})
+        for (AEnemyEventRecorder* E : {First, Second, Third})
             E->Destroy();
         Step();
     }

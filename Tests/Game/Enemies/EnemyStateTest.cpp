@@ -11,7 +11,7 @@ class EnemyStateTest : public FEnemyTest
 {
 protected:
     // A brute fighting the hero, with its home at the origin; the hero far out of sight.
-    AGlimmerfenMeleeEnemy* FightingBrute(const FVector& Location)
+    AEnemyEventRecorder* FightingBrute(const FVector& Location)
     {
         auto* Brute = SpawnEnemy(Location);
         EXPECT_NE(Brute, nullptr);

@@ -14,6 +14,7 @@
 #include "Framework/StaticMeshActor.h"
 #include "Framework/StaticMeshComponent.h"
 #include "GlimmerFen/GlimmerFenCharacter.h"
+#include "Game/HeroProbe.h"
 #include "GlimmerFen/Enemies/GlimmerfenEnemyBase.h"
 #include "GlimmerFen/Enemies/GlimmerfenMeleeEnemy.h"
 #include "Object/ObjectLoading.h"
@@ -21,11 +22,66 @@
 #include <string>
 #include <vector>
 
-// A brute that records the content events it raises, in order.
+// A brute that records the content events it raises, in order; the tests read and set its
+// run-time state through it.
 class AEnemyEventRecorder : public AGlimmerfenMeleeEnemy
 {
     GF_CLASS(AEnemyEventRecorder, AGlimmerfenMeleeEnemy)
 public:
+    using AGlimmerfenEnemyBase::Target;
+    using AGlimmerfenEnemyBase::HomeLocation;
+    using AGlimmerfenEnemyBase::HomeRotation;
+    using AGlimmerfenEnemyBase::LastKnownTargetLocation;
+    using AGlimmerfenEnemyBase::LastSeenTime;
+    using AGlimmerfenEnemyBase::bTargetVisible;
+    using AGlimmerfenEnemyBase::SquashAmount;
+    using AGlimmerfenEnemyBase::StateEndTime;
+    using AGlimmerfenEnemyBase::NextPerceptionTime;
+    using AGlimmerfenEnemyBase::NextRepathTime;
+    using AGlimmerfenEnemyBase::bPathFollowing;
+    using AGlimmerfenEnemyBase::PatrolPoint;
+    using AGlimmerfenEnemyBase::bHasPatrolPoint;
+    using AGlimmerfenEnemyBase::NextPatrolTime;
+    using AGlimmerfenEnemyBase::PatrolGiveUpTime;
+    using AGlimmerfenEnemyBase::StaggerDamageAccum;
+    using AGlimmerfenEnemyBase::StaggerWindowEnd;
+    using AGlimmerfenEnemyBase::HitFlash;
+    using AGlimmerfenEnemyBase::AlertGaugeTarget;
+    using AGlimmerfenEnemyBase::AlertGaugeShown;
+    using AGlimmerfenEnemyBase::AlertGaugeColor;
+    using AGlimmerfenEnemyBase::WalkPhase;
+    using AGlimmerfenEnemyBase::WalkBlend;
+    using AGlimmerfenEnemyBase::NextBlinkTime;
+    using AGlimmerfenEnemyBase::BlinkEndTime;
+    using AGlimmerfenEnemyBase::AlertMarkUntil;
+    using AGlimmerfenEnemyBase::DeathTime;
+    using AGlimmerfenEnemyBase::bHealthBarShown;
+    using AGlimmerfenEnemyBase::bAlertMarkShown;
+    using AGlimmerfenEnemyBase::BaseBodyLocation;
+    using AGlimmerfenEnemyBase::BaseModelScale;
+    using AGlimmerfenEnemyBase::BaseEyeScale;
+    using AGlimmerfenEnemyBase::BasePupilScale;
+    using AGlimmerfenEnemyBase::State;
+    using AGlimmerfenMeleeEnemy::TelegraphFX;
+    using AGlimmerfenMeleeEnemy::AttackPhase;
+    using AGlimmerfenMeleeEnemy::PhaseStart;
+    using AGlimmerfenMeleeEnemy::PhaseEnd;
+    using AGlimmerfenMeleeEnemy::PhaseDuration;
+    using AGlimmerfenMeleeEnemy::NextAttackTime;
+    using AGlimmerfenMeleeEnemy::NextChargeTime;
+    using AGlimmerfenMeleeEnemy::bComboQueued;
+    using AGlimmerfenMeleeEnemy::bComboUsed;
+    using AGlimmerfenMeleeEnemy::bEnraged;
+    using AGlimmerfenMeleeEnemy::ChargeDirection;
+    using AGlimmerfenMeleeEnemy::BaseMaxAcceleration;
+    using AGlimmerfenMeleeEnemy::BaseChaseSpeed;
+    using AGlimmerfenMeleeEnemy::ArmPoseBlend;
+    using AGlimmerfenMeleeEnemy::LeftArmPose;
+    using AGlimmerfenMeleeEnemy::RightArmPose;
+    using AGlimmerfenMeleeEnemy::BodyPitchPose;
+    using AGlimmerfenMeleeEnemy::BodyDropPose;
+    using AGlimmerfenEnemyBase::ModelParts;
+
     std::vector<std::string> Events;
     std::vector<float> DamagedAmounts;
     // Also receives the events, for a test that reads them after the enemy has been freed.
@@ -72,12 +128,12 @@ protected:
         FEngineFixture::SetUp();
         WriteContentFile("Maps/L_EnemyTest.json", R"({
           "WorldSettings": { "DefaultGameMode": "GlimmerFenGameMode", "KillZ": -5000 },
-          "GameMode": { "DefaultPawnClass": "GlimmerFenCharacter", "PlayerControllerClass": "GlimmerFenPlayerController" },
+          "GameMode": { "DefaultPawnClass": "HeroProbe", "PlayerControllerClass": "GlimmerFenPlayerController" },
           "Actors": [ { "Class": "PlayerStart", "Name": "Start", "Location": [-3000, 0, 120] } ]
         })");
         ASSERT_TRUE(StartEngine("/Game/Maps/L_EnemyTest"));
         Floor = AddBox(FVector(0, 0, -50), FVector(100, 100, 1));
-        Hero = Cast<AGlimmerFenCharacter>(UGameplayStatics::GetPlayerPawn(World(), 0));
+        Hero = Cast<AHeroProbe>(UGameplayStatics::GetPlayerPawn(World(), 0));
         ASSERT_NE(Hero, nullptr);
     }
 
@@ -90,7 +146,7 @@ protected:
         return Box;
     }
 
-    template <class T = AGlimmerfenMeleeEnemy>
+    template <class T = AEnemyEventRecorder>
     T* SpawnEnemy(const FVector& Location, float Yaw = 0.f)
     {
         return World()->SpawnActor<T>(Location, FRotator(0, Yaw, 0));
@@ -124,5 +180,5 @@ protected:
     double Now() const { return World()->GetTimeSeconds(); }
 
     AStaticMeshActor* Floor = nullptr;
-    AGlimmerFenCharacter* Hero = nullptr;
+    AHeroProbe* Hero = nullptr;
 };

@@ -79,13 +79,7 @@ protected:
 
     ACourseGameplayProbe* SpawnCourse(bool bSpawnGameplay, const FTransform& Transform = FTransform::Identity, bool bScenery = false)
     {
-        auto* Course = World()->SpawnActorDeferred<ACourseGameplayProbe>(ACourseGameplayProbe::StaticClass(), Transform);
-        if (!Course)
-            return nullptr;
-        Course->bBuildScenery = bScenery;
-        Course->bSpawnGameplay = bSpawnGameplay;
-        Course->FinishSpawning(Transform);
-        return Course;
+        return SpawnCourseActor<ACourseGameplayProbe>(World(), bScenery, Transform, bSpawnGameplay);
     }
     // A course with no geometry and no records, already begun play, for records made by hand.
     ACourseGameplayProbe* SpawnBareCourse(const FTransform& Transform = FTransform::Identity)
@@ -111,6 +105,16 @@ protected:
         return Out;
     }
     static int32 Count(const std::vector<int32>& Ids, EGlimmerfenSound Sound) { return int32(std::count(Ids.begin(), Ids.end(), int32(Sound))); }
+
+    // Exactly one toast was raised, with these texts, duration and colour.
+    void ExpectOneToast(const char* Title, const std::string& Subtitle, float Duration, const FLinearColor& Color) const
+    {
+        ASSERT_EQ(Toasts.size(), 1u);
+        EXPECT_EQ(Toasts[0].Title, Title);
+        EXPECT_EQ(Toasts[0].Subtitle, Subtitle);
+        EXPECT_FLOAT_EQ(Toasts[0].Duration, Duration);
+        ExpectColorNear(Toasts[0].Color, Color);
+    }
 
     // The texts of the live floating-text effects.
     std::vector<std::string> FloatingTexts() const

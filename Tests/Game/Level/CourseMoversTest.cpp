@@ -1,6 +1,7 @@
 // The course tick's movers (gates, floes, vents, mushroom caps) and hazards (thorns, hammers, vents,
 // mushrooms) against records made by hand on a bare course, driven frame by frame.
 #include "CourseGameplayFixture.h"
+#include "Game/HeroProbe.h"
 
 #include "Framework/DamageType.h"
 #include "Framework/PointLightComponent.h"
@@ -179,7 +180,7 @@ TEST_F(CourseMoversTest, ThornsHurtAtMostEveryPointSixFiveSecondsAndRefusedDamag
     for (int32 I = 0; I < 125; ++I)  // about two seconds at 60 fps inside the patch
     {
         const float Before = Health();
-        Hero->InvulnerableUntil = 0;  // only the patch's own interval limits the hits
+        AHeroProbe::Of(*Hero, &AHeroProbe::InvulnerableUntil) = 0;  // only the patch's own interval limits the hits
         Course->UpdatePlayerInteractions(1.f / 60.f, T);
         PlaceHeroFeetAt(FVector(1000, 0, 0));
         if (Health() < Before)
@@ -194,7 +195,7 @@ TEST_F(CourseMoversTest, ThornsHurtAtMostEveryPointSixFiveSecondsAndRefusedDamag
     }
 
     // Refused (invulnerable): the interval is used up all the same, and nothing hurts.
-    Hero->InvulnerableUntil = 1e9;
+    AHeroProbe::Of(*Hero, &AHeroProbe::InvulnerableUntil) = 1e9;
     Patch.NextHitTime = 0.0;
     const float Before = Health();
     const std::vector<int32> Sounds = SoundsOf([&] { Course->UpdatePlayerInteractions(1.f / 60.f, T); });
@@ -203,7 +204,7 @@ TEST_F(CourseMoversTest, ThornsHurtAtMostEveryPointSixFiveSecondsAndRefusedDamag
     EXPECT_EQ(Count(Sounds, EGlimmerfenSound::Thorns), 0);
 
     // Feet above the patch's box: nothing.
-    Hero->InvulnerableUntil = 0;
+    AHeroProbe::Of(*Hero, &AHeroProbe::InvulnerableUntil) = 0;
     Patch.NextHitTime = 0.0;
     PlaceHeroFeetAt(FVector(1000, 0, 41));
     Course->UpdatePlayerInteractions(1.f / 60.f, T + 1.0);
@@ -228,7 +229,7 @@ TEST_F(CourseMoversTest, AHammerRightAboveTheHeroLaunchesItAlongTheCoursesRightA
         FCourseMover& Hammer = Course->AddMover(Arm, ECourseMoverType::Swing);
         Hammer.HammerHead = Head;
         Hammer.HammerRadius = 100.f;
-        Hero->InvulnerableUntil = 0;
+        AHeroProbe::Of(*Hero, &AHeroProbe::InvulnerableUntil) = 0;
         Hero->CurrentHealth = Hero->MaxHealth;
         Hero->GetCharacterMovement()->PendingLaunchVelocity = FVector::ZeroVector;
         Hero->TeleportTo(Head->GetComponentLocation() - FVector(0, 0, 130), FRotator::ZeroRotator);  // 130 < 140, straight below
@@ -243,7 +244,7 @@ TEST_F(CourseMoversTest, AHammerRightAboveTheHeroLaunchesItAlongTheCoursesRightA
     // Refused damage: the interval is used, no launch.
     FCourseMover& Hammer = Course->Movers.back();
     Hammer.NextHitTime = 0.0;
-    Hero->InvulnerableUntil = 1e9;
+    AHeroProbe::Of(*Hero, &AHeroProbe::InvulnerableUntil) = 1e9;
     Hero->GetCharacterMovement()->PendingLaunchVelocity = FVector::ZeroVector;
     Course->UpdatePlayerInteractions(1.f / 60.f, 40.0);
     EXPECT_DOUBLE_EQ(Hammer.NextHitTime, 40.9);
@@ -359,7 +360,7 @@ TEST_F(CourseMoversTest, ABurstingVentHurtsAndLaunchesOnlyWithinItsReach)
     for (const FCase& Case : Cases)
     {
         Vent.NextHitTime = 0.0;
-        Hero->InvulnerableUntil = 0;
+        AHeroProbe::Of(*Hero, &AHeroProbe::InvulnerableUntil) = 0;
         Hero->CurrentHealth = Hero->MaxHealth;
         Hero->GetCharacterMovement()->PendingLaunchVelocity = FVector::ZeroVector;
         PlaceHeroFeetAt(Vent.Location + Case.FeetOffset);

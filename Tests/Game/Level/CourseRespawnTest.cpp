@@ -40,11 +40,7 @@ TEST_F(CourseRespawnTest, TheSeaBeforeAnyCampfireSplashesAndReturnsToTheBeach)
     EXPECT_TRUE(Hero->GetVelocity().IsNearlyZero());
     EXPECT_EQ(Count(Sounds, EGlimmerfenSound::WaterSplash), 1);
     EXPECT_EQ(Count(Sounds, EGlimmerfenSound::Respawn), 1);
-    ASSERT_EQ(Toasts.size(), 1u);
-    EXPECT_EQ(Toasts[0].Title, "SPLASH!");
-    EXPECT_EQ(Toasts[0].Subtitle, "Back to the beach");
-    EXPECT_FLOAT_EQ(Toasts[0].Duration, 1.8f);
-    ExpectColorNear(Toasts[0].Color, FLinearColor(0.5f, 0.85f, 1.f, 1.f));
+    ExpectOneToast("SPLASH!", "Back to the beach", 1.8f, FLinearColor(0.5f, 0.85f, 1.f, 1.f));
     ExpectVectorNear(Course->LastSafeLocation, FVector(-350, 0, 100));
     EXPECT_DOUBLE_EQ(Course->RespawnBlockedUntil, Now() + 1.0);
 }

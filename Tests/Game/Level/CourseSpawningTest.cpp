@@ -176,3 +176,24 @@ TEST_F(CourseSpawningTest, ShootingARuneSwitchRaisesItsGateAndNothingOnceTheCour
     Second->Activate();
     EXPECT_TRUE(Second->IsActivated());
 }
+
+TEST_F(CourseSpawningTest, BrutesSpawnedAboveTheirPointsDropOntoTheGround)
+{
+    ACourseGameplayProbe* Course = SpawnCourse(true);
+    const auto Brutes = SpawnedOf<AGlimmerfenMeleeEnemy>(*Course);
+    ASSERT_FALSE(Brutes.empty());
+    std::vector<FVector> Points;
+    for (const FCourseEnemySpawn& E : Course->EnemySpawns)
+        if (!E.bRanged)
+            Points.push_back(Course->LocalToWorld(E.Location));
+    ASSERT_EQ(Points.size(), Brutes.size());
+    std::vector<TWeakObjectPtr<AGlimmerfenMeleeEnemy>> Weak(Brutes.begin(), Brutes.end());
+    Tick(60);  // one second: 140 cm of fall takes about half of it
+    for (size_t I = 0; I < Weak.size(); ++I)
+    {
+        ASSERT_TRUE(Weak[I].IsValid()) << I;
+        const double Feet = Weak[I]->GetActorLocation().Z - Weak[I]->GetCapsuleComponent()->GetScaledCapsuleHalfHeight();
+        EXPECT_NEAR(Feet, Points[I].Z, 5.0) << I;
+        EXPECT_TRUE(Weak[I]->GetCharacterMovement()->IsMovingOnGround()) << I;
+    }
+}

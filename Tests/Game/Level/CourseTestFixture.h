@@ -36,6 +36,19 @@ public:
     using AGlimmerfenCourse::BuildThornPatch;
 };
 
+// Spawns a course of class T in World; it builds at once (BeginPlay) with these settings.
+template <class T>
+T* SpawnCourseActor(UWorld* World, bool bScenery, const FTransform& Transform, bool bSpawnGameplay)
+{
+    auto* Course = World->SpawnActorDeferred<T>(T::StaticClass(), Transform);
+    if (!Course)
+        return nullptr;
+    Course->bBuildScenery = bScenery;
+    Course->bSpawnGameplay = bSpawnGameplay;
+    Course->FinishSpawning(Transform);
+    return Course;
+}
+
 class FCourseFixture : public FEngineFixture
 {
 protected:
@@ -49,13 +62,7 @@ protected:
     // Spawns a probe course in the playing world; it builds at once (BeginPlay).
     ACourseProbe* SpawnCourse(bool bScenery = true, const FTransform& Transform = FTransform::Identity, bool bSpawnGameplay = true)
     {
-        auto* Course = World()->SpawnActorDeferred<ACourseProbe>(ACourseProbe::StaticClass(), Transform);
-        if (!Course)
-            return nullptr;
-        Course->bBuildScenery = bScenery;
-        Course->bSpawnGameplay = bSpawnGameplay;
-        Course->FinishSpawning(Transform);
-        return Course;
+        return SpawnCourseActor<ACourseProbe>(World(), bScenery, Transform, bSpawnGameplay);
     }
 
     // A course with nothing built, for exercising one builder at a time.

@@ -6,6 +6,8 @@
 #include "Framework/PointLightComponent.h"
 #include "Framework/SphereComponent.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 class RuneSwitchTest : public FCourseGameplayFixture
@@ -40,11 +42,7 @@ TEST_F(RuneSwitchTest, AnyDamageSwitchesItOnOnceWithItsEffectsAndASecondHitDoesN
     EXPECT_TRUE(Switch->IsActivated());
     EXPECT_EQ(Broadcasts, 1);
     EXPECT_EQ(Count(Sounds, EGlimmerfenSound::RuneSwitch), 1);
-    ASSERT_EQ(Toasts.size(), 1u);
-    EXPECT_EQ(Toasts[0].Title, "Crystal activated!");
-    EXPECT_EQ(Toasts[0].Subtitle, "Something rumbles nearby...");
-    EXPECT_FLOAT_EQ(Toasts[0].Duration, 2.2f);
-    ExpectColorNear(Toasts[0].Color, Switch->ActiveColor);
+    ExpectOneToast("Crystal activated!", "Something rumbles nearby...", 2.2f, Switch->ActiveColor);
     ExpectColorNear(CrystalColor(Switch), Switch->ActiveColor);
     EXPECT_FLOAT_EQ(Switch->GetGlow()->GetIntensity(), 20000.f);
     const auto Texts = FloatingTexts();
