@@ -305,6 +305,8 @@ bool AActor::TeleportTo(const FVector& DestLocation, const FRotator& DestRotatio
 
 float AActor::GetDistanceTo(const AActor* Other) const { return Other ? float(FVector::Dist(GetActorLocation(), Other->GetActorLocation())) : 0.f; }
 float AActor::GetSquaredDistanceTo(const AActor* Other) const { return Other ? float(FVector::DistSquared(GetActorLocation(), Other->GetActorLocation())) : 0.f; }
+FVector AActor::GetVelocity() const { return RootComponent ? RootComponent->GetComponentVelocity() : FVector::ZeroVector; }
+
 float AActor::GetHorizontalDistanceTo(const AActor* Other) const { return Other ? float(FVector::Dist2D(GetActorLocation(), Other->GetActorLocation())) : 0.f; }
 
 void AActor::AttachToActor(AActor* Parent, const FAttachmentTransformRules& Rules, FName SocketName)

@@ -158,7 +158,9 @@ public:
     float GetDistanceTo(const AActor* Other) const;
     float GetSquaredDistanceTo(const AActor* Other) const;
     float GetHorizontalDistanceTo(const AActor* Other) const;
-    virtual FVector GetVelocity() const { return FVector::ZeroVector; }
+    // The root component's velocity (cm/s; a projectile's flight, a simulated body's motion), zero
+    // without a root. Characters report their movement's velocity.
+    virtual FVector GetVelocity() const;
     // Attaches this actor's root to another actor's root.
     void AttachToActor(AActor* Parent, const FAttachmentTransformRules& Rules, FName SocketName = FName());
     void AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& Rules, FName SocketName = FName());

@@ -35,6 +35,12 @@ FVector UMovementComponent::ConstrainNormalToPlane(FVector Normal) const
     return Normal;
 }
 
+void UMovementComponent::UpdateComponentVelocity()
+{
+    if (UpdatedComponent)
+        UpdatedComponent->ComponentVelocity = Velocity;
+}
+
 void UMovementComponent::SetUpdatedComponent(USceneComponent* NewUpdatedComponent)
 {
     UpdatedComponent = NewUpdatedComponent;

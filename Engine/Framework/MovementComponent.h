@@ -34,7 +34,14 @@ public:
 
     virtual void SetUpdatedComponent(USceneComponent* NewUpdatedComponent);
     virtual float GetMaxSpeed() const { return 0.f; }
-    virtual void StopMovementImmediately() { Velocity = FVector::ZeroVector; }
+    virtual void StopMovementImmediately()
+    {
+        Velocity = FVector::ZeroVector;
+        UpdateComponentVelocity();
+    }
+    // Copies Velocity to the updated component's ComponentVelocity, so that the owner's
+    // GetVelocity reports it. Subclasses call it whenever they settle a new velocity.
+    void UpdateComponentVelocity();
     // Gravity along Z (negative: down), cm/s².
     virtual float GetGravityZ() const;
 

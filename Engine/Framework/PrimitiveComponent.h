@@ -107,6 +107,8 @@ public:
     bool IsSimulatingPhysics() const { return bSimulatePhysics; }
     FVector GetPhysicsLinearVelocity() const { return PhysicsLinearVelocity; }  // cm/s, as of the last step or set
     void SetPhysicsLinearVelocity(const FVector& NewVelocity);
+    // The simulated body's velocity while simulating physics, else the scene component's.
+    FVector GetComponentVelocity() const override { return bSimulatePhysics ? PhysicsLinearVelocity : ComponentVelocity; }
     // The simulated body's mass in kg (see FPhysicsScene); 0 when the primitive does not simulate.
     float GetMass() const;
 

@@ -34,6 +34,7 @@ void UProjectileMovementComponent::InitializeComponent()
             UpdatedComponent->SetWorldRotation(Velocity.Rotation());
     }
     Velocity = LimitVelocity(Velocity);
+    UpdateComponentVelocity();
 }
 
 FVector UProjectileMovementComponent::LimitVelocity(FVector NewVelocity) const
@@ -62,6 +63,7 @@ FVector UProjectileMovementComponent::ComputeAcceleration(const FVector& InVeloc
 void UProjectileMovementComponent::StopSimulating(const FHitResult& HitResult)
 {
     Velocity = FVector::ZeroVector;
+    UpdateComponentVelocity();
     bSimulating = false;
     OnProjectileStop.Broadcast(HitResult);
 }
@@ -80,6 +82,7 @@ void UProjectileMovementComponent::TickComponent(float DeltaTime, ELevelTick Tic
     const FQuat Rotation = bRotationFollowsVelocity && !NewVelocity.IsNearlyZero() ? NewVelocity.Rotation().Quaternion() : UpdatedComponent->GetComponentQuat();
     // The flight velocity holds while the sweep raises its hit events.
     Velocity = NewVelocity;
+    UpdateComponentVelocity();
     FHitResult Hit;
     SafeMoveUpdatedComponent(Delta, Rotation, true, Hit);
     if (!IsValid(this) || (Owner && Owner->IsActorBeingDestroyed()) || !bSimulating)

@@ -73,6 +73,12 @@ public:
     void AddWorldOffset(const FVector& Delta, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
     void AddWorldRotation(const FRotator& Delta, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
 
+    // The component's velocity (cm/s): what the movement component that moves it last set (a
+    // projectile's flight), zero for a component nothing moves; a primitive that simulates physics
+    // reports its body's velocity instead. AActor::GetVelocity reads it from the root component.
+    virtual FVector GetComponentVelocity() const { return ComponentVelocity; }
+    FVector ComponentVelocity = FVector::ZeroVector;  // cm/s, written by UMovementComponent::UpdateComponentVelocity
+
     // Absolute flags: that part of the transform is a world value, not relative to the parent.
     void SetUsingAbsoluteLocation(bool bInAbsolute);
     void SetUsingAbsoluteRotation(bool bInAbsolute);

@@ -166,7 +166,8 @@ bool SetPropertyByName(UObject* Target, FName PropertyName, const nlohmann::json
 // In the class body:       GF_CLASS(AMyActor, AActor)
 // In the .cpp:             GF_IMPLEMENT_CLASS(AMyActor, "/Script/GlimmerFen")
 // Optional, in the .cpp:   void AMyActor::StaticReflect(UClass& C) { C.AddProperty("Speed", &AMyActor::Speed, CPF_Edit); }
-// (declare `static void StaticReflect(UClass&);` in the class to give it reflected members).
+// (declare `static void StaticReflect(UClass&);` in the class to give it reflected members; the
+// .cpp that defines it includes "Object/Reflect.h").
 
 #define GF_CLASS(ThisT, SuperT) \
 public:                         \

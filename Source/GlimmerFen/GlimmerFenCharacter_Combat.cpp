@@ -3,6 +3,7 @@
 #include "GlimmerFen/GlimmerFenCharacter.h"
 
 #include "GlimmerFen/Enemies/GlimmerfenEnemyBase.h"
+#include "GlimmerFen/Enemies/GlimmerfenEnemyProjectile.h"
 
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "GlimmerFen/GlimmerfenFX.h"
@@ -445,6 +446,18 @@ bool AGlimmerFenCharacter::HitActor(AActor* Actor, float Damage, const FVector& 
     for (const TWeakObjectPtr<AActor>& Struck : HitActorsThisSwing)
         if (Struck.Get() == Actor)
             return false;
+    if (Cast<AGlimmerfenEnemyProjectile>(Actor))
+    {
+        // The blade cuts an enemy bolt out of the air: no damage, no shake, no effect of the bolt's own.
+        HitActorsThisSwing.emplace_back(Actor);
+        const FVector BoltLocation = Actor->GetActorLocation();
+        AGlimmerfenFX::SpawnBurst(this, BoltLocation, FLinearColor::White, 10, 420.f, 0.08f, 0.3f, -400.f, 0.3f, EGlimmerfenFXShape::Cube);
+        AGlimmerfenFX::SpawnFlash(this, BoltLocation, SparkGold, 120.f, 400.f, 0.12f);
+        UGlimmerfenAudioSubsystem::PlaySoundAtLocation(this, EGlimmerfenSound::ProjectileCut, BoltLocation, 1.f, 1.f);
+        Actor->Destroy();
+        HitStop(0.04f);
+        return true;
+    }
     UPrimitiveComponent* RootPrimitive = Cast<UPrimitiveComponent>(Actor->GetRootComponent());
     const bool bIsPawn = Cast<APawn>(Actor) != nullptr;
     if (!bIsPawn && !(RootPrimitive && RootPrimitive->GetCollisionObjectType() == ECC_PhysicsBody))

@@ -1,6 +1,7 @@
 // AGlimmerfenCheckpoint: the campfire's body, its overlap rule (save, light, heal, tell the course)
 // and its per-frame flame, light and flag animation.
 #include "GlimmerFen/GlimmerfenCheckpoint.h"
+#include "Object/Reflect.h"
 
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "GlimmerFen/GlimmerFenCharacter.h"

@@ -4,6 +4,7 @@
 #include "Shared/EngineFixture.h"
 
 #include "AI/NavigationSystemV1.h"
+#include "GlimmerFen/Enemies/GlimmerfenBoss.h"
 #include "GlimmerFen/Enemies/GlimmerfenEnemyBase.h"
 #include "GlimmerFen/GlimmerFenCharacter.h"
 #include "GlimmerFen/Level/GlimmerfenBreakable.h"
@@ -29,9 +30,11 @@ protected:
         ASSERT_NE(Course, nullptr);
         Hero = Cast<AGlimmerFenCharacter>(UGameplayStatics::GetPlayerPawn(World(), 0));
         ASSERT_NE(Hero, nullptr);
-        // No enemy takes part: they would fight the hero off the movers.
+        // No enemy takes part: they would fight the hero off the movers. The boss sleeps at the
+        // summit and stays (a boss gone before its fight would end the run and open its gates).
         for (TActorIterator<AGlimmerfenEnemyBase> It(World()); It; ++It)
-            It->Destroy();
+            if (!It->IsA<AGlimmerfenBoss>())
+                It->Destroy();
         Tick(1);
     }
     // The movers of a type whose pivot lies near a course-local point, in record order.

@@ -86,6 +86,7 @@ TEST_F(HeroFightPlayTest, TheHeroKillsWithTheComboTakesASlamDiesAndComesBackAtIt
     EXPECT_EQ(Hero->GetCurrentAction(), EHeroAction::Dead);
 
     const UWorld* Before = World();
+    const TWeakObjectPtr<AGlimmerFenCharacter> OldHero(Hero);
     Tick(100);  // 1.67 s
     ASSERT_NE(World(), Before) << "the saved level was reopened";
     EXPECT_EQ(UGameplayStatics::GetCurrentLevelName(World(), true), "L_Play");
@@ -94,7 +95,7 @@ TEST_F(HeroFightPlayTest, TheHeroKillsWithTheComboTakesASlamDiesAndComesBackAtIt
     EXPECT_TRUE(Instance()->HasCheckpointThisRun());
     AGlimmerFenCharacter* NewHero = this->Hero();
     ASSERT_NE(NewHero, nullptr);
-    EXPECT_NE(NewHero, Hero);
+    EXPECT_FALSE(OldHero.IsValid()) << "a new hero (the old one's memory may be reused)";
     EXPECT_NEAR(FVector::Dist(NewHero->GetActorLocation(), Checkpoint.GetLocation()), 0.0, 1.0);
     EXPECT_FLOAT_EQ(NewHero->CurrentHealth, NewHero->MaxHealth);
 }

@@ -7,6 +7,8 @@
 #include "Framework/Assets/MaterialInstanceDynamic.h"
 #include "Framework/Assets/StaticMesh.h"
 #include "GlimmerFen/GlimmerFenCharacter.h"
+#include "GlimmerFen/Enemies/GlimmerfenBoss.h"
+#include "GlimmerFen/Enemies/GlimmerfenRangedEnemy.h"
 #include "GlimmerFen/GlimmerfenBodyTable.h"
 #include "Object/ObjectLoading.h"
 
@@ -123,4 +125,21 @@ TEST_F(BodyTableTest, BruteFigureIsTheEnemyTableThenItsOwn)
     const size_t Parts = ExpectBodyFollowsRows<EEnemyColorSlot>(*Brute, {AGlimmerfenEnemyBase::GetBodyRows(), AGlimmerfenMeleeEnemy::GetBodyRows()},
                                                                 Brute->GetModelParts(), [&](EEnemyColorSlot Slot) { return Brute->GetSlotColor(Slot); }, true);
     EXPECT_EQ(Parts, 18u + 13u);
+}
+
+TEST_F(BodyTableTest, CasterAndKingFiguresAreTheEnemyTablesThenTheirOwn)
+{
+    auto* Caster = SpawnEnemy<AGlimmerfenRangedEnemy>(FVector(0, 0, 87));
+    ASSERT_NE(Caster, nullptr);
+    const size_t CasterParts = ExpectBodyFollowsRows<EEnemyColorSlot>(*Caster, {AGlimmerfenEnemyBase::GetBodyRows(), AGlimmerfenRangedEnemy::GetBodyRows()},
+                                                                      Caster->GetModelParts(), [&](EEnemyColorSlot Slot) { return Caster->GetSlotColor(Slot); },
+                                                                      true);
+    EXPECT_EQ(CasterParts, 18u + 13u);
+
+    auto* King = SpawnEnemy<AGlimmerfenBoss>(FVector(1000, 0, 251));
+    ASSERT_NE(King, nullptr);
+    const size_t KingParts = ExpectBodyFollowsRows<EEnemyColorSlot>(
+        *King, {AGlimmerfenEnemyBase::GetBodyRows(), AGlimmerfenMeleeEnemy::GetBodyRows(), AGlimmerfenBoss::GetBodyRows()}, King->GetModelParts(),
+        [&](EEnemyColorSlot Slot) { return King->GetSlotColor(Slot); }, true);
+    EXPECT_EQ(KingParts, 18u + 13u + 18u);
 }

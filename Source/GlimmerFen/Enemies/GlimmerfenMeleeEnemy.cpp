@@ -1,4 +1,5 @@
 #include "GlimmerFen/Enemies/GlimmerfenMeleeEnemy.h"
+#include "GlimmerFen/Enemies/GlimmerfenEnemyMath.h"
 
 #include "Object/Reflect.h"
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
@@ -19,16 +20,12 @@
 
 GF_IMPLEMENT_CLASS(AGlimmerfenMeleeEnemy, "/Script/GlimmerFen")
 
+using GlimmerfenEnemyMath::BlendRotator;
+using GlimmerfenEnemyMath::HorizontalNormal;
+
 namespace
 {
 constexpr double Pi = 3.14159265358979323846;
-
-FVector HorizontalNormal(const FVector& V)
-{
-    const FVector H(V.X, V.Y, 0.0);
-    const double SizeSq = H.SizeSquared();
-    return SizeSq < 1e-8 ? FVector::ZeroVector : H * (1.0 / std::sqrt(SizeSq));
-}
 
 // Capsule radius × the smaller horizontal world scale; 40 for a pawn without a capsule.
 float ScaledRadiusOf(const APawn* Pawn)
@@ -43,14 +40,6 @@ float ScaledHalfHeightOf(const ACharacter* Character)
 {
     const UCapsuleComponent* Capsule = Character->GetCapsuleComponent();
     return Capsule ? Capsule->GetScaledCapsuleHalfHeight() : 0.f;
-}
-
-// From blended towards To by Alpha, each axis the shorter way round.
-FRotator BlendRotator(const FRotator& From, const FRotator& To, double Alpha)
-{
-    return FRotator(From.Pitch + FMath::FindDeltaAngleDegrees(From.Pitch, To.Pitch) * Alpha,
-                    From.Yaw + FMath::FindDeltaAngleDegrees(From.Yaw, To.Yaw) * Alpha,
-                    From.Roll + FMath::FindDeltaAngleDegrees(From.Roll, To.Roll) * Alpha);
 }
 
 // A telegraph mark: a particle lying still for Lifetime seconds (a flat cube unless the caller
@@ -550,8 +539,7 @@ void AGlimmerfenMeleeEnemy::AnimateExtra(float DeltaSeconds)
     default: TargetWeight = 0.f; break;
     }
 
-    const float Gap = TargetWeight - ArmPoseBlend;
-    ArmPoseBlend = Gap * Gap < 1e-8f ? TargetWeight : ArmPoseBlend + Gap * FMath::Clamp(14.f * DeltaSeconds, 0.f, 1.f);
+    ArmPoseBlend = GlimmerfenEnemyMath::EaseWeight(ArmPoseBlend, TargetWeight, 14.f, DeltaSeconds);
     if (ArmPoseBlend <= 0.01f)
         return;
     LeftShoulder->SetRelativeRotation(BlendRotator(LeftShoulder->GetRelativeRotation(), LeftArmPose, ArmPoseBlend));

@@ -1,5 +1,6 @@
 // AGlimmerfenBreakable: the crate grid, the hit rules, the smash and the shake.
 #include "GlimmerFen/Level/GlimmerfenBreakable.h"
+#include "Object/Reflect.h"
 
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "GlimmerFen/GlimmerfenBasicShapes.h"

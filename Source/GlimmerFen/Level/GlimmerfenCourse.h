@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Framework/Actor.h"
+#include "Framework/TimerManager.h"
 #include "GlimmerFen/Level/GlimmerfenCourseTypes.h"
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include <vector>
 
 class AGlimmerFenCharacter;
+class AGlimmerfenBoss;
 class AGlimmerfenCheckpoint;
 class UAudioComponent;
 class UMaterialInstanceDynamic;
@@ -87,7 +89,7 @@ public:
     // a world.
     void SpawnGameplay();
     // The class spawned for a kind of record; null skips the kind's records (a kind whose class
-    // does not exist yet). Ranged enemies and the boss are skipped until their classes exist.
+    // does not exist yet).
     static UClass* GetSpawnClass(ECourseSpawnKind Kind);
     // Starts the ambience (not spatialised) and a fire crackle at each fire sound spot; the
     // components are appended to AmbientLoops.
@@ -111,6 +113,7 @@ public:
     // Every actor SpawnGameplay spawned, in spawn order; an actor destroyed since reads null.
     const std::vector<TWeakObjectPtr<AActor>>& GetSpawnedActors() const { return SpawnedActors; }
     const std::vector<TWeakObjectPtr<UAudioComponent>>& GetAmbientLoops() const { return AmbientLoops; }
+    AGlimmerfenBoss* GetSpawnedBoss() const;
     AGlimmerfenCheckpoint* GetRespawnCampfire() const;
     const FVector& GetLastSafeLocation() const { return LastSafeLocation; }
     double GetRespawnBlockedUntil() const { return RespawnBlockedUntil; }
@@ -190,11 +193,25 @@ protected:
     // Puts the hero back at the respawn campfire or the start, with a splash when bWater.
     void RespawnPlayer(AGlimmerFenCharacter* Hero, bool bWater);
     // The summit's boss encounter, run every frame in which no respawn happens. LocalLocation is
-    // the hero's location in course-local space.
+    // the hero's location in course-local space (the capsule centre). Waiting: a hero within
+    // ArenaRadius − 350 of the arena centre (horizontally) and above 100 below it, with the boss
+    // alive, starts the intro once (the ring rises, the boss wakes to its music and banner).
+    // Fighting: the boss dead or gone starts the victory once (the ring sinks, the chest opens, the
+    // hero is healed, fireworks, the end screen four seconds later). A boss spawned and then dead or
+    // gone before the intro (shot from afar, say) starts the victory without the intro; a boss that
+    // never spawned never ends the run.
     void UpdateBossEncounter(AGlimmerFenCharacter* Hero, const FVector& LocalLocation);
 
+    // Opens the end screen (through FGlimmerfenEndScreenHook) with the world's time and the campfires
+    // lit, and turns the ambience down; the callback of VictoryTimer.
+    void ShowVictoryScreen();
+
     // ----- play-time state -----
-    TWeakObjectPtr<AActor> SpawnedBoss;                     // the boss of this run
+    TWeakObjectPtr<AGlimmerfenBoss> SpawnedBoss;            // the boss of this run; stale once it is gone
+    bool bBossIntroStarted = false;                         // the intro has run (or the boss fell before it)
+    bool bVictory = false;                                  // the victory has run
+    FTimerHandle VictoryTimer;                              // the four seconds before the end screen
+    TWeakObjectPtr<UAudioComponent> BossMusic;              // the boss music from the intro to the victory
     TWeakObjectPtr<AGlimmerfenCheckpoint> RespawnCampfire;  // null until a campfire is reached
     FVector LastSafeLocation = FVector::ZeroVector;         // world; where the hero last stood on the ground
     bool bStartRecorded = false;                            // the first-frame start set-up has run

@@ -3,7 +3,9 @@
 #include "GlimmerFen/Level/GlimmerfenCourse.h"
 
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
+#include "GlimmerFen/Enemies/GlimmerfenBoss.h"
 #include "GlimmerFen/Enemies/GlimmerfenMeleeEnemy.h"
+#include "GlimmerFen/Enemies/GlimmerfenRangedEnemy.h"
 #include "GlimmerFen/GlimmerfenCheckpoint.h"
 #include "GlimmerFen/Level/GlimmerfenBreakable.h"
 #include "GlimmerFen/Level/GlimmerfenRuneSwitch.h"
@@ -65,9 +67,8 @@ UClass* AGlimmerfenCourse::GetSpawnClass(ECourseSpawnKind Kind)
     case ECourseSpawnKind::CrateWall: return AGlimmerfenBreakable::StaticClass();
     case ECourseSpawnKind::RuneSwitch: return AGlimmerfenRuneSwitch::StaticClass();
     case ECourseSpawnKind::MeleeEnemy: return AGlimmerfenMeleeEnemy::StaticClass();
-    case ECourseSpawnKind::RangedEnemy:  // the ranged enemy's class joins here
-    case ECourseSpawnKind::Boss:         // and the boss's
-        return nullptr;
+    case ECourseSpawnKind::RangedEnemy: return AGlimmerfenRangedEnemy::StaticClass();
+    case ECourseSpawnKind::Boss: return AGlimmerfenBoss::StaticClass();
     }
     return nullptr;
 }
@@ -146,7 +147,7 @@ void AGlimmerfenCourse::SpawnGameplay()
     for (const FCourseEnemySpawn& Record : EnemySpawns)
         SpawnGameplayActor(Record.bRanged ? ECourseSpawnKind::RangedEnemy : ECourseSpawnKind::MeleeEnemy, LocalToWorld(Record.Location + FVector(0, 0, 140)),
                            Turned(Record.Yaw), nullptr);
-    SpawnedBoss = SpawnGameplayActor(ECourseSpawnKind::Boss, LocalToWorld(BossSpawnPoint + FVector(0, 0, 270)), Turned(180.f), nullptr);
+    SpawnedBoss = Cast<AGlimmerfenBoss>(SpawnGameplayActor(ECourseSpawnKind::Boss, LocalToWorld(BossSpawnPoint + FVector(0, 0, 270)), Turned(180.f), nullptr));
 }
 
 void AGlimmerfenCourse::StartAmbientAudio()
@@ -207,9 +208,4 @@ void AGlimmerfenCourse::Tick(float DeltaSeconds)
     const double Now = World->GetTimeSeconds();
     UpdateMovers(DeltaSeconds, Now);
     UpdatePlayerInteractions(DeltaSeconds, Now);
-}
-
-void AGlimmerfenCourse::UpdateBossEncounter(AGlimmerFenCharacter* Hero, const FVector& LocalLocation)
-{
-    // The summit's boss encounter runs here.
 }

@@ -1,5 +1,6 @@
 // AGlimmerfenRuneSwitch: body, activation and the crystal's idle and activated motion.
 #include "GlimmerFen/Level/GlimmerfenRuneSwitch.h"
+#include "Object/Reflect.h"
 
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "GlimmerFen/GlimmerfenBasicShapes.h"

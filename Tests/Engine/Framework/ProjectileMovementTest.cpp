@@ -29,6 +29,7 @@ public:
     void OnHit(UPrimitiveComponent*, AActor* Other, UPrimitiveComponent*, FVector, const FHitResult&)
     {
         VelocityAtHit = Movement->Velocity;
+        ActorVelocityAtHit = GetVelocity();
         ++Hits;
         if (bDestroyOnHit)
             Destroy();
@@ -36,6 +37,7 @@ public:
     USphereComponent* Sphere = nullptr;
     UProjectileMovementComponent* Movement = nullptr;
     FVector VelocityAtHit = FVector::ZeroVector;
+    FVector ActorVelocityAtHit = FVector::ZeroVector;
     int32 Hits = 0;
     bool bDestroyOnHit = false;
 };
@@ -104,4 +106,28 @@ TEST_F(ProjectileMovementTest, ABlockingHitStopsTheFlightAndTheEventSeesTheFligh
     TWeakObjectPtr<AProjectileTestActor> Weak(Doomed);
     Tick(60, 1.f / 60.f);
     EXPECT_FALSE(Weak.IsValid());
+}
+
+TEST_F(ProjectileMovementTest, TheActorsVelocityIsTheFlightVelocityOfItsRoot)
+{
+    AProjectileTestActor* P = Launch(FVector(5000, 0, 500), FRotator(0, 90, 0));
+    EXPECT_NEAR(P->GetVelocity().Y, 1000.0, 1e-6) << "from the moment the flight starts";
+
+    auto* Target = Spawn<ASphereTestActor>("Target", FVector(8000, 3000, 500));
+    P->Movement->bIsHomingProjectile = true;
+    P->Movement->HomingAccelerationMagnitude = 3000.f;
+    P->Movement->HomingTargetComponent = Target->GetRootComponent();
+    Tick(20, 1.f / 60.f);
+    EXPECT_GT(P->Movement->Velocity.X, 100.0) << "the homing turned it";
+    EXPECT_EQ(P->GetVelocity(), P->Movement->Velocity);
+
+    Spawn<ABoxTestActor>("Wall", FVector(5600, 0, 0));
+    AProjectileTestActor* Hitter = Launch(FVector(5000, 0, 0), FRotator::ZeroRotator);
+    Tick(60, 1.f / 60.f);
+    ASSERT_EQ(Hitter->Hits, 1);
+    EXPECT_NEAR(Hitter->ActorVelocityAtHit.X, 1000.0, 1e-6) << "the hit event sees the flight";
+    EXPECT_EQ(Hitter->GetVelocity(), FVector::ZeroVector) << "stopped against the wall";
+
+    auto* Still = Spawn<ASphereTestActor>("Still", FVector(-5000, 0, 0));
+    EXPECT_EQ(Still->GetVelocity(), FVector::ZeroVector) << "nothing moves it";
 }

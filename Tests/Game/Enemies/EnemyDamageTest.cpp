@@ -3,7 +3,9 @@
 #include "Core/Log.h"
 #include "Core/LogCapture.h"
 #include "Framework/DamageType.h"
+#include "Core/Math/MathUtility.h"
 #include "Framework/PlayerController.h"
+#include "GlimmerFen/GlimmerfenProjectile.h"
 
 namespace
 {
@@ -123,6 +125,25 @@ TEST_F(EnemyDamageTest, KnockbackFollowsTheShotDirectionOrTheCauser)
             Causer->Destroy();
         Step();
     }
+}
+
+TEST_F(EnemyDamageTest, TheHeroBoltsDirectHitPushesTheBruteAlongTheFlight)
+{
+    AEnemyEventRecorder* Enemy = SpawnRecorder(FVector(0, 2000, BruteZ));
+    FActorSpawnParameters Params;
+    Params.Owner = Hero;
+    Params.Instigator = Hero;
+    Params.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+    // Flying along +X, slightly across: the push follows the flight, not the line from the caster.
+    TWeakObjectPtr<AGlimmerfenProjectile> Bolt = World()->SpawnActor<AGlimmerfenProjectile>(FVector(-400, 1900, BruteZ), FRotator(0, 10, 0), Params);
+    ASSERT_TRUE(Bolt.IsValid());
+    ASSERT_TRUE(StepUntil([&] { return !Bolt.IsValid(); }, 1.0));
+    ASSERT_FALSE(Enemy->Launches.empty()) << "the direct hit carries the shot direction";
+    const double K = Enemy->KnockbackStrength;
+    const double Yaw = FMath::DegreesToRadians(10.0);
+    EXPECT_NEAR(Enemy->Launches[0].X, K * std::cos(Yaw), 1.0);
+    EXPECT_NEAR(Enemy->Launches[0].Y, K * std::sin(Yaw), 1.0);
+    EXPECT_NEAR(Enemy->Launches[0].Z, K * 0.35, 1e-3);
 }
 
 TEST_F(EnemyDamageTest, DamageIsClampedReportedAndLogged)

@@ -13,6 +13,7 @@
 #include "Framework/GameplayStatics.h"
 #include "Framework/StaticMeshActor.h"
 #include "Framework/StaticMeshComponent.h"
+#include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "GlimmerFen/GlimmerFenCharacter.h"
 #include "Game/HeroProbe.h"
 #include "GlimmerFen/Enemies/GlimmerfenEnemyBase.h"
@@ -99,6 +100,8 @@ public:
         DamagedAmounts.push_back(Damage);
     }
     void OnEnemyDied() override { Record("Died"); }
+    std::vector<FVector> Launches;  // every LaunchCharacter, as asked
+    void OnLaunched(FVector LaunchVelocity, bool, bool) override { Launches.push_back(LaunchVelocity); }
     void Configure(float Radius, float HalfHeight, const FVector& ModelScale) { ConfigureBody(Radius, HalfHeight, ModelScale); }
 };
 
@@ -132,6 +135,11 @@ protected:
           "Actors": [ { "Class": "PlayerStart", "Name": "Start", "Location": [-3000, 0, 120] } ]
         })");
         ASSERT_TRUE(StartEngine("/Game/Maps/L_EnemyTest"));
+        // The sounds' repeat limit reads this clock, and a sound that is not dropped draws its pitch
+        // jitter from the shared random generator: on the world's clock the draws, and so every
+        // seeded roll after them, do not depend on how fast the machine runs the test.
+        if (UGlimmerfenAudioSubsystem* Audio = UGlimmerfenAudioSubsystem::Get(World()))
+            Audio->SetClock([this] { return World()->GetRealTimeSeconds(); });
         Floor = AddBox(FVector(0, 0, -50), FVector(100, 100, 1));
         Hero = Cast<AHeroProbe>(UGameplayStatics::GetPlayerPawn(World(), 0));
         ASSERT_NE(Hero, nullptr);

@@ -9,6 +9,7 @@
 
 #include "GlimmerFen/Audio/GlimmerfenAudio.h"
 #include "GlimmerFen/GlimmerFenCharacter.h"
+#include "Game/HeroProbe.h"
 #include "GlimmerFen/GlimmerfenCheckpoint.h"
 #include "GlimmerFen/GlimmerfenFX.h"
 #include "GlimmerFen/GlimmerfenToast.h"
@@ -58,14 +59,14 @@ protected:
         FAudioFixture::SetUp();
         WriteContentFile("Maps/L_CourseGameplay.json", R"({
           "WorldSettings": { "DefaultGameMode": "GlimmerFenGameMode", "KillZ": -100000 },
-          "GameMode": { "DefaultPawnClass": "GlimmerFenCharacter", "PlayerControllerClass": "GlimmerFenPlayerController" },
+          "GameMode": { "DefaultPawnClass": "HeroProbe", "PlayerControllerClass": "GlimmerFenPlayerController" },
           "Actors": [ { "Class": "PlayerStart", "Name": "Beach", "Location": [-350, 0, 100] } ]
         })");
         ASSERT_TRUE(StartEngine("/Game/Maps/L_CourseGameplay"));
         Audio = UGlimmerfenAudioSubsystem::Get(World());
         ASSERT_NE(Audio, nullptr);
         Audio->SetClock([this] { return Clock; });
-        Hero = Cast<AGlimmerFenCharacter>(UGameplayStatics::GetPlayerPawn(World(), 0));
+        Hero = Cast<AHeroProbe>(UGameplayStatics::GetPlayerPawn(World(), 0));
         ASSERT_NE(Hero, nullptr);
         PreviousToastHandler = FGlimmerfenToast::SetHandler([this](const UObject*, const FText& Title, const FText& Subtitle, const FLinearColor& Color, float Duration) {
             Toasts.push_back({Title.ToString().Str(), Subtitle.ToString().Str(), Color, Duration});
@@ -146,7 +147,7 @@ protected:
     double Now() const { return World()->GetTimeSeconds(); }
 
     UGlimmerfenAudioSubsystem* Audio = nullptr;
-    AGlimmerFenCharacter* Hero = nullptr;
+    AHeroProbe* Hero = nullptr;
     std::vector<FRecordedToast> Toasts;
     double Clock = 100.0;
 

@@ -2,7 +2,9 @@
 // first, the ambient loops, the zone texts and the gate callback of a rune switch.
 #include "CourseGameplayFixture.h"
 
+#include "GlimmerFen/Enemies/GlimmerfenBoss.h"
 #include "GlimmerFen/Enemies/GlimmerfenMeleeEnemy.h"
+#include "GlimmerFen/Enemies/GlimmerfenRangedEnemy.h"
 
 #include <cmath>
 #include <limits>
@@ -18,22 +20,30 @@ TEST_F(CourseSpawningTest, SpawnsCampfiresWallsSwitchesAndBrutesInRecordOrderWit
     ACourseGameplayProbe* Course = SpawnCourse(true);
     ASSERT_NE(Course, nullptr);
     const auto& Spawned = Course->GetSpawnedActors();
-    // Campfires, crate walls, rune switches, then the melee enemies (ranged records and the boss are
-    // skipped until their classes exist).
-    size_t Melee = 0;
+    // Campfires, crate walls, rune switches, the enemies by their records' kind, then the boss.
+    const size_t Enemies = Course->EnemySpawns.size();
+    size_t Ranged = 0;
     for (const FCourseEnemySpawn& E : Course->EnemySpawns)
-        Melee += E.bRanged ? 0 : 1;
-    EXPECT_EQ(Melee, 11u);
-    ASSERT_EQ(Spawned.size(), 5u + 2u + 2u + Melee);
+        Ranged += E.bRanged ? 1 : 0;
+    EXPECT_EQ(Enemies - Ranged, 11u);
+    EXPECT_GT(Ranged, 0u);
+    ASSERT_EQ(Spawned.size(), 5u + 2u + 2u + Enemies + 1u);
     for (size_t I = 0; I < Spawned.size(); ++I)
     {
-        UClass* Expected = I < 5 ? AGlimmerfenCheckpoint::StaticClass()
-                           : I < 7 ? AGlimmerfenBreakable::StaticClass()
-                           : I < 9 ? AGlimmerfenRuneSwitch::StaticClass()
-                                   : AGlimmerfenMeleeEnemy::StaticClass();
+        UClass* Expected = I < 5                 ? AGlimmerfenCheckpoint::StaticClass()
+                           : I < 7               ? AGlimmerfenBreakable::StaticClass()
+                           : I < 9               ? AGlimmerfenRuneSwitch::StaticClass()
+                           : I < 9 + Enemies     ? (Course->EnemySpawns[I - 9].bRanged ? AGlimmerfenRangedEnemy::StaticClass() : AGlimmerfenMeleeEnemy::StaticClass())
+                                                 : AGlimmerfenBoss::StaticClass();
         ASSERT_NE(Spawned[I].Get(), nullptr) << I;
         EXPECT_EQ(Spawned[I]->GetClass(), Expected) << I;
     }
+    AGlimmerfenBoss* Boss = Course->GetSpawnedBoss();
+    ASSERT_NE(Boss, nullptr);
+    EXPECT_EQ(Spawned.back().Get(), Boss);
+    EXPECT_EQ(Boss->GetOwner(), nullptr);
+    EXPECT_NEAR(Boss->GetActorRotation().Yaw, 180.0, 1e-3) << "facing back along the course";
+    EXPECT_NEAR(Boss->GetActorLocation().X, Course->BossSpawnPoint.X, 1.0);
 
     const auto Campfires = SpawnedOf<AGlimmerfenCheckpoint>(*Course);
     for (size_t I = 0; I < Campfires.size(); ++I)
@@ -69,8 +79,10 @@ TEST_F(CourseSpawningTest, RecordsAreTurnedAndPlacedWithTheCourse)
     Course->AddCampfire(FVector(2000, 0, 0), FText::FromString("Test Fire"));
     Course->SpawnGameplay();
     const auto Brutes = SpawnedOf<AGlimmerfenMeleeEnemy>(*Course);
-    ASSERT_EQ(Brutes.size(), 1u);
+    ASSERT_EQ(Brutes.size(), 2u) << "the brute, then the boss (a brute too)";
     EXPECT_NEAR(Brutes[0]->GetActorRotation().Yaw, 120.0, 1e-3);
+    EXPECT_EQ(Brutes[1], Course->GetSpawnedBoss());
+    EXPECT_NEAR(FRotator::NormalizeAxis(Brutes[1]->GetActorRotation().Yaw), -150.0, 1e-3) << "the boss faces away from the course's forward";
     const auto Campfires = SpawnedOf<AGlimmerfenCheckpoint>(*Course);
     ASSERT_EQ(Campfires.size(), 1u);
     ExpectVectorNear(Campfires[0]->GetActorLocation(), Course->LocalToWorld(FVector(2000, 0, 160)));
@@ -180,7 +192,8 @@ TEST_F(CourseSpawningTest, ShootingARuneSwitchRaisesItsGateAndNothingOnceTheCour
 TEST_F(CourseSpawningTest, BrutesSpawnedAboveTheirPointsDropOntoTheGround)
 {
     ACourseGameplayProbe* Course = SpawnCourse(true);
-    const auto Brutes = SpawnedOf<AGlimmerfenMeleeEnemy>(*Course);
+    auto Brutes = SpawnedOf<AGlimmerfenMeleeEnemy>(*Course);
+    std::erase_if(Brutes, [](const AGlimmerfenMeleeEnemy* Brute) { return Brute->IsA<AGlimmerfenBoss>(); });  // the king is a brute too
     ASSERT_FALSE(Brutes.empty());
     std::vector<FVector> Points;
     for (const FCourseEnemySpawn& E : Course->EnemySpawns)

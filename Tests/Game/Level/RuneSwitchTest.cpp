@@ -1,6 +1,7 @@
 // The crystal rune switch: activation by damage or by its reflected Activate, once only; its
 // spin, bob and pulse; a switch whose gate id matches no gate.
 #include "CourseGameplayFixture.h"
+#include <nlohmann/json.hpp>
 
 #include "Framework/Assets/MaterialInstanceDynamic.h"
 #include "Framework/PointLightComponent.h"
