@@ -16,6 +16,7 @@ PACKAGES=(
     libgl1-mesa-dri libegl1 libgl1                    # Mesa's software GL for offscreen rendering
     mesa-utils                                        # glxinfo/eglinfo, to see which GL driver runs
     fonts-roboto-unhinted                             # the font of world and overlay text (Roboto Bold)
+    clang libclang-rt-14-dev                          # the fuzz targets: clang and its libFuzzer runtime
 )
 
 missing=()

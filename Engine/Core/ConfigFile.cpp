@@ -62,9 +62,10 @@ FString QuoteIfNeeded(const FString& Value)
 bool FConfigFile::LoadFromFile(const FString& Path)
 {
     FString Text;
-    if (!FPaths::LoadFileToString(Path.Str(), Text))
+    FString Error;
+    if (!FPaths::LoadFileToString(Path.Str(), Text, FPaths::MaxConfigFileBytes, &Error))
     {
-        GF_LOG(LogConfig, Warning, "Cannot read config file '%s'%s.", *Path, FPaths::FileExists(Path.Str()) ? "" : ": it does not exist");
+        GF_LOG(LogConfig, Warning, "Cannot read config file '%s': it %s.", *Path, *Error);
         return false;
     }
     ParseText(Text.Str(), Path);
@@ -81,7 +82,7 @@ bool FConfigFile::ParseText(std::string_view Text, const FString& NameForMessage
     int32 LineNumber = 0;
     const auto Warn = [&](const char* Problem, std::string_view Line) {
         bAllGood = false;
-        GF_LOG(LogConfig, Warning, "%s:%d: %s, line skipped: '%.*s'", *NameForMessages, LineNumber, Problem, static_cast<int>(Line.size()), Line.data());
+        GF_LOG(LogConfig, Warning, "%s:%d: %s, line skipped: '%s'", *NameForMessages, LineNumber, Problem, *FString::ForLog(Line));
     };
 
     size_t Pos = 0;
@@ -335,6 +336,6 @@ FConfigFile::FEntry& FConfigFile::FindOrAddEntry(FSection& Section, std::string_
 
 void FConfigFile::WarnBadValue(std::string_view Section, const FEntry& Entry, const char* Expected) const
 {
-    GF_LOG(LogConfig, Warning, "%s: [%.*s] %s=%s is not %s; the value is ignored.", *Entry.Origin, static_cast<int>(Section.size()), Section.data(),
-           *Entry.Key, *Entry.Values.front(), Expected);
+    GF_LOG(LogConfig, Warning, "%s: [%s] %s=%s is not %s; the value is ignored.", *Entry.Origin, *FString::ForLog(Section),
+           *FString::ForLog(Entry.Key.Str()), *FString::ForLog(Entry.Values.front().Str()), Expected);
 }

@@ -30,6 +30,34 @@ bool EqualsIgnoreAsciiCase(std::string_view A, std::string_view B)
 
 bool IsNoneText(std::string_view Text) { return Text.empty() || EqualsIgnoreAsciiCase(Text, "none"); }
 
+// Splits "Base_123" into the base "Base" and the stored number 124 (the number plus one). Text that
+// does not end in '_' and 1 to 9 digits without a leading zero, or whose base would be empty or
+// "None", keeps the whole text as its base and stores 0 (no number).
+struct FSplitName
+{
+    std::string_view Base;
+    uint32 Number = 0;
+};
+
+FSplitName SplitNumber(std::string_view Text)
+{
+    size_t Digits = 0;
+    while (Digits < Text.size() && Text[Text.size() - 1 - Digits] >= '0' && Text[Text.size() - 1 - Digits] <= '9')
+        ++Digits;
+    if (Digits == 0 || Digits > 9 || Digits + 1 >= Text.size())
+        return {Text, 0};
+    const size_t Underscore = Text.size() - Digits - 1;
+    if (Text[Underscore] != '_' || (Digits > 1 && Text[Underscore + 1] == '0'))
+        return {Text, 0};
+    const std::string_view Base = Text.substr(0, Underscore);
+    if (IsNoneText(Base))
+        return {Text, 0};
+    uint32 Value = 0;
+    for (size_t I = Underscore + 1; I < Text.size(); ++I)
+        Value = Value * 10 + uint32(Text[I] - '0');
+    return {Base, Value + 1};
+}
+
 // The interning table. Readers (ToString, lookups) share the lock; registering a new name takes it
 // exclusively. It is never destroyed, so names stay usable in static destructors and at exit.
 struct FNameTable
@@ -68,26 +96,53 @@ struct FNameTable
 };
 }
 
-FName::FName(const char* Text) : Index(Text ? FNameTable::Get().FindOrAdd(Text) : 0u) {}
+FName::FName(const char* Text) : FName(Text ? std::string_view(Text) : std::string_view()) {}
 
-FName::FName(std::string_view Text) : Index(FNameTable::Get().FindOrAdd(Text)) {}
+FName::FName(std::string_view Text)
+{
+    if (IsNoneText(Text))
+        return;
+    const FSplitName Split = SplitNumber(Text);
+    Index = FNameTable::Get().FindOrAdd(Split.Base);
+    Number = Split.Number;
+}
 
-FName::FName(const FString& Text) : Index(FNameTable::Get().FindOrAdd(Text.Str())) {}
+FName::FName(const FString& Text) : FName(std::string_view(Text.Str())) {}
+
+FName::FName(FName Base, int32 InNumber) : Index(Base.Index), Number(InNumber < 0 ? 0u : uint32(InNumber) + 1u) {}
 
 FName FName::FindExisting(std::string_view Text)
 {
     FName Out;
-    Out.Index = IsNoneText(Text) ? 0u : FNameTable::Get().Find(ToLowerAscii(Text));
+    if (IsNoneText(Text))
+        return Out;
+    const FSplitName Split = SplitNumber(Text);
+    Out.Index = FNameTable::Get().Find(ToLowerAscii(Split.Base));
+    Out.Number = Out.Index == 0 ? 0u : Split.Number;
     return Out;
+}
+
+size_t FName::GetNameTableSize()
+{
+    FNameTable& Table = FNameTable::Get();
+    std::shared_lock Lock(Table.Mutex);
+    return Table.Spellings.size();
 }
 
 FString FName::ToString() const
 {
-    if (Index == 0)
+    if (IsNone())
         return FString();
     FNameTable& Table = FNameTable::Get();
-    std::shared_lock Lock(Table.Mutex);
-    return Index < Table.Spellings.size() ? FString(Table.Spellings[Index]) : FString();
+    std::string Text;
+    {
+        std::shared_lock Lock(Table.Mutex);
+        if (Index < Table.Spellings.size())
+            Text = Table.Spellings[Index];
+    }
+    if (Number != 0)
+        Text += "_" + std::to_string(Number - 1);
+    return FString(std::move(Text));
 }
 
 bool FName::IsValid() const
@@ -107,9 +162,12 @@ bool FName::LexicalLess(const FName& Other) const
 bool operator==(const FName& A, const char* B)
 {
     const std::string_view Text = B ? std::string_view(B) : std::string_view();
-    if (A.Index == 0)
-        return IsNoneText(Text);
+    if (A.IsNone() || IsNoneText(Text))
+        return A.IsNone() && IsNoneText(Text);
+    const FSplitName Split = SplitNumber(Text);
+    if (Split.Number != A.Number)
+        return false;
     FNameTable& Table = FNameTable::Get();
     std::shared_lock Lock(Table.Mutex);
-    return A.Index < Table.Spellings.size() && EqualsIgnoreAsciiCase(Table.Spellings[A.Index], Text);
+    return A.Index < Table.Spellings.size() && EqualsIgnoreAsciiCase(Table.Spellings[A.Index], Split.Base);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,30 +135,55 @@ bool SaveAtomically(const uint8* Data, size_t Size, std::string_view PathText)
 }
 
 template <typename TContainer>
-bool LoadWhole(std::string_view PathText, TContainer& Out)
+bool LoadWhole(std::string_view PathText, TContainer& Out, size_t MaxBytes, FString* OutError)
 {
     Out.clear();
-    if (!FPaths::FileExists(PathText))
-        return false;
-    std::FILE* File = std::fopen(std::string(PathText).c_str(), "rb");
-    if (!File)
-        return false;
-    char Buffer[65536];
-    bool bOk = true;
-    while (true)
-    {
-        const size_t Read = std::fread(Buffer, 1, sizeof(Buffer), File);
-        Out.insert(Out.end(), Buffer, Buffer + Read);
-        if (Read < sizeof(Buffer))
-        {
-            bOk = std::ferror(File) == 0;
-            break;
-        }
-    }
-    std::fclose(File);
-    if (!bOk)
+    const auto Fail = [&](FString Why) {
+        if (OutError)
+            *OutError = std::move(Why);
         Out.clear();
-    return bOk;
+        return false;
+    };
+    // Not blocking: a FIFO or a device in place of a file must not hang the reader.
+    const int Fd = PathText.empty() ? -1 : ::open(std::string(PathText).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (Fd < 0)
+        return Fail(errno == ENOENT || PathText.empty() ? FString("does not exist") : FString::Printf("cannot be opened (%s)", std::strerror(errno)));
+    struct stat Info{};
+    if (::fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode))
+    {
+        ::close(Fd);
+        return Fail(S_ISDIR(Info.st_mode) ? "is a folder, not a file" : "is not a regular file");
+    }
+    if (uint64(Info.st_size) > MaxBytes)
+    {
+        ::close(Fd);
+        return Fail(FString::Printf("is too large (%lld bytes; the limit is %zu)", static_cast<long long>(Info.st_size), MaxBytes));
+    }
+    Out.resize(size_t(Info.st_size));
+    size_t Done = 0;
+    while (Done < Out.size())
+    {
+        const ssize_t Read = ::read(Fd, reinterpret_cast<char*>(Out.data()) + Done, Out.size() - Done);
+        if (Read < 0 && errno == EINTR)
+            continue;
+        if (Read < 0)
+        {
+            const int Errno = errno;
+            ::close(Fd);
+            return Fail(FString::Printf("cannot be read (%s)", std::strerror(Errno)));
+        }
+        if (Read == 0)
+            break;
+        Done += size_t(Read);
+    }
+    // A file that grew past the limit while it was read is refused too.
+    char Extra = 0;
+    const bool bGrew = Done == Out.size() && ::read(Fd, &Extra, 1) > 0;
+    ::close(Fd);
+    if (bGrew)
+        return Fail(FString::Printf("is too large (it grew past %zu bytes while read)", Out.size()));
+    Out.resize(Done);
+    return true;
 }
 }
 
@@ -295,9 +321,45 @@ bool FPaths::MakeDirectories(std::string_view Path)
     return DirectoryExists(Path);
 }
 
-bool FPaths::LoadFileToString(std::string_view Path, FString& Out) { return LoadWhole(Path, Out.Str()); }
+bool FPaths::LoadFileToString(std::string_view Path, FString& Out, size_t MaxBytes, FString* OutError)
+{
+    return LoadWhole(Path, Out.Str(), MaxBytes, OutError);
+}
 
-bool FPaths::LoadFileToArray(std::string_view Path, std::vector<uint8>& Out) { return LoadWhole(Path, Out); }
+bool FPaths::LoadFileToArray(std::string_view Path, std::vector<uint8>& Out, size_t MaxBytes, FString* OutError)
+{
+    return LoadWhole(Path, Out, MaxBytes, OutError);
+}
+
+int32 FPaths::RemoveStaleTemporaryFiles(std::string_view Folder)
+{
+    std::error_code Error;
+    int32 Removed = 0;
+    for (const auto& Entry : fs::directory_iterator(ToPath(Folder), Error))
+    {
+        // Our own naming only: "<name>.tmp<pid>_<counter>", left by a save that was killed.
+        const std::string Name = Entry.path().filename().string();
+        const size_t Tmp = Name.rfind(".tmp");
+        if (Tmp == std::string::npos || Tmp == 0)
+            continue;
+        const std::string Tail = Name.substr(Tmp + 4);
+        const size_t Underscore = Tail.find('_');
+        const auto AllDigits = [](std::string_view Digits) {
+            return !Digits.empty() && Digits.size() <= 10 && Digits.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        if (Underscore == std::string::npos || !AllDigits(std::string_view(Tail).substr(0, Underscore)) || !AllDigits(std::string_view(Tail).substr(Underscore + 1)))
+            continue;
+        // A save of a running process (another instance on the same folder) is still in flight.
+        const long Pid = std::strtol(Tail.substr(0, Underscore).c_str(), nullptr, 10);
+        if (Pid > 0 && (Pid == long(::getpid()) || ::kill(pid_t(Pid), 0) == 0))
+            continue;
+        if (!Entry.is_regular_file(Error) || Entry.is_symlink(Error))
+            continue;
+        if (fs::remove(Entry.path(), Error))
+            ++Removed;
+    }
+    return Removed;
+}
 
 bool FPaths::SaveStringToFile(std::string_view Text, std::string_view Path)
 {

@@ -57,10 +57,23 @@ public:
     // Creates the folder and its missing parents; true when it exists as a folder afterwards.
     static bool MakeDirectories(std::string_view Path);
 
-    // Whole-file reads; false (Out emptied) when the file is missing or unreadable. Quiet: callers
-    // report what a missing file means for them.
-    static bool LoadFileToString(std::string_view Path, FString& Out);
-    static bool LoadFileToArray(std::string_view Path, std::vector<uint8>& Out);
+    // Limits of the files the game reads (bytes): a file over its limit is refused before any of it
+    // is read into memory.
+    static constexpr size_t MaxMapFileBytes = 64u << 20;     // maps
+    static constexpr size_t MaxAssetFileBytes = 4u << 20;    // input, material, sound and widget assets
+    static constexpr size_t MaxConfigFileBytes = 1u << 20;   // ini files, content and user
+    static constexpr size_t MaxSaveFileBytes = 1u << 20;     // save slots
+    static constexpr size_t DefaultMaxReadBytes = 64u << 20; // anything else
+
+    // Whole-file reads; false (Out emptied) when the file is missing, not a regular file (a folder,
+    // a FIFO: never waited on), unreadable or larger than MaxBytes, with the reason in OutError
+    // ("does not exist", "is a folder, not a file", "is too large (...)"). Quiet: callers report
+    // what a missing file means for them.
+    static bool LoadFileToString(std::string_view Path, FString& Out, size_t MaxBytes = DefaultMaxReadBytes, FString* OutError = nullptr);
+    static bool LoadFileToArray(std::string_view Path, std::vector<uint8>& Out, size_t MaxBytes = DefaultMaxReadBytes, FString* OutError = nullptr);
+    // Removes the temporary files that an interrupted save of ours left in a folder (our own naming
+    // only, "<file>.tmp<pid>_<n>", and only those of processes no longer running); the count.
+    static int32 RemoveStaleTemporaryFiles(std::string_view Folder);
     // Atomic whole-file writes: the parent folder is created if needed, the data goes to a temporary
     // file beside the target, is flushed to disk and renamed over the target. On any failure the old
     // file is left untouched, the temporary file is removed, a Warning names the path, and false is

@@ -20,6 +20,36 @@ bool EqualRange(std::string_view a, std::string_view b, bool bIgnoreCase)
 }
 }
 
+FString FString::ForLog(std::string_view Text, size_t MaxBytes)
+{
+    std::string Out;
+    const size_t Kept = std::min(Text.size(), MaxBytes);
+    Out.reserve(Kept + 32);
+    for (size_t I = 0; I < Kept; ++I)
+    {
+        const unsigned char C = static_cast<unsigned char>(Text[I]);
+        if (C == '\\')
+            Out += "\\\\";
+        else if (C == '\n')
+            Out += "\\n";
+        else if (C == '\r')
+            Out += "\\r";
+        else if (C == '\t')
+            Out += "\\t";
+        else if (C < 0x20 || C == 0x7f)
+        {
+            char Hex[8];
+            std::snprintf(Hex, sizeof(Hex), "\\x%02x", C);
+            Out += Hex;
+        }
+        else
+            Out += char(C);
+    }
+    if (Kept < Text.size())
+        Out += "... (" + std::to_string(Text.size()) + " bytes)";
+    return FString(std::move(Out));
+}
+
 FString FString::Printf(const char* fmt, ...)
 {
     va_list args;

@@ -19,6 +19,10 @@ public:
 
     // printf-style formatting.
     [[gnu::format(printf, 1, 2)]] static FString Printf(const char* fmt, ...);
+    // Text that came from a file, made fit for one log line: control characters are escaped
+    // ("\n", "\x1b"), a backslash doubled, and anything past MaxBytes cut with a note of the full
+    // length, so a name from a file can neither forge a line nor flood the log.
+    static FString ForLog(std::string_view Text, size_t MaxBytes = 200);
 
     const char* operator*() const { return Data.c_str(); }
     const std::string& Str() const { return Data; }

@@ -38,7 +38,9 @@ bool UActorComponent::ComponentHasTag(FName Tag) const
 
 void UActorComponent::RegisterComponent()
 {
-    if (bRegistered || IsGarbage() || IsTemplate() || !Owner || !Owner->GetWorld())
+    // An actor being destroyed has already unregistered its components: one made on it now (a
+    // rebuild called after Destroy) would outlive it in the physics scene, so it stays unregistered.
+    if (bRegistered || IsGarbage() || IsTemplate() || !Owner || !Owner->GetWorld() || Owner->IsActorBeingDestroyed())
         return;
     bRegistered = true;
     Owner->bTickableComponentsDirty = true;

@@ -30,7 +30,8 @@ public:
     T* GetOwner() const { return Cast<T>(Owner); }
     UWorld* GetWorld() const override;
 
-    // Registration: the component joins the world (collision, rendering and ticking).
+    // Registration: the component joins the world (collision, rendering and ticking). Does nothing
+    // on an actor that is being destroyed, so nothing made after its Destroy outlives it there.
     void RegisterComponent();
     void UnregisterComponent();
     bool IsRegistered() const { return bRegistered; }

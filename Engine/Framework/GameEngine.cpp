@@ -82,7 +82,7 @@ bool UGameEngine::Browse(const FString& MapName)
     if (LoadMap(MapName, Error))
         return true;
     const FString Default = GetDefaultMap();
-    GF_LOG(LogEngine, Error, "Failed to open map %s: %s. Opening the default map %s instead.", *MapName, *Error, *Default);
+    GF_LOG(LogEngine, Error, "Failed to open map %s: %s. Opening the default map %s instead.", *FString::ForLog(MapName.Str()), *Error, *Default);
     if (FMapLoader::ToShortName(Default).Equals(FMapLoader::ToShortName(MapName).Str(), true))
         return false;
     if (LoadMap(Default, Error))

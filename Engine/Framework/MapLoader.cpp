@@ -9,6 +9,7 @@
 #include "Framework/PlayerController.h"
 #include "Framework/World.h"
 #include "Framework/WorldSettings.h"
+#include "Object/JsonText.h"
 #include "Object/ObjectLoading.h"
 
 #include <algorithm>
@@ -28,8 +29,11 @@ FPropertyContext MakeContext(UWorld& World)
     Context.ResolveObject = [&World](const FString& Ref, UClass* Expected) -> UObject* {
         if (Ref.StartsWith("/"))
             return StaticLoadObject(Expected, Ref, true);
+        const FName Name = FName::FindExisting(Ref.Str());
+        if (Name.IsNone())
+            return nullptr;
         for (AActor* A : World.GetActorList())
-            if (A->GetFName() == FName(Ref))
+            if (A->GetFName() == Name)
                 return A;
         return nullptr;
     };
@@ -46,8 +50,14 @@ bool ApplyProperties(UObject& Object, const nlohmann::json& Properties, const FP
         return false;
     }
     for (auto It = Properties.begin(); It != Properties.end(); ++It)
-        if (!SetPropertyByName(&Object, FName(FString(It.key())), *It, Context, &OutError))
+    {
+        // Names from the file are looked up without growing the name table.
+        const FName Name = FName::FindExisting(It.key());
+        if (Name.IsNone() || !Object.GetClass()->FindPropertyByName(Name))
+            return OutError = FString::Printf("no property '%s' on %s", *FString::ForLog(It.key()), *Object.GetClass()->GetName()), false;
+        if (!SetPropertyByName(&Object, Name, *It, Context, &OutError))
             return false;
+    }
     return true;
 }
 
@@ -62,7 +72,8 @@ bool ApplyComponents(AActor& Actor, const nlohmann::json& Entry, const FProperty
             return OutError = "\"Components\" must be an object", false;
         for (auto It = Components.begin(); It != Components.end(); ++It)
         {
-            UActorComponent* Component = Actor.FindComponentByName(FName(FString(It.key())));
+            const FName ComponentName = FName::FindExisting(It.key());
+            UActorComponent* Component = ComponentName.IsNone() ? nullptr : Actor.FindComponentByName(ComponentName);
             if (!Component)
                 return OutError = FString::Printf("no component '%s'", It.key().c_str()), false;
             FString Error;
@@ -153,28 +164,29 @@ bool FMapLoader::Read(const FString& MapReference, FMapFile& Out, FString& OutEr
     const FString Name = ToShortName(MapReference);
     if (Name.IsEmpty())
     {
-        OutError = FString::Printf("'%s' is not a map name", *MapReference);
+        OutError = FString::Printf("'%s' is not a map name", *FString::ForLog(MapReference.Str()));
         return false;
     }
     const std::vector<FString> Known = GetKnownMaps();
     const auto Found = std::find_if(Known.begin(), Known.end(), [&](const FString& K) { return K.Equals(Name.Str(), true); });
     if (Found == Known.end())
     {
-        OutError = FString::Printf("unknown map '%s' (no file %s/%s.json)", *MapReference, *MapsDir(), *Name);
+        OutError = FString::Printf("unknown map '%s' (no file %s/%s.json)", *FString::ForLog(MapReference.Str()), *MapsDir(), *Name);
         return false;
     }
     Out.Name = *Found;
     Out.FilePath = FPaths::Combine(MapsDir(), Out.Name + ".json");
     FString Text;
-    if (!FPaths::LoadFileToString(Out.FilePath.Str(), Text))
+    FString Error;
+    if (!FPaths::LoadFileToString(Out.FilePath.Str(), Text, FPaths::MaxMapFileBytes, &Error))
     {
-        OutError = FString::Printf("%s: cannot be read", *Out.FilePath);
+        OutError = FString::Printf("%s: cannot be read: it %s", *Out.FilePath, *Error);
         return false;
     }
-    Out.Json = nlohmann::json::parse(Text.Str(), nullptr, false);
-    if (Out.Json.is_discarded() || !Out.Json.is_object())
+    if (!ParseJsonText(Text.Str(), Out.Json, Error) || !Out.Json.is_object())
     {
-        OutError = FString::Printf("%s: not a valid map file (malformed JSON or not an object)", *Out.FilePath);
+        OutError = FString::Printf("%s: not a valid map file (%s)", *Out.FilePath, Error.IsEmpty() ? "not a JSON object" : *Error);
+        Out.Json = nlohmann::json();
         return false;
     }
     return true;
@@ -241,14 +253,9 @@ bool FMapLoader::Populate(UWorld& World, const FMapFile& Map, FString& OutError)
             OutError = FString::Printf("%s: class '%s' could not be spawned", *Where, ClassName.c_str());
             return false;
         }
-        if (Entry.contains("Properties") && !ApplyProperties(*Actor, Entry["Properties"], Context, Error))
+        if ((Entry.contains("Properties") && !ApplyProperties(*Actor, Entry["Properties"], Context, Error)) || !ApplyComponents(*Actor, Entry, Context, Error))
         {
-            OutError = FString::Printf("%s (%s): %s", *Where, *Class->GetName(), *Error);
-            return false;
-        }
-        if (!ApplyComponents(*Actor, Entry, Context, Error))
-        {
-            OutError = FString::Printf("%s (%s): %s", *Where, *Class->GetName(), *Error);
+            OutError = FString::Printf("%s '%s' (%s): %s", *Where, *FString::ForLog(Actor->GetName().Str()), *Class->GetName(), *Error);
             return false;
         }
         Actor->FinishSpawning(Transform);

@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Core/Paths.h"
 #include "Framework/SaveGame.h"
+#include "Object/JsonText.h"
 #include "Object/Property.h"
 
 #include <nlohmann/json.hpp>
@@ -109,8 +110,8 @@ std::vector<uint8> FSaveGameSystem::Serialize(const USaveGame& Record)
 
 USaveGame* FSaveGameSystem::Deserialize(const std::vector<uint8>& Bytes, const FString& SourceName)
 {
-    auto Refuse = [&](const char* Why) -> USaveGame* {
-        GF_LOG(LogSaveGame, Warning, "Save file %s is not a valid save game (%s); ignoring it.", *SourceName, Why);
+    auto Refuse = [&](const FString& Why) -> USaveGame* {
+        GF_LOG(LogSaveGame, Warning, "Save file %s is not a valid save game (%s); ignoring it.", *FString::ForLog(SourceName.Str()), *Why);
         return nullptr;
     };
     if (Bytes.size() < sizeof(Magic) + 4 + 4 + 4 + 4 || std::memcmp(Bytes.data(), Magic, sizeof(Magic)) != 0)
@@ -129,26 +130,35 @@ USaveGame* FSaveGameSystem::Deserialize(const std::vector<uint8>& Bytes, const F
         return Refuse("malformed");
     UClass* Class = UClass::FindClass(ClassPath);
     if (!Class || !Class->IsChildOf(USaveGame::StaticClass()) || !Class->CanInstantiate())
-        return Refuse("unknown record class");
-    const nlohmann::json Properties = nlohmann::json::parse(PropertiesText, nullptr, false);
+        return Refuse(FString::Printf("unknown record class '%s'", *FString::ForLog(ClassPath)));
+    nlohmann::json Properties;
+    FString ParseError;
+    if (!ParseJsonText(PropertiesText, Properties, ParseError))
+        return Refuse(FString("malformed properties: ") + std::string_view(ParseError));
     if (!Properties.is_object())
-        return Refuse("malformed properties");
+        return Refuse("malformed properties: not a JSON object");
     auto* Record = NewObject<USaveGame>(nullptr, Class);
     if (!Record)
         return Refuse("record could not be made");
-    bool bOk = true;
+    FString BadProperty;
     Class->ForEachProperty([&](FProperty& P) {
         const std::string Name = P.GetFName().ToString().Str();
-        if (!bOk || !P.HasAnyPropertyFlags(CPF_SaveGame) || !Properties.contains(Name))
+        if (!BadProperty.IsEmpty() || !P.HasAnyPropertyFlags(CPF_SaveGame))
             return;
+        // A default standing in for a value the record never held would be applied as if saved.
+        if (!Properties.contains(Name))
+        {
+            BadProperty = FString::Printf("missing property %s", Name.c_str());
+            return;
+        }
         FString Error;
         if (!P.ImportJson(Record, Properties[Name], FPropertyContext{}, Error))
-            bOk = false;
+            BadProperty = FString::Printf("bad property value for %s: %s", Name.c_str(), *FString::ForLog(Error.Str()));
     });
-    if (!bOk)
+    if (!BadProperty.IsEmpty())
     {
         Record->ConditionalDestroy();
-        return Refuse("bad property value");
+        return Refuse(BadProperty);
     }
     return Record;
 }
@@ -173,8 +183,14 @@ USaveGame* FSaveGameSystem::LoadGame(const FString& SlotName, int32 UserIndex)
         return nullptr;
     }
     std::vector<uint8> Bytes;
-    if (!FPaths::LoadFileToArray(Path, Bytes))
+    FString Error;
+    if (!FPaths::LoadFileToArray(Path, Bytes, FPaths::MaxSaveFileBytes, &Error))
+    {
+        // No file is no record; anything else in the slot's place is reported.
+        if (!Error.Equals("does not exist"))
+            GF_LOG(LogSaveGame, Warning, "Save file %s cannot be loaded: it %s; ignoring it.", *Path, *Error);
         return nullptr;
+    }
     return Deserialize(Bytes, Path);
 }
 

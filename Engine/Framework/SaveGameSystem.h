@@ -6,8 +6,10 @@
 // class path and its properties as length-prefixed byte strings (uint32 length, then the bytes; the
 // properties are a JSON object of the CPF_SaveGame properties), and a CRC-32 of everything before
 // it. A file that is truncated, fails its checksum, has another magic or version, names a class that
-// is not a save game, or holds values that do not import loads as nothing, with a Warning naming the
-// file. A slot name that is not a plain file name (FPaths::IsSafeFileName) is refused.
+// is not a save game, lacks one of its class's SaveGame properties, or holds values that do not
+// import (numbers that are not finite among them) loads as nothing, with a Warning naming the file
+// and the reason; so does a slot that is a folder, a FIFO, unreadable or over
+// FPaths::MaxSaveFileBytes. The properties' JSON may nest at most GMaxJsonDepth levels. A slot name that is not a plain file name (FPaths::IsSafeFileName) is refused.
 #pragma once
 
 #include "Core/String.h"

@@ -101,6 +101,12 @@ bool UWorld::DestroyActor(AActor* Actor)
         return false;
     if (Actor->bActorIsBeingDestroyed)
         return true;
+    // The world reads its settings every tick; they go only with the world itself.
+    if (Actor == WorldSettings && !bTearingDown)
+    {
+        GF_LOG(LogWorld, Warning, "The world settings actor %s cannot be destroyed; ignored.", *Actor->GetName());
+        return false;
+    }
     Actor->bActorIsBeingDestroyed = true;
     Actor->Destroyed();
     Actor->RouteEndPlay(EEndPlayReason::Destroyed);

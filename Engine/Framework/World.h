@@ -87,6 +87,8 @@ public:
         Params.bDeferConstruction = true;
         return Cast<T>(SpawnActorInternal(Class ? Class : T::StaticClass(), Transform, Params, T::StaticClass()));
     }
+    // Deferred destruction (see the banner). The world settings actor is refused (false, with a
+    // Warning): the world reads it every tick, so it lives exactly as long as the world.
     bool DestroyActor(AActor* Actor);
 
     // Every actor in spawn order, including those being destroyed this frame.

@@ -9,6 +9,7 @@
 #include "Framework/GameEngine.h"
 #include "Framework/GameInstance.h"
 #include "Framework/LocalPlayer.h"
+#include "Framework/MapLoader.h"
 #include "Framework/PlayerController.h"
 #include "Framework/World.h"
 #include "Framework/WorldRenderGatherer.h"
@@ -22,10 +23,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 DEFINE_LOG_CATEGORY_STATIC(LogLaunch, Log, All);
 
@@ -123,12 +130,57 @@ void PaceFrame(double& Last, double MinSeconds)
 void FEngineLoop::RequestExit() { GExitRequested = true; }
 bool FEngineLoop::IsExitRequested() { return GExitRequested; }
 
+FString FEngineLoop::CheckUserFolder()
+{
+    // Saves go to SaveGames/ through temporary files beside the slot, so that folder must take a
+    // new file; a probe file of our temporary naming is made and removed again.
+    const FString SaveDir = FPaths::SaveDir();
+    if (!FPaths::MakeDirectories(SaveDir.Str()))
+        return FString::Printf("cannot use the user folder '%s': '%s' cannot be made there", *FString::ForLog(FPaths::UserDir().Str()), *FString::ForLog(SaveDir.Str()));
+    const FString Probe = FPaths::Combine(SaveDir, FString::Printf(".probe.tmp%d_0", int(::getpid())));
+    const int Fd = ::open(*Probe, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (Fd < 0)
+        return FString::Printf("cannot use the user folder '%s': cannot write in '%s' (%s)", *FString::ForLog(FPaths::UserDir().Str()), *FString::ForLog(SaveDir.Str()), std::strerror(errno));
+    ::close(Fd);
+    ::unlink(*Probe);
+    return FString();
+}
+
+FString FEngineLoop::CheckMapOption(const FString& MapPath)
+{
+    if (MapPath.IsEmpty())
+        return FString();
+    const FString Name = FMapLoader::ToShortName(MapPath);
+    const std::vector<FString> Known = FMapLoader::GetKnownMaps();
+    for (const FString& Map : Known)
+        if (!Name.IsEmpty() && Map.Equals(Name.Str(), true))
+            return FString();
+    FString List;
+    for (const FString& Map : Known)
+        List += (List.IsEmpty() ? "" : ", ") + std::string(Map.Str());
+    return FString::Printf("--map: unknown map '%s' (the maps are: %s)", *FString::ForLog(MapPath.Str()), List.IsEmpty() ? "none" : *List);
+}
+
 int32 FEngineLoop::Run(const FLaunchOptions& Options)
 {
+    // What the command line names is checked before anything starts: a mistake is the command
+    // line's error (exit 2), and a run that could not keep its saves does not start (exit 1).
+    if (const FString MapError = CheckMapOption(Options.MapPath); !MapError.IsEmpty())
+    {
+        std::fputs(*FormatError(MapError), stderr);
+        return 2;
+    }
     if (!Options.UserDir.IsEmpty())
         FPaths::SetUserDir(Options.UserDir);
+    if (const FString FolderError = CheckUserFolder(); !FolderError.IsEmpty())
+    {
+        std::fprintf(stderr, "glimmerfen: %s\n", *FolderError);
+        return 1;
+    }
     if (!FPaths::MakeDirectories(FPaths::LogDir().Str()) || !FLog::OpenFile(FPaths::Combine(FPaths::LogDir(), "GlimmerFen.log")))
         GF_LOG(LogLaunch, Warning, "Cannot write the log file in %s; logging to the terminal only.", *FPaths::LogDir());
+    if (const int32 Removed = FPaths::RemoveStaleTemporaryFiles(FPaths::SaveDir().Str()); Removed > 0)
+        GF_LOG(LogLaunch, Log, "Removed %d temporary file(s) left in %s by an interrupted save.", Removed, *FPaths::SaveDir());
 
     const bool bScreenshot = !Options.ScreenshotPath.IsEmpty();
     const bool bWindowed = !Options.bHeadless && !bScreenshot;

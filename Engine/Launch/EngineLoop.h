@@ -20,12 +20,21 @@ class UWorld;
 class FEngineLoop
 {
 public:
-    // Returns the process exit code: 0 on a clean run, 1 when the game could not start.
+    // Returns the process exit code: 0 on a clean run, 1 when the game could not start (no display,
+    // no renderer, no map, a user folder it cannot write saves into: one line on stderr), 2 when
+    // --map names a map that does not exist (the command-line error on stderr, before anything
+    // starts; a level change during play still falls back to the default map).
     int32 Run(const FLaunchOptions& Options);
 
     // Called before each frame's tick with the current world and the frame's number (from 0), for
     // scripted runs (tests drive input through it); empty by default.
     std::function<void(UWorld* World, int64 Frame)> OnBeforeFrame;
+
+    // Empty when the map option is empty or names a map in Content/Maps; else the error line.
+    static FString CheckMapOption(const FString& MapPath);
+    // Empty when the user folder's SaveGames/ exists or can be made and takes new files; else the
+    // line that says why not.
+    static FString CheckUserFolder();
 
     // Asks the running loop to finish after the current frame (signal handlers, window close).
     static void RequestExit();

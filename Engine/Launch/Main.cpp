@@ -29,8 +29,10 @@ int main(int Argc, char** Argv)
         std::fputs(*GetVersionText(), stdout);
         return 0;
     }
+    // A closed terminal (SIGHUP) ends the game as cleanly as Ctrl+C and a polite kill.
     std::signal(SIGINT, HandleSignal);
     std::signal(SIGTERM, HandleSignal);
+    std::signal(SIGHUP, HandleSignal);
     FEngineLoop Loop;
     return Loop.Run(Options);
 }

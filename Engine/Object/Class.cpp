@@ -3,6 +3,7 @@
 
 #include "Core/ConfigCache.h"
 #include "Core/Log.h"
+#include "Object/JsonText.h"
 
 #include <unordered_map>
 
@@ -278,12 +279,12 @@ void UClass::ApplyConfig(UObject* Object) const
             if (!FConfigCache::Get().GetString(File, Section, P.GetFName().ToString(), Text))
                 return;
             // Ini values are text: try them as JSON first (numbers, arrays), else as a string.
-            nlohmann::json Value = nlohmann::json::parse(Text.Str(), nullptr, false);
-            if (Value.is_discarded())
+            nlohmann::json Value;
+            if (FString Unused; !ParseJsonText(Text.Str(), Value, Unused))
                 Value = Text.Str();
             FString Error;
             if (!P.ImportJson(Object, Value, FPropertyContext{}, Error))
-                GF_LOG(LogClass, Warning, "Config [%s] %s=%s ignored: %s", *Section, *P.GetFName().ToString(), *Text, *Error);
+                GF_LOG(LogClass, Warning, "Config [%s] %s=%s ignored: %s", *Section, *P.GetFName().ToString(), *FString::ForLog(Text.Str()), *FString::ForLog(Error.Str()));
         });
     }
 }
@@ -307,6 +308,8 @@ bool SetPropertyByName(UObject* Target, FName PropertyName, const nlohmann::json
     FProperty* Property = Target ? Target->GetClass()->FindPropertyByName(PropertyName) : nullptr;
     if (!Property)
         Error = FString::Printf("no property '%s' on %s", *PropertyName.ToString(), Target ? *Target->GetClass()->GetName() : "(null)");
+    else if (!Property->HasAnyPropertyFlags(CPF_Edit))
+        Error = FString::Printf("property '%s' of %s is not editable", *PropertyName.ToString(), *Target->GetClass()->GetName());
     else if (Property->ImportJson(Target, Value, Context, Error))
         return true;
     else

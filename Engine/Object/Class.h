@@ -185,7 +185,9 @@ const T* GetDefault()
 // arguments do not fit.
 bool CallFunctionByName(UObject* Target, FName FunctionName, const nlohmann::json& Args, const FPropertyContext& Context, FString* OutError = nullptr);
 
-// Sets a reflected property from a JSON value; false with a message naming the property otherwise.
+// Sets a reflected property from a JSON value, as content does: only properties marked CPF_Edit can
+// be set (a component a constructor made, a run-time value, is never replaced from a file); false
+// with a message naming the property otherwise.
 bool SetPropertyByName(UObject* Target, FName PropertyName, const nlohmann::json& Value, const FPropertyContext& Context, FString* OutError = nullptr);
 
 // ----------------------------------------------------------------------------------------------

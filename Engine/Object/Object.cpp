@@ -3,8 +3,16 @@
 #include "Core/Log.h"
 #include "Object/Class.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
+
+struct UObject::FOwnedNames
+{
+    std::unordered_map<FName, UObject*> ByName;
+    std::unordered_map<FName, int32> NextNumber;  // by base name (no number part)
+};
 
 DEFINE_LOG_CATEGORY_STATIC(LogObject, Log, All);
 
@@ -73,6 +81,8 @@ UObject::~UObject()
     {
         std::unique_ptr<UObject> Child = std::move(Owned.back());
         Owned.pop_back();
+        if (OwnedNames)
+            OwnedNames->ByName.erase(Child->Name);
         Child.reset();
     }
     FObjectTable& T = Table();
@@ -125,14 +135,31 @@ void UObject::ConditionalDestroy()
 
 UObject* UObject::FindOwnedObject(FName InName) const
 {
-    for (const auto& Child : Owned)
-        if (Child->Name == InName)
-            return Child.get();
-    return nullptr;
+    if (!OwnedNames)
+        return nullptr;
+    const auto It = OwnedNames->ByName.find(InName);
+    return It == OwnedNames->ByName.end() ? nullptr : It->second;
+}
+
+FName UObject::MakeUniqueOwnedName(FName Base, int32 First)
+{
+    if (!OwnedNames)
+        OwnedNames = std::make_unique<FOwnedNames>();
+    const FName Plain = Base.GetPlainName();
+    int32& Next = OwnedNames->NextNumber[Plain];
+    Next = std::max(Next, First);
+    FName Candidate;
+    do
+        Candidate = FName(Plain, Next++);
+    while (OwnedNames->ByName.count(Candidate));
+    return Candidate;
 }
 
 void UObject::AdoptOwned(std::unique_ptr<UObject> Child)
 {
+    if (!OwnedNames)
+        OwnedNames = std::make_unique<FOwnedNames>();
+    OwnedNames->ByName.emplace(Child->Name, Child.get());
     Child->SlotInOuter = int32(Owned.size());
     Owned.push_back(std::move(Child));
 }
@@ -144,6 +171,9 @@ std::unique_ptr<UObject> UObject::ReleaseOwned(UObject* Child)
         return nullptr;
     // Swap with the last: O(1), so tearing down thousands of generated components stays cheap.
     // Owners that need an order (an actor's components) keep their own list.
+    if (OwnedNames)
+        if (const auto It = OwnedNames->ByName.find(Child->Name); It != OwnedNames->ByName.end() && It->second == Child)
+            OwnedNames->ByName.erase(It);
     std::unique_ptr<UObject> Released = std::move(Owned[size_t(Slot)]);
     if (size_t(Slot) + 1 != Owned.size())
     {
@@ -179,24 +209,16 @@ UObject* StaticConstructObject(const FObjectInitializer& InInit)
     if (!Init.Outer)
         Init.Outer = GetTransientPackage();
 
-    // Names are unique among an outer's objects: a clash gets a numbered suffix (and an Error for
-    // default sub-objects, whose names code looks up later).
-    static std::unordered_map<const UClass*, uint32> Counters;
+    // Names are unique among an outer's objects: an unnamed object gets its class name and a
+    // number, a clash gets the next free number of its base (and an Error for default sub-objects,
+    // whose names code looks up later).
     if (Init.Name.IsNone())
-    {
-        do
-            Init.Name = FName(FString::Printf("%s_%u", *Class->GetName(), Counters[Class]++));
-        while (Init.Outer->FindOwnedObject(Init.Name));
-    }
+        Init.Name = Init.Outer->MakeUniqueOwnedName(Class->GetFName());
     else if (Init.Outer->FindOwnedObject(Init.Name))
     {
         if (Init.Flags & RF_DefaultSubObject)
             GF_LOG(LogObject, Error, "Duplicate sub-object name '%s' in %s.", *Init.Name.ToString(), *Init.Outer->GetPathName());
-        const FString Base = Init.Name.ToString();
-        uint32 N = 1;
-        do
-            Init.Name = FName(FString::Printf("%s_%u", *Base, N++));
-        while (Init.Outer->FindOwnedObject(Init.Name));
+        Init.Name = Init.Outer->MakeUniqueOwnedName(Init.Name, 1);
     }
 
     GConstructing.push_back(&Init);

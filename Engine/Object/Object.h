@@ -93,8 +93,12 @@ public:
 
     // Objects this one owns (made with this as outer); the order is not kept when one is freed.
     const std::vector<std::unique_ptr<UObject>>& GetOwnedObjects() const { return Owned; }
-    // Finds an owned object by name (names compare ignoring case).
+    // Finds an owned object by name (names compare ignoring case); a hash lookup, not a scan.
     UObject* FindOwnedObject(FName InName) const;
+    // A name no object owned by this one has: Base with the lowest number from First up that this
+    // owner has not handed out for that base yet (numbers are counted per owner and per base, so a
+    // new level starts again from 0 and generated names never grow the name table).
+    FName MakeUniqueOwnedName(FName Base, int32 First = 0);
 
     // Slot and serial in the global object table; used by weak pointers.
     int32 GetObjectIndex() const { return Index; }
@@ -119,6 +123,9 @@ private:
     uint32 Serial = 0;
     int32 SlotInOuter = INDEX_NONE;
     std::vector<std::unique_ptr<UObject>> Owned;
+    // The owned objects by name and the next number per base name; made with the first child.
+    struct FOwnedNames;
+    std::unique_ptr<FOwnedNames> OwnedNames;
 };
 
 // True for a non-null object that is not garbage.

@@ -3,6 +3,7 @@
 
 #include "Core/Log.h"
 #include "Object/Class.h"
+#include "Object/JsonText.h"
 #include "Object/ObjectLoading.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogLoad, Log, All);
@@ -22,10 +23,17 @@ nlohmann::json ParseParenthesisedStruct(std::string_view Text)
             return nullptr;
         const FString Key = FString(Pair.Str().substr(0, Eq)).TrimStartAndEnd();
         const FString Raw = FString(Pair.Str().substr(Eq + 1)).TrimStartAndEnd();
-        nlohmann::json Value = nlohmann::json::parse(Raw.Str(), nullptr, false);
-        Result[Key.Str()] = Value.is_discarded() ? nlohmann::json(Raw.Str()) : Value;
+        nlohmann::json Value;
+        FString Unused;
+        Result[Key.Str()] = ParseJsonText(Raw.Str(), Value, Unused) ? std::move(Value) : nlohmann::json(Raw.Str());
     }
     return Result;
+}
+
+// A number a vector, rotator or colour component can take: finite and within float range.
+bool IsUsableNumber(const nlohmann::json& Value)
+{
+    return Value.is_number() && std::isfinite(Value.get<double>()) && std::fabs(Value.get<double>()) <= double(std::numeric_limits<float>::max());
 }
 
 bool ImportNumbers(const nlohmann::json& InValue, const char* const* Fields, size_t Count, size_t MinCount, double* Out, FString& OutError)
@@ -46,9 +54,9 @@ bool ImportNumbers(const nlohmann::json& InValue, const char* const* Fields, siz
         }
         for (size_t I = 0; I < Value->size(); ++I)
         {
-            if (!(*Value)[I].is_number())
+            if (!IsUsableNumber((*Value)[I]))
             {
-                OutError = FString::Printf("element %zu is not a number", I);
+                OutError = FString::Printf("element %zu is not a finite number", I);
                 return false;
             }
             Out[I] = (*Value)[I].get<double>();
@@ -65,12 +73,12 @@ bool ImportNumbers(const nlohmann::json& InValue, const char* const* Fields, siz
                     Field = I;
             if (Field == Count)
             {
-                OutError = FString::Printf("unknown field '%s'", It.key().c_str());
+                OutError = FString::Printf("unknown field '%s'", *FString::ForLog(It.key()));
                 return false;
             }
-            if (!It->is_number())
+            if (!IsUsableNumber(*It))
             {
-                OutError = FString::Printf("field '%s' is not a number", It.key().c_str());
+                OutError = FString::Printf("field '%s' is not a finite number", It.key().c_str());
                 return false;
             }
             Out[Field] = It->get<double>();
@@ -102,12 +110,12 @@ bool ImportObjectRef(const nlohmann::json& Value, UClass* Expected, const FPrope
     UObject* Object = Context.ResolveObject ? Context.ResolveObject(Ref, Expected) : StaticLoadObject(Expected, Ref, true);
     if (!Object)
     {
-        OutError = FString::Printf("'%s' does not name a %s", *Ref, *Expected->GetName());
+        OutError = FString::Printf("'%s' does not name a %s", *FString::ForLog(Ref.Str()), *Expected->GetName());
         return false;
     }
     if (!Object->IsA(Expected))
     {
-        OutError = FString::Printf("'%s' is a %s, not a %s", *Ref, *Object->GetClass()->GetName(), *Expected->GetName());
+        OutError = FString::Printf("'%s' is a %s, not a %s", *FString::ForLog(Ref.Str()), *Object->GetClass()->GetName(), *Expected->GetName());
         return false;
     }
     Out = Object;
@@ -129,7 +137,7 @@ bool ImportClassRef(const nlohmann::json& Value, UClass* Base, UClass*& Out, FSt
     UClass* Class = UClass::FindClass(Value.get_ref<const std::string&>());
     if (!Class)
     {
-        OutError = FString::Printf("unknown class '%s'", Value.get_ref<const std::string&>().c_str());
+        OutError = FString::Printf("unknown class '%s'", *FString::ForLog(Value.get_ref<const std::string&>()));
         return false;
     }
     if (!Class->IsChildOf(Base))
@@ -285,7 +293,7 @@ bool TPropertyTraits<FTransform>::Import(FTransform& Out, const nlohmann::json& 
         else if (Key.Equals("Scale", true) || Key.Equals("Scale3D", true))
             bOk = TPropertyTraits<FVector>::Import(Scale, *It, Context, OutError);
         else
-            OutError = FString::Printf("unknown field '%s'", *Key);
+            OutError = FString::Printf("unknown field '%s'", *FString::ForLog(Key.Str()));
         if (!bOk)
         {
             OutError = Key + ": " + std::string_view(OutError);
@@ -323,6 +331,6 @@ UObject* StaticLoadObject(UClass* Class, const FString& Path, bool bQuiet)
     if (Object && Class && !Object->IsA(Class))
         Object = nullptr;
     if (!Object && !bQuiet)
-        GF_LOG(LogLoad, Warning, "Failed to load '%s': no such %s.", *Path, Class ? *Class->GetName() : "object");
+        GF_LOG(LogLoad, Warning, "Failed to load '%s': no such %s.", *FString::ForLog(Path.Str()), Class ? *Class->GetName() : "object");
     return Object;
 }

@@ -2,6 +2,7 @@
 // to and from JSON for content (maps, widget files), config values and save games.
 //
 // Values in content: numbers and booleans as JSON (or as strings, as an ini file gives them);
+// numbers must be finite and fit their type ("nan", "inf", 1e300 for a float are refused);
 // vectors and rotators as arrays [X, Y, Z] / [Pitch, Yaw, Roll] or objects {"X": ...}; colours as
 // [R, G, B] or [R, G, B, A]; object references as strings resolved through the import context
 // (asset paths, names of actors in the same map); classes as class names.

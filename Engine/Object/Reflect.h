@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string_view>
@@ -40,13 +41,19 @@ struct TPropertyTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_s
             D = std::strtod(S.c_str(), &End);
             if (S.empty() || End != S.c_str() + S.size())
             {
-                OutError = FString::Printf("'%s' is not a number", S.c_str());
+                OutError = FString::Printf("'%s' is not a number", *FString::ForLog(S));
                 return false;
             }
         }
         else
         {
             OutError = "expected a number";
+            return false;
+        }
+        // "nan", "inf" and numbers past the type's range are refused: no tunable means them.
+        if (!std::isfinite(D) || (std::is_floating_point_v<T> && std::fabs(D) > double(std::numeric_limits<T>::max())))
+        {
+            OutError = FString::Printf("%g is not a finite number for this property", D);
             return false;
         }
         if constexpr (std::is_integral_v<T>)
@@ -82,7 +89,7 @@ struct TPropertyTraits<E, std::enable_if_t<std::is_enum_v<E>>>
                         Out = static_cast<E>(I);
                         return true;
                     }
-                OutError = FString::Printf("'%s' is not a value of this enumeration", std::string(S).c_str());
+                OutError = FString::Printf("'%s' is not a value of this enumeration", *FString::ForLog(S));
                 return false;
             }
         }

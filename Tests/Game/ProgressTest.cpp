@@ -6,8 +6,10 @@
 #include "Core/Paths.h"
 #include "Framework/Character.h"
 #include "Framework/GameplayStatics.h"
+#include "Framework/SaveGameSystem.h"
 
 #include <fstream>
+#include <limits>
 
 class ProgressTest : public FEngineFixture
 {
@@ -127,4 +129,78 @@ TEST_F(ProgressTest, AFailedSaveLogsFailedAndKeepsTheFlag)
     EXPECT_FALSE(Instance()->SaveProgress());
     EXPECT_EQ(SaveLines(Log, "Failed"), 1);
     EXPECT_FALSE(Instance()->HasCheckpointThisRun());
+}
+
+// A record with a good checksum can still make no sense: applied, it would kill the hero again and
+// again, hang it in the air or shrink it away. Such records are refused with one Warning naming the
+// slot and the reason, and are left on disk untouched.
+TEST_F(ProgressTest, RecordsThatMakeNoSenseAreRefusedWithOneWarningAndLeftUntouched)
+{
+    ASSERT_TRUE(StartEngine("L_Play"));
+    UGlimmerfenGameInstance* GI = Instance();
+    const FString Path = FSaveGameSystem::GetSlotPath(GI->ProgressSlotName, 0);
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    struct FCase
+    {
+        const char* Name;
+        UClass* Class;
+        FVector Location;
+        FVector Scale;
+        const char* Reason;
+    };
+    const FCase Cases[] = {
+        {"below the kill height", nullptr, FVector(0, 0, -5000), FVector::OneVector, "is not above the kill height -3000 of L_Play"},
+        {"in the sky for ever", nullptr, FVector(0, 0, 1e30), FVector::OneVector, "is outside the world"},
+        {"zero scale", nullptr, FVector(0, 0, 100), FVector(0, 1, 1), "the scale (0, 1, 1) is not from 0.1 to 10"},
+        {"mirrored", nullptr, FVector(0, 0, 100), FVector(-1, -1, -1), "the scale (-1, -1, -1)"},
+        {"huge scale", nullptr, FVector(0, 0, 100), FVector(1e308, 1, 1), "bad property value for PlayerTransform"},
+        {"not a number", nullptr, FVector(NaN, 0, 100), FVector::OneVector, "bad property value for PlayerTransform"},
+        {"base record", USaveGame::StaticClass(), FVector::ZeroVector, FVector::OneVector, "it holds a SaveGame record, not a GlimmerfenSaveGame"},
+        {"forged level", nullptr, FVector(0, 0, 100), FVector::OneVector, "names level 'L_Play\\nLogTemp: Error: forged', which does not exist"},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        USaveGame* Record = NewObject<USaveGame>(nullptr, Case.Class ? Case.Class : UGlimmerfenSaveGame::StaticClass());
+        if (auto* Progress = Cast<UGlimmerfenSaveGame>(Record))
+        {
+            Progress->LevelName = FName(std::string_view(Case.Name) == "forged level" ? "L_Play\nLogTemp: Error: forged" : "L_Play");
+            Progress->PlayerTransform = FTransform(FRotator::ZeroRotator, Case.Location, Case.Scale);
+        }
+        ASSERT_TRUE(UGameplayStatics::SaveGameToSlot(Record, GI->ProgressSlotName, 0));
+        std::vector<uint8> Before, After;
+        ASSERT_TRUE(FPaths::LoadFileToArray(Path.Str(), Before));
+        FLogCapture Log;
+        EXPECT_FALSE(GI->LoadProgress());
+        EXPECT_EQ(GI->LoadedProgress, nullptr);
+        EXPECT_FALSE(Engine->HasPendingTravel());
+        int32 Warnings = 0;
+        for (const FLogLine& Line : Log.Lines())
+            Warnings += Line.Verbosity == ELogVerbosity::Warning;
+        EXPECT_EQ(Warnings, 1);
+        EXPECT_EQ(Log.CountMessage("GlimmerfenProgress_0"), 1) << "the warning names the slot";
+        EXPECT_EQ(Log.CountMessage(Case.Reason), 1);
+        ASSERT_TRUE(FPaths::LoadFileToArray(Path.Str(), After));
+        EXPECT_EQ(After, Before) << "a refused record is kept as it was";
+    }
+}
+
+// The long forms of a level name reopen the level and put the hero back, like the short one.
+TEST_F(ProgressTest, LongLevelFormsInARecordAreAppliedLikeTheShortOne)
+{
+    ASSERT_TRUE(StartEngine("L_Play"));
+    UGlimmerfenGameInstance* GI = Instance();
+    for (const char* Level : {"/Game/Maps/L_Play", "L_Play.L_Play", "/Game/Maps/L_Play.L_Play"})
+    {
+        SCOPED_TRACE(Level);
+        auto* Record = NewObject<UGlimmerfenSaveGame>();
+        Record->LevelName = FName(Level);
+        Record->PlayerTransform = FTransform(FRotator(0, 45, 0), FVector(120, -40, 160));
+        ASSERT_TRUE(UGameplayStatics::SaveGameToSlot(Record, GI->ProgressSlotName, 0));
+        ASSERT_TRUE(GI->LoadProgress());
+        Tick(1);
+        ASSERT_NE(Hero(), nullptr);
+        EXPECT_EQ(Hero()->GetActorLocation(), FVector(120, -40, 160));
+        EXPECT_EQ(GI->LoadedProgress, nullptr) << "applied";
+    }
 }

@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Core/Paths.h"
 #include "Framework/Assets/BasicShapes.h"
+#include "Object/JsonText.h"
 #include "Object/ObjectLoading.h"
 
 #include <nlohmann/json.hpp>
@@ -129,28 +130,6 @@ FString ContentFileFor(const FParsedAssetPath& P, std::string_view Extension)
 }
 
 // Collects nothing but the first syntax error of a JSON text, for the warning.
-struct FJsonErrorFinder : nlohmann::json_sax<nlohmann::json>
-{
-    std::string Message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& Error) override
-    {
-        Message = Error.what();
-        return false;
-    }
-};
-
 UObject* LoadThroughAssetManager(UClass* Class, const FString& Path, bool /*bQuiet*/)
 {
     // A miss is reported by StaticLoadObject itself, unless the caller asked for quiet.
@@ -298,17 +277,16 @@ UObject* FAssetManager::LoadContentAsset(const FString& CacheKey, const FString&
     if (!FPaths::FileExists(File))
         return nullptr;  // a plain miss
     FString Text;
-    if (!FPaths::LoadFileToString(File, Text))
+    FString ReadError;
+    if (!FPaths::LoadFileToString(File, Text, FPaths::MaxAssetFileBytes, &ReadError))
     {
-        GF_LOG(LogAssets, Warning, "Asset file '%s' could not be read.", *File);
+        GF_LOG(LogAssets, Warning, "Asset file '%s' could not be read: it %s.", *File, *ReadError);
         return nullptr;
     }
-    const nlohmann::json Doc = nlohmann::json::parse(Text.Str(), nullptr, false);
-    if (Doc.is_discarded())
+    nlohmann::json Doc;
+    if (FString ParseError; !ParseJsonText(Text.Str(), Doc, ParseError))
     {
-        FJsonErrorFinder Finder;
-        nlohmann::json::sax_parse(Text.Str(), &Finder);
-        GF_LOG(LogAssets, Warning, "Asset file '%s' is not valid JSON: %s", *File, Finder.Message.c_str());
+        GF_LOG(LogAssets, Warning, "Asset file '%s' is refused: %s", *File, *ParseError);
         return nullptr;
     }
     if (!Doc.is_object())

@@ -104,3 +104,38 @@ TEST(FNameTest, ConcurrentInterningGivesOneIndexPerName)
         EXPECT_TRUE(Kept.Equals(*FString::Printf("concurrent_name_%d", I), true)) << *Kept;
     }
 }
+
+TEST(FNameTest, ATrailingNumberIsKeptApartSoNumberedNamesShareOneEntry)
+{
+    const FName First("NumberedPart_0");
+    const size_t TableSize = FName::GetNameTableSize();
+    for (int32 I = 0; I < 5000; ++I)
+    {
+        const FName Made(First, I);
+        ASSERT_EQ(Made, FName(FString::Printf("numberedpart_%d", I)));
+        ASSERT_EQ(Made.GetNumber(), I);
+    }
+    EXPECT_EQ(FName::GetNameTableSize(), TableSize) << "numbered names add nothing to the table";
+    EXPECT_EQ(FName(First, 41).ToString(), "NumberedPart_41");
+    EXPECT_NE(FName("NumberedPart_1"), FName("NumberedPart_2"));
+    EXPECT_EQ(FName("NumberedPart_7").GetPlainName(), FName("NumberedPart"));
+    EXPECT_TRUE(FName("NumberedPart_7") == "NUMBEREDPART_7");
+    EXPECT_FALSE(FName("NumberedPart_7") == "NumberedPart_07");
+
+    // Text that is not base, '_' and a plain number keeps its whole spelling.
+    const struct
+    {
+        const char* Text;
+        int32 Number;
+    } Cases[] = {{"NumberedPart_07", -1}, {"NumberedPart7", -1}, {"NumberedPart_", -1}, {"_7", -1},
+                 {"None_3", -1}, {"NumberedPart_1234567890", -1}, {"NumberedPart_123456789", 123456789}};
+    for (const auto& Case : Cases)
+    {
+        const FName Name(Case.Text);
+        EXPECT_EQ(Name.GetNumber(), Case.Number) << Case.Text;
+        EXPECT_EQ(Name.ToString(), Case.Text);
+        EXPECT_FALSE(Name.IsNone()) << Case.Text;
+    }
+    EXPECT_TRUE(FName::FindExisting("NeverSeenBase_12").IsNone());
+    EXPECT_EQ(FName::FindExisting("numberedpart_12"), FName(First, 12));
+}

@@ -6,9 +6,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -221,6 +223,55 @@ TEST_F(FPathsTest, MissingOrUnreadableFilesLoadAsNothing)
     EXPECT_FALSE(FPaths::LoadFileToArray(Root.string(), Bytes)) << "a folder is not a file";
     EXPECT_TRUE(Bytes.empty());
     EXPECT_FALSE(FPaths::FileExists(""));
+}
+
+TEST_F(FPathsTest, ReadsAreRefusedWithAReasonForFoldersFifosAndFilesOverTheLimit)
+{
+    ASSERT_EQ(::mkfifo(PathIn("fifo").Str().c_str(), 0600), 0);
+    ASSERT_TRUE(FPaths::SaveStringToFile("12345", PathIn("five.txt").Str()));
+    // A sparse 4 GB file: refused from its size alone, without reading or allocating it.
+    { std::ofstream(PathIn("huge.sav").Str()); }
+    fs::resize_file(PathIn("huge.sav").Str(), 4ull << 30);
+    const struct
+    {
+        const char* Name;
+        size_t Limit;
+        bool bLoads;
+        const char* Reason;
+    } Cases[] = {
+        {"missing", 100, false, "does not exist"},
+        {"", 100, false, "is a folder, not a file"},
+        {"fifo", 100, false, "is not a regular file"},
+        {"five.txt", 5, true, ""},
+        {"five.txt", 4, false, "is too large (5 bytes; the limit is 4)"},
+        {"huge.sav", FPaths::MaxSaveFileBytes, false, "is too large (4294967296 bytes"},
+    };
+    for (const auto& Case : Cases)
+    {
+        FString Text = "stale";
+        FString Error;
+        EXPECT_EQ(FPaths::LoadFileToString(PathIn(Case.Name).Str(), Text, Case.Limit, &Error), Case.bLoads) << Case.Name;
+        EXPECT_TRUE(Error.StartsWith(Case.Reason)) << Case.Name << ": " << Error;
+        EXPECT_EQ(Text.IsEmpty(), !Case.bLoads) << Case.Name;
+    }
+}
+
+TEST_F(FPathsTest, StaleTemporaryFilesOfOurOwnNamingAreRemoved)
+{
+    // Pid 2^22 + 1 is above any pid Linux hands out by default, so that process is not running.
+    const std::vector<std::string> Stale = {"Slot.sav.tmp4194305_0", "Slot.sav.tmp4194305_17"};
+    const std::vector<std::string> Kept = {"Slot.sav", "Slot.sav.tmp" + std::to_string(::getpid()) + "_3", "Slot.sav.tmpx_1",
+                                           "notes.tmp", "Slot.sav.tmp12_", ".tmp1_2"};
+    for (const auto& Name : Stale)
+        std::ofstream(Root / Name) << "x";
+    for (const auto& Name : Kept)
+        std::ofstream(Root / Name) << "x";
+    EXPECT_EQ(FPaths::RemoveStaleTemporaryFiles(Root.string()), 2);
+    for (const auto& Name : Stale)
+        EXPECT_FALSE(fs::exists(Root / Name)) << Name;
+    for (const auto& Name : Kept)
+        EXPECT_TRUE(fs::exists(Root / Name)) << Name << " is not ours or still in use";
+    EXPECT_EQ(FPaths::RemoveStaleTemporaryFiles((Root / "missing").string()), 0);
 }
 
 TEST_F(FPathsTest, MakeDirectoriesReportsWhetherTheFolderExists)

@@ -24,3 +24,14 @@ TEST(FStringTest, SplitsReplacesAndFormats)
     EXPECT_EQ(FString("abc").Mid(1), "bc");
     EXPECT_EQ(FString("abc").Left(10), "abc");
 }
+
+TEST(FStringTest, ForLogEscapesControlCharactersAndCutsLongText)
+{
+    EXPECT_EQ(FString::ForLog("plain text"), "plain text");
+    EXPECT_EQ(FString::ForLog("L_Play\nLogTemp: Error: forged"), "L_Play\\nLogTemp: Error: forged");
+    EXPECT_EQ(FString::ForLog("a\r\tb\x1b[31m\\"), "a\\r\\tb\\x1b[31m\\\\");
+    EXPECT_EQ(FString::ForLog("caf\xC3\xA9"), "caf\xC3\xA9") << "UTF-8 text is kept";
+    const std::string Huge(10 << 20, 'x');
+    const FString Cut = FString::ForLog(Huge);
+    EXPECT_EQ(Cut, std::string(200, 'x') + "... (10485760 bytes)");
+}

@@ -113,6 +113,11 @@ TEST_F(SaveGameTest, DamagedOrForeignFilesLoadAsNothingWithAWarningNamingTheFile
         {"unknown class", WithClass("/Script/Nowhere.Thing", "{}"), "unknown record class"},
         {"bad value", WithClass("/Script/EngineTest.SaveGameTestRecord", R"({"Score": "many"})"), "bad property value"},
         {"not json", WithClass("/Script/EngineTest.SaveGameTestRecord", "{nope"), "malformed properties"},
+        {"nested too deep", WithClass("/Script/EngineTest.SaveGameTestRecord", R"({"Score": )" + std::string(5000, '[') + std::string(5000, ']') + "}"),
+         "malformed properties: nested deeper than 64 levels"},
+        {"missing value", WithClass("/Script/EngineTest.SaveGameTestRecord", R"({"Score": 4})"), "missing property Where"},
+        {"not finite", WithClass("/Script/EngineTest.SaveGameTestRecord", R"({"Score": "nan"})"), "bad property value for Score"},
+        {"forged class", WithClass("/Script/X\nLogSaveGame: Display: forged", "{}"), "unknown record class '/Script/X\\nLogSaveGame"},
     };
     for (const FCase& Case : Cases)
     {
@@ -124,8 +129,28 @@ TEST_F(SaveGameTest, DamagedOrForeignFilesLoadAsNothingWithAWarningNamingTheFile
         EXPECT_EQ(Log.Count(FName("LogSaveGame"), ELogVerbosity::Warning, std::string_view(Path)), 1);
         EXPECT_EQ(Log.Count(FName("LogSaveGame"), ELogVerbosity::Warning, Case.Reason), 1);
     }
+    // Whatever stands in the slot's place that is not a readable file of a sane size is refused
+    // with the reason, and left where it is.
+    const FString Path = FSaveGameSystem::GetSlotPath("Broken", 0);
+    std::filesystem::remove(Path.Str());
+    std::filesystem::create_directories(Path.Str());
+    {
+        FLogCapture Log;
+        EXPECT_EQ(UGameplayStatics::LoadGameFromSlot("Broken", 0), nullptr);
+        EXPECT_EQ(Log.Count(FName("LogSaveGame"), ELogVerbosity::Warning, "it is a folder, not a file"), 1);
+    }
+    std::filesystem::remove(Path.Str());
+    { std::ofstream Sparse(Path.Str()); }
+    std::filesystem::resize_file(Path.Str(), 4ull << 30);
+    {
+        FLogCapture Log;
+        EXPECT_EQ(UGameplayStatics::LoadGameFromSlot("Broken", 0), nullptr);
+        EXPECT_EQ(Log.Count(FName("LogSaveGame"), ELogVerbosity::Warning, "it is too large (4294967296 bytes"), 1);
+    }
+    EXPECT_EQ(std::filesystem::file_size(Path.Str()), 4ull << 30);
+
     // The well-formed record written the same way loads.
-    ASSERT_TRUE(FPaths::SaveArrayToFile(WithClass("/Script/EngineTest.SaveGameTestRecord", R"({"Score": 4})"), FSaveGameSystem::GetSlotPath("Broken", 0)));
+    ASSERT_TRUE(FPaths::SaveArrayToFile(WithClass("/Script/EngineTest.SaveGameTestRecord", R"({"Score": 4, "Where": [0, 0, 0]})"), FSaveGameSystem::GetSlotPath("Broken", 0)));
     auto* Loaded = Cast<USaveGameTestRecord>(UGameplayStatics::LoadGameFromSlot("Broken", 0));
     ASSERT_NE(Loaded, nullptr);
     EXPECT_EQ(Loaded->Score, 4);

@@ -44,7 +44,11 @@ public:
         RootComponent = CreateDefaultSubobject<USceneComponent>("Root");
         Comp = CreateDefaultSubobject<UTestTickComponent>("Comp");
     }
-    static void StaticReflect(UClass& C) { C.AddProperty("Power", &ATestActor::Power, CPF_Edit); }
+    static void StaticReflect(UClass& C)
+    {
+        C.AddProperty("Power", &ATestActor::Power, CPF_Edit);
+        C.AddProperty("Comp", &ATestActor::Comp, CPF_VisibleAnywhere | CPF_Instanced);
+    }
 
     void OnConstruction(const FTransform&) override { Events().push_back(GetName().Str() + ".construct power=" + std::to_string(Power)); }
     void BeginPlay() override
@@ -375,6 +379,20 @@ TEST_F(MapLoadTest, BrokenMapsFailWithAReasonNamingTheFileAndTheProblem)
          "unknown component class 'NoSuchComponent'"},
         {"L_BadComponentValue", R"({"Actors": [{"Class": "StaticMeshActor", "Components": {"StaticMeshComponent0": {"StaticMesh": 3}}}]})",
          "component 'StaticMeshComponent0'"},
+        // What only the constructor may set is refused, with the actor and the property named.
+        {"L_ReadOnlyNull", R"({"Actors": [{"Class": "TestActor", "Name": "Ro", "Properties": {"Comp": null}}]})",
+         "'Ro' (TestActor): property 'Comp' of TestActor is not editable"},
+        {"L_ReadOnlyNone", R"({"Actors": [{"Class": "TestActor", "Properties": {"Comp": "None"}}]})", "property 'Comp' of TestActor is not editable"},
+        // Numbers that are not finite, or do not fit a float, are refused wherever the file gives them.
+        {"L_NanKillZ", R"({"WorldSettings": {"KillZ": "nan"}})", "WorldSettings: property 'KillZ': nan is not a finite number"},
+        {"L_InfDilation", R"({"WorldSettings": {"TimeDilation": "inf"}})", "inf is not a finite number"},
+        {"L_HugeFloat", R"({"WorldSettings": {"KillZ": 1e300}})", "is not a finite number"},
+        {"L_NanInt", R"({"Actors": [{"Class": "TestActor", "Properties": {"Power": "-nan"}}]})", "is not a finite number"},
+        {"L_HugeLocation", R"({"Actors": [{"Class": "TestActor", "Location": [0, 1e39, 0]}]})", "element 1 is not a finite number"},
+        {"L_NanScale", R"json({"Actors": [{"Class": "TestActor", "Scale": "(X=nan,Y=1,Z=1)"}]})json", "is not a finite number"},
+        // A name with a line break reaches the log escaped.
+        {"L_ForgedName", "{\"Actors\": [{\"Class\": \"TestActor\", \"Properties\": {\"Pwer\\nLogMap: Error: forged\": 1}}]}",
+         "no property 'Pwer\\nLogMap: Error: forged'"},
     };
     for (const FCase& Case : Cases)
         WriteContentFile(std::string("Maps/") + Case.Map + ".json", Case.Text);
@@ -390,6 +408,59 @@ TEST_F(MapLoadTest, BrokenMapsFailWithAReasonNamingTheFileAndTheProblem)
     FString Error;
     for (const char* Unsafe : {"../Config/DefaultEngine", "/etc/passwd", "L_Play/../../x"})
         EXPECT_FALSE(Engine->LoadMap(Unsafe, Error)) << Unsafe;
+}
+
+TEST_F(MapLoadTest, DeeplyNestedOrOversizedMapsAreRefusedBeforeTheyAreParsed)
+{
+    // Begin-play arguments nested 90,000 deep once overflowed the stack; 64 levels is the limit.
+    const auto Nested = [](int32 Depth) { return std::string(size_t(Depth), '[') + std::string(size_t(Depth), ']'); };
+    WriteContentFile("Maps/L_Deep.json", R"({"OnBeginPlay": [{"Target": "GameMode", "Function": "F", "Args": )" + Nested(90000) + "}]}");
+    WriteContentFile("Maps/L_DeepEnough.json", R"({"OnBeginPlay": [{"Target": "GameMode", "Function": "F", "Args": )" + Nested(60) + "}]}");
+    // A sparse file just over the limit: refused before a byte of it is read.
+    WriteContentFile("Maps/L_Big.json", "{}");
+    std::filesystem::resize_file(TempContent / "Maps/L_Big.json", FPaths::MaxMapFileBytes + 1);
+    ASSERT_TRUE(StartEngine("L_Play"));
+    FString Error;
+    EXPECT_FALSE(Engine->LoadMap("L_Deep", Error));
+    EXPECT_TRUE(Error.Contains("L_Deep.json: not a valid map file (nested deeper than 64 levels)")) << Error;
+    EXPECT_FALSE(Engine->LoadMap("L_Big", Error));
+    EXPECT_TRUE(Error.Contains("L_Big.json: cannot be read: it is too large")) << Error;
+    EXPECT_TRUE(Engine->LoadMap("L_DeepEnough", Error)) << Error;
+}
+
+// The world settings actor lives as long as the world: a map that gives it a life span once freed
+// the actor the world reads every tick (a use after free under the sanitizer build).
+TEST_F(MapLoadTest, WorldSettingsOutliveALifeSpanAndADestroyCall)
+{
+    WriteContentFile("Maps/L_ShortLived.json", R"({
+      "WorldSettings": { "InitialLifeSpan": 0.001, "KillZ": -777 },
+      "OnBeginPlay": [ { "Target": "PlayerPawn", "Function": "Destroy" } ]
+    })");
+    ASSERT_TRUE(StartEngine("L_ShortLived"));
+    AWorldSettings* Settings = World()->GetWorldSettings();
+    ASSERT_NE(Settings, nullptr);
+    FLogCapture Log;
+    Tick(10);
+    EXPECT_FALSE(Settings->Destroy());
+    Tick(2);
+    ASSERT_TRUE(IsValid(World()->GetWorldSettings()));
+    EXPECT_FLOAT_EQ(World()->GetWorldSettings()->KillZ, -777.f);
+    EXPECT_TRUE(Log.ContainsMessage("cannot be destroyed"));
+}
+
+// Parts made on an actor after its Destroy never join the world: they would stay in the physics
+// scene after the actor is freed.
+TEST_F(WorldTest, ComponentsMadeOnAnActorBeingDestroyedAreNeverRegistered)
+{
+    ATestActor* Actor = Spawn("Doomed");
+    ASSERT_TRUE(Actor->Destroy());
+    auto* Late = NewObject<UStaticMeshComponent>(Actor);
+    Late->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, BasicShapeCubePath));
+    Late->RegisterComponent();
+    EXPECT_FALSE(Late->IsRegistered());
+    TWeakObjectPtr<UStaticMeshComponent> WeakLate(Late);
+    Tick(2);
+    EXPECT_FALSE(WeakLate.IsValid());
 }
 
 TEST_F(MapLoadTest, MapsSetComponentValuesAndAddMovers)

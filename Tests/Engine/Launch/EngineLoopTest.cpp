@@ -167,3 +167,49 @@ TEST_F(EngineLoopTest, EachGamepadDrivesItsOwnLocalPlayerAndTheKeyboardThePlayer
     EXPECT_FALSE(InputB->IsPressed(EKeys::Gamepad_FaceButton_Bottom));
     EXPECT_FALSE(InputB->IsPressed(EKeys::SpaceBar));
 }
+
+// Mistakes on the command line or in the user folder stop the run before anything starts, with one
+// line and an exit status a script can see.
+TEST_F(EngineLoopTest, AnUnknownMapOrAnUnusableUserFolderEndsTheRunBeforeItStarts)
+{
+    FLaunchOptions Options;
+    Options.bHeadless = true;
+    Options.Frames = 1;
+    Options.UserDir = FString(UserDir.string());
+    for (const char* Known : {"", "L_Play", "/Game/Maps/L_Play", "/Game/Maps/L_Play.L_Play", "l_mainmenu"})
+        EXPECT_TRUE(FEngineLoop::CheckMapOption(Known).IsEmpty()) << Known;
+
+    Options.MapPath = "L_Nowhere";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(FEngineLoop().Run(Options), 2);
+    const std::string MapError = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(MapError, "glimmerfen: --map: unknown map 'L_Nowhere' (the maps are: L_MainMenu, L_Platforming, L_Play, L_SideScrolling)\nTry 'glimmerfen --help'.\n");
+
+    // A user folder that is a file: no save could ever be written there.
+    Options.MapPath = "L_Play";
+    const std::filesystem::path NotAFolder = UserDir / "taken";
+    std::ofstream(NotAFolder) << "x";
+    Options.UserDir = FString(NotAFolder.string());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(FEngineLoop().Run(Options), 1);
+    const std::string FolderError = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(FolderError.begin(), FolderError.end(), '\n'), 1) << FolderError;
+    EXPECT_TRUE(FolderError.starts_with("glimmerfen: cannot use the user folder '" + NotAFolder.string() + "'")) << FolderError;
+}
+
+// A save killed mid-write leaves its temporary file; the next start removes it and keeps the rest.
+TEST_F(EngineLoopTest, StartRemovesTemporaryFilesOfInterruptedSaves)
+{
+    const std::filesystem::path Saves = UserDir / "SaveGames";
+    std::filesystem::create_directories(Saves);
+    std::ofstream(Saves / "GlimmerfenProgress_0.sav.tmp4194305_7") << "half a record";
+    std::ofstream(Saves / "Keep.sav") << "x";
+    FLaunchOptions Options;
+    Options.bHeadless = true;
+    Options.Frames = 1;
+    Options.FixedDeltaSeconds = 1.0 / 60.0;
+    Options.UserDir = FString(UserDir.string());
+    EXPECT_EQ(FEngineLoop().Run(Options), 0);
+    EXPECT_FALSE(std::filesystem::exists(Saves / "GlimmerfenProgress_0.sav.tmp4194305_7"));
+    EXPECT_TRUE(std::filesystem::exists(Saves / "Keep.sav"));
+}

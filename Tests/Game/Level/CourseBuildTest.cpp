@@ -2,6 +2,8 @@
 // without scenery, the gameplay switch, a moved and turned course, and the play level's course.
 #include "CourseTestFixture.h"
 
+#include "Framework/Character.h"
+#include "Framework/GameplayStatics.h"
 #include "Framework/PlayerStart.h"
 
 #include <cmath>
@@ -319,4 +321,31 @@ TEST_F(CoursePlayLevelTest, PlayLevelHoldsOneCourseAndStartsOnTheBeach)
             EXPECT_GT(L.Z, 0.0) << "above the sand (surface at Z 0)";
         }
     EXPECT_TRUE(bFound);
+}
+
+// A map whose begin-play destroys the course and then rebuilds it: the rebuilt parts belong to an
+// actor on its way out, so they must never reach the physics scene, where the hero's floor check
+// would read them after they are freed (a use after free under the sanitizer build).
+TEST_F(CoursePlayLevelTest, ARebuildAfterDestroyAtBeginPlayLeavesNothingBehindInThePhysicsScene)
+{
+    WriteContentFile("Maps/L_RebuildDestroyed.json", R"({
+      "WorldSettings": { "DefaultGameMode": "GlimmerFenGameMode", "KillZ": -3000 },
+      "GameMode": { "DefaultPawnClass": "GlimmerFenCharacter", "PlayerControllerClass": "GlimmerFenPlayerController" },
+      "Actors": [
+        { "Class": "PlayerStart", "Name": "StartBeach", "Location": [-350, 0, 100] },
+        { "Class": "GlimmerfenCourse", "Name": "Course" }
+      ],
+      "OnBeginPlay": [
+        { "Target": "Course", "Function": "Destroy" },
+        { "Target": "Course", "Function": "Rebuild" }
+      ]
+    })");
+    ASSERT_TRUE(StartEngine("/Game/Maps/L_RebuildDestroyed"));
+    Tick(90);
+    std::vector<AGlimmerfenCourse*> Courses;
+    World()->GetAllActorsOfClass(Courses);
+    EXPECT_TRUE(Courses.empty());
+    ACharacter* Hero = UGameplayStatics::GetPlayerCharacter(World(), 0);
+    ASSERT_NE(Hero, nullptr);
+    EXPECT_LT(Hero->GetActorLocation().Z, 0.0) << "with the course gone there is no floor under the start";
 }
