@@ -84,7 +84,11 @@ struct UClass::FContentData
 UClass* UClass::RegisterContentClass(const FString& Name, const FString& PackagePath, UClass* Parent, const nlohmann::json& Defaults,
                                      const nlohmann::json& ComponentDefaults, const nlohmann::json& Events)
 {
-    auto* C = new UClass();  // classes live for the whole process
+    // Classes live for the whole process, like the native ones: kept in a list that is never torn
+    // down, so no object destroyed at exit can outlive its class.
+    static std::vector<UClass*>* const ContentClasses = new std::vector<UClass*>();
+    auto* C = new UClass();
+    ContentClasses->push_back(C);
     C->CppName = Name;
     C->Name = FName(Name);
     C->Package = PackagePath;

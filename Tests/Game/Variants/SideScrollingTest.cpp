@@ -236,6 +236,7 @@ TEST_F(SideScrollingTest, PickupsAreCountedAndTheWidgetShowsFromTheFirst)
     EXPECT_FALSE(Mode->UserInterface->IsInViewport());
     auto* First = World()->SpawnActor<ASideScrollingPickup>(PickupClass, FVector(300, 0, 100), FRotator::ZeroRotator);
     auto* Second = World()->SpawnActor<ASideScrollingPickup>(PickupClass, FVector(700, 0, 100), FRotator::ZeroRotator);
+    const TWeakObjectPtr<ASideScrollingPickup> FirstAlive(First);  // content destroys it: read it weakly after that
     for (int32 I = 0; I < 120; ++I)
     {
         Hero->DoMove(1.f);
@@ -244,9 +245,9 @@ TEST_F(SideScrollingTest, PickupsAreCountedAndTheWidgetShowsFromTheFirst)
     EXPECT_EQ(Mode->PickupsCollected, 2);
     EXPECT_EQ(GShownCounts, (std::vector<int32>{1, 2}));
     EXPECT_TRUE(Mode->UserInterface->IsInViewport());
-    EXPECT_FALSE(First->GetActorEnableCollision());
+    EXPECT_TRUE(!FirstAlive.IsValid() || !FirstAlive->GetActorEnableCollision()) << "collected: no second touch";
     Tick(60);
-    EXPECT_TRUE(First->IsActorBeingDestroyed() || !IsValid(First)) << "content hides and removes it";
+    EXPECT_FALSE(FirstAlive.IsValid()) << "content hides and removes it";
     (void)Second;
 }
 
