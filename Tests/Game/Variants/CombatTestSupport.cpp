@@ -3,6 +3,9 @@
 
 GF_IMPLEMENT_CLASS(ACombatDamageProbe, "/Script/Tests")
 GF_IMPLEMENT_CLASS(ACombatCharacterProbe, "/Script/Tests")
+GF_IMPLEMENT_CLASS(ACombatActivationProbe, "/Script/Tests")
+
+void ACombatActivationProbe::StaticReflect(UClass& C) { ICombatActivatable::ReflectOperations<ThisClass>(C); }
 
 ACombatDamageProbe::ACombatDamageProbe()
 {

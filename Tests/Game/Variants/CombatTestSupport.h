@@ -6,6 +6,7 @@
 #include "Framework/Actor.h"
 #include "Framework/BoxComponent.h"
 #include "GlimmerFen/Variant_Combat/CombatCharacter.h"
+#include "GlimmerFen/Variant_Combat/Interfaces/CombatActivatable.h"
 #include "GlimmerFen/Variant_Combat/Interfaces/CombatDamageable.h"
 
 #include <initializer_list>
@@ -35,6 +36,18 @@ public:
     std::vector<FHit> Hits;
     std::vector<std::pair<FVector, AActor*>> Dangers;
     int32 Deaths = 0;
+};
+
+// An activatable that records who activated it.
+class ACombatActivationProbe : public AActor, public ICombatActivatable
+{
+    GF_CLASS(ACombatActivationProbe, AActor)
+public:
+    static void StaticReflect(UClass& C);
+    void ToggleInteraction(AActor*) override {}
+    void ActivateInteraction(AActor* Instigator) override { Activations.push_back(Instigator); }
+    void DeactivateInteraction(AActor*) override {}
+    std::vector<AActor*> Activations;
 };
 
 // The player character with its content events recorded.
