@@ -582,3 +582,58 @@ TEST_F(CombatEnemyTest, TheNotifiesReachOnlyAnAttackerThatOwnsTheMesh)
     EXPECT_EQ(Combo->GetNotifyName(), FString("Check Combo String"));
     EXPECT_EQ(Charged->GetNotifyName(), FString("Check Charged Attack"));
 }
+
+TEST_F(CombatEnemyTest, EightEnemiesFightThePlayerThroughTheirTreeAndStopAttackingOnceDead)
+{
+    // Eight enemies on a ring around the player, who warns whoever is close every two seconds, as
+    // the player's character does before a blow, and strikes the nearest one every third second.
+    std::vector<ACombatEnemy*> Enemies;
+    for (int32 I = 0; I < 8; ++I)
+    {
+        const double A = I * 2.0 * PI / 8.0;
+        Enemies.push_back(SpawnEnemy(FVector(std::cos(A) * 700.0, std::sin(A) * 700.0, 92), true, FRotator(0, FMath::RadiansToDegrees(A) + 180.0, 0)));
+    }
+    std::set<std::string> StatesSeen;
+    std::vector<double> DiedAt(Enemies.size(), -1.0);
+    std::vector<TWeakObjectPtr<ACombatEnemy>> Weak(Enemies.begin(), Enemies.end());
+    int32 AttacksAfterDeath = 0;
+    for (int32 Frame = 0; Frame < 64 * 30; ++Frame)
+    {
+        const double T = Now();
+        const bool bWarn = Frame % 128 == 0, bStrike = Frame % 192 == 26;
+        ACombatEnemy* Nearest = nullptr;
+        for (const auto& Each : Weak)
+            if (Each.IsValid() && Each->CurrentHP > 0.f &&
+                (!Nearest || FVector::Dist(Each->GetActorLocation(), Player->GetActorLocation()) < FVector::Dist(Nearest->GetActorLocation(), Player->GetActorLocation())))
+                Nearest = Each.Get();
+        for (size_t I = 0; I < Weak.size(); ++I)
+        {
+            ACombatEnemy* Enemy = Weak[I].Get();
+            if (!Enemy)
+                continue;
+            if (auto* Controller = Cast<ACombatAIController>(Enemy->GetController()))
+            {
+                const std::vector<FName> Names = Controller->GetStateTreeAI()->GetActiveStateNames();
+                for (FName State : Names)
+                {
+                    StatesSeen.insert(State.ToString().Str());
+                    if (DiedAt[I] >= 0 && (State == FName("ComboAttack") || State == FName("ChargedAttack")))
+                        ++AttacksAfterDeath;
+                }
+            }
+            const double Distance = FVector::Dist(Enemy->GetActorLocation(), Player->GetActorLocation());
+            if (bWarn && Distance < 300.0)
+                Enemy->NotifyDanger(Player->GetActorLocation(), Player);
+            if (bStrike && Enemy == Nearest && Distance < 200.0)
+                Enemy->ApplyDamage(1.f, Player, Enemy->GetActorLocation(), (Enemy->GetActorLocation() - Player->GetActorLocation()).GetSafeNormal() * 250.0 + FVector(0, 0, 300));
+            if (Enemy->CurrentHP <= 0.f && DiedAt[I] < 0)
+                DiedAt[I] = T;
+        }
+        Tick(1, Step);
+    }
+    EXPECT_GT(Player->Hits.size(), 8u) << "attacks land";
+    for (const char* State : {"Airborne", "FindPlayer", "Approach", "ComboAttack", "Recover", "ApproachForCharge", "ChargedAttack", "Rest"})
+        EXPECT_TRUE(StatesSeen.count(State)) << State;
+    EXPECT_GT(std::count_if(DiedAt.begin(), DiedAt.end(), [](double D) { return D >= 0; }), 0);
+    EXPECT_EQ(AttacksAfterDeath, 0) << "a dead enemy leaves its attack states";
+}
