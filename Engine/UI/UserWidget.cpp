@@ -4,6 +4,7 @@
 #include "Framework/Pawn.h"
 #include "Framework/PlayerController.h"
 #include "Framework/World.h"
+#include "UI/WidgetAsset.h"
 #include "UI/WidgetTree.h"
 #include "UI/WidgetViewport.h"
 
@@ -23,6 +24,7 @@ UUserWidget* CreateWidget(APlayerController* OwningPlayer, UClass* WidgetClass, 
     if (!Widget)
         return nullptr;
     Widget->SetOwningPlayer(OwningPlayer);
+    BuildContentClassWidgetTree(Widget);
     Widget->Initialize();
     return Widget;
 }
@@ -92,6 +94,15 @@ void UUserWidget::BeginDestroy()
         NativeDestruct();
     }
     Super::BeginDestroy();
+}
+
+bool UUserWidget::UpdatePlacement(int32 Width, int32 Height, float Scale, FVector2D& OutPos, FVector2D& OutSize)
+{
+    const float Safe = Scale > 0.f ? Scale : 1.f;
+    OutPos = FVector2D(0.0, 0.0);
+    OutSize = FVector2D(double(Width) / Safe, double(Height) / Safe);
+    bLeftOut = Placement && !Placement(Width, Height, Safe, OutPos, OutSize);
+    return !bLeftOut;
 }
 
 std::vector<UUserWidget*> UUserWidget::GetWidgetsOnScreen() { return FWidgetViewport::Get().GetWidgets(); }

@@ -23,6 +23,8 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <memory>
+#include <unordered_map>
 
 DEFINE_LOG_CATEGORY_STATIC(LogWidgetAsset, Log, All);
 
@@ -349,6 +351,11 @@ UWidget* BuildWidget(UUserWidget* Owner, UWidgetTree* Tree, const FJson& J, cons
 }
 }  // namespace
 
+namespace
+{
+void BuildTreeFromJson(UUserWidget* Widget, const FJson& J, const FString& File);
+}  // namespace
+
 UUserWidget* CreateWidgetFromAsset(APlayerController* OwningPlayer, const FString& AssetPath)
 {
     const FString File = FAssetManager::Get().ResolveContentFile(AssetPath, "json");
@@ -373,6 +380,16 @@ UUserWidget* CreateWidgetFromAsset(APlayerController* OwningPlayer, const FStrin
     }
     auto* Widget = NewObject<UUserWidget>(OwningPlayer, Class);
     Widget->SetOwningPlayer(OwningPlayer);
+    BuildTreeFromJson(Widget, J, File);
+    Widget->Initialize();
+    return Widget;
+}
+
+namespace
+{
+void BuildTreeFromJson(UUserWidget* Widget, const FJson& J, const FString& File)
+{
+    UClass* Class = Widget->GetClass();
     Widget->WidgetTree = NewObject<UWidgetTree>(Widget, FName("WidgetTree"));
     if (J.contains("Root"))
         Widget->WidgetTree->RootWidget = BuildWidget(Widget, Widget->WidgetTree, J["Root"], File);
@@ -391,8 +408,35 @@ UUserWidget* CreateWidgetFromAsset(APlayerController* OwningPlayer, const FStrin
             GF_LOG(LogWidgetAsset, Warning, "%s: widget '%s' does not fit the property of that name (%s); left unbound.", *File,
                    *Property.GetFName().ToString(), *Error);
     });
-    Widget->Initialize();
-    return Widget;
+}
+}  // namespace
+
+bool BuildContentClassWidgetTree(UUserWidget* Widget)
+{
+    if (!Widget || Widget->WidgetTree)
+        return false;
+    // Each content class's file is read once per process (a file without a tree, or none, too).
+    static std::unordered_map<std::string, std::shared_ptr<const FJson>> Files;
+    for (const UClass* C = Widget->GetClass(); C && C->IsContentClass(); C = C->GetSuperClass())
+    {
+        const FString File = FAssetManager::Get().ResolveContentFile(C->GetPathName(), "json");
+        if (File.IsEmpty())
+            continue;
+        auto [It, bNew] = Files.try_emplace(File.Str());
+        if (bNew)
+        {
+            std::ifstream In(File.Str());
+            FJson J = FJson::parse(In, nullptr, false);
+            if (In.is_open() && !J.is_discarded() && J.is_object() && J.contains("Root"))
+                It->second = std::make_shared<const FJson>(std::move(J));
+        }
+        if (It->second)
+        {
+            BuildTreeFromJson(Widget, *It->second, File);
+            return true;
+        }
+    }
+    return false;
 }
 
 void UWidgetBlueprintLibrary::StaticReflect(UClass& C) { C.AddStaticFunction("ShowWidget", &UWidgetBlueprintLibrary::ShowWidget); }

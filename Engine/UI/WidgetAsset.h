@@ -39,3 +39,9 @@ class UUserWidget;
 // controller, initialised (NativeOnInitialized sees the tree and the bindings). Null, with a
 // Warning, when the asset cannot be read or its class is not a user widget.
 UUserWidget* CreateWidgetFromAsset(APlayerController* OwningPlayer, const FString& AssetPath);
+
+// Gives a widget of a content widget class (a file like the above named as a class,
+// "/Game/UI/WBP_Name", see CreateWidget) the tree of its file, or of its nearest content parent's
+// file that has one, before it is initialised. False when the widget has a tree already or no
+// such file gives one.
+bool BuildContentClassWidgetTree(UUserWidget* Widget);

@@ -64,7 +64,7 @@ std::vector<UUserWidget*> FWidgetViewport::GetWidgets() const
 {
     std::vector<UUserWidget*> Out;
     for (const auto& W : Widgets)
-        if (UUserWidget* Live = W.Get(); Live && Live->IsInViewport())
+        if (UUserWidget* Live = W.Get(); Live && Live->IsInViewport() && !Live->IsLeftOutOfFrame())
             Out.push_back(Live);
     std::stable_sort(Out.begin(), Out.end(), [](const UUserWidget* A, const UUserWidget* B) { return A->GetZOrder() < B->GetZOrder(); });
     return Out;
@@ -94,12 +94,20 @@ const FFontAtlas* FWidgetViewport::GetFont()
 void FWidgetViewport::Layout(int32 Width, int32 Height)
 {
     Scale = GetDpiScale(Width, Height);
-    const FVector2D Size(double(Width) / Scale, double(Height) / Scale);
     const FFontAtlas* Atlas = GetFont();
-    for (UUserWidget* W : GetWidgets())
+    // Every widget on screen, those a placement left out of the last frame too: each is placed
+    // anew (a full-screen widget fills the viewport).
+    std::vector<UUserWidget*> OnScreen;
+    for (const auto& W : Widgets)
+        if (UUserWidget* Live = W.Get(); Live && Live->IsInViewport())
+            OnScreen.push_back(Live);
+    for (UUserWidget* W : OnScreen)
     {
+        FVector2D Pos, Size;
+        if (!W->UpdatePlacement(Width, Height, Scale, Pos, Size))
+            continue;
         W->Prepass(Atlas);
-        W->Arrange(FVector2D(0.0, 0.0), Size, Scale);
+        W->Arrange(Pos, Size, Scale);
     }
 }
 
