@@ -25,6 +25,8 @@ constexpr int32 MaxRingCount = 1024;
 constexpr int32 MaxGridPoints = 10000;
 // Half height of the box a path test's item is looked for on the mesh in (cm).
 constexpr double PathProjectionHalfHeight = 250.0;
+// Raw test values closer than this (cm) score the same.
+constexpr double ScoreTieTolerance = 1e-3;
 
 using FJson = nlohmann::json;
 
@@ -66,6 +68,7 @@ public:
 
     bool Tests(const FJson* V, std::vector<UEnvQuery::FTest>& Out)
     {
+        Where = FString();
         if (!V)
             return true;
         if (!V->is_array())
@@ -371,7 +374,8 @@ FEnvQueryResult UEnvQuery::RunInstant(UObject* Owner)
         {
             if (!Items[I].bPassed)
                 continue;
-            const double Normalised = High > Low ? (Raw[T][I] - Low) / (High - Low) : 1.0;
+            // Values within rounding of each other (a ring's radius) count as equal.
+            const double Normalised = High - Low > ScoreTieTolerance ? (Raw[T][I] - Low) / (High - Low) : 1.0;
             Items[I].Score += float(double(Test.Weight) * (Test.bInverse ? 1.0 - Normalised : Normalised));
         }
     }

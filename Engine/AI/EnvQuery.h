@@ -28,7 +28,7 @@
 // it makes none).
 //
 // Scores: after every filter ran, each scoring test's raw values over the items left are
-// normalised to 0..1 (the smallest value 0, the largest 1; all equal: 1), turned by the scoring
+// normalised to 0..1 (the smallest value 0, the largest 1; all within 0.001 of each other: 1), turned by the scoring
 // (Inverse: 1 - that), times the weight, and summed per item. The best item has the highest sum.
 //
 // A bad asset (no generator, an unknown type, key, context class or channel, a value of the wrong
