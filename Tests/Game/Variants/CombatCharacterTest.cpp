@@ -17,6 +17,8 @@
 #include "UI/ProgressBar.h"
 #include "UI/WidgetComponent.h"
 #include "UI/WidgetTree.h"
+
+#include <algorithm>
 #include "GlimmerFen/Variant_Combat/UI/CombatLifeBar.h"
 
 using CombatTest::MakeMontage;
@@ -380,7 +382,7 @@ TEST_F(CombatCharacterContentTest, TheMouseAttacksAndTabSwitchesToTheEyesView)
 {
     EXPECT_NE(Hero->ComboAttackAction, nullptr);
     Press(EKeys::LeftMouseButton);
-    EXPECT_TRUE(Hero->IsAttacking() || Hero->ComboAttackMontage == nullptr);
+    EXPECT_TRUE(Hero->IsAttacking());
     const FVector Shoulder = PC()->PlayerCameraManager->GetCameraLocation();
     EXPECT_GT(FVector::Dist(Shoulder, Hero->GetActorLocation()), 60.0) << "over the shoulder";
     Press(EKeys::Tab);
@@ -389,4 +391,29 @@ TEST_F(CombatCharacterContentTest, TheMouseAttacksAndTabSwitchesToTheEyesView)
     EXPECT_NEAR(FVector::Dist(PC()->PlayerCameraManager->GetCameraLocation(), Hero->GetPawnViewLocation()), 0.0, 1.0) << "through the eyes";
     Press(EKeys::Tab);
     EXPECT_TRUE(Hero->GetFollowCamera()->IsActive());
+}
+
+TEST_F(CombatCharacterContentTest, PressesInTimeCarryTheComboMontageThroughItsThreeBlowsOntoWhatStandsInFront)
+{
+    auto* Anim = Cast<UAnimInstance>(Hero->GetMesh()->GetAnimInstance());
+    ASSERT_NE(Anim, nullptr);
+    // Each blow carries the character 50 cm forward (root motion): the target stands beyond the last.
+    auto* Target = World()->SpawnActor<ACombatDamageProbe>(Hero->GetActorLocation() + Hero->GetActorForwardVector() * 200.0);
+    Target->Box->SetBoxExtent(FVector(30, 60, 90));
+    // The start, then a press 0.4 s before the first check (at 0.7 s) and 0.3 s before the second
+    // (at 1.4 s); the last press is more than 1 s before the montage ends, so nothing follows.
+    const std::vector<int32> PressFrames = {0, 30, 110};
+    std::vector<FName> Sections;
+    for (int32 Frame = 0; Frame < 300; ++Frame)
+    {
+        if (std::find(PressFrames.begin(), PressFrames.end(), Frame) != PressFrames.end())
+            Hero->DoComboAttackStart();
+        Tick(1, 0.01f);
+        const FName Now = Anim->Montage_GetCurrentSection(Hero->ComboAttackMontage);
+        if (!Now.IsNone() && (Sections.empty() || Sections.back() != Now))
+            Sections.push_back(Now);
+    }
+    EXPECT_EQ(Sections, (std::vector<FName>{FName("Attack1"), FName("Attack2"), FName("Attack3")}));
+    EXPECT_EQ(Target->Hits.size(), 3u) << "one trace per section";
+    EXPECT_FALSE(Hero->IsAttacking()) << "the chain ends with the third section";
 }
