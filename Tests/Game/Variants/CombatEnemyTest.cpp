@@ -430,9 +430,15 @@ TEST_F(CombatEnemyTest, TheAttackTraceStartsAtTheBoneAndHurtsOnlyThePlayer)
 
 TEST_F(CombatEnemyTest, HitsTakeLifeUntilDeathWhichStopsCollisionTellsListenersAndRemovesTheEnemy)
 {
-    FLogCapture Log;
+    {
+        // The native class names no widget: a missing life bar is a warning, and hits still count.
+        FLogCapture Log;
+        auto* Bare = World()->SpawnActor<ACombatEnemy>(FVector(-300, 0, 92));
+        EXPECT_EQ(Log.CountMessage("no life bar widget"), 1);
+        Bare->ApplyDamage(1.f, Player, Bare->GetActorLocation(), FVector::ZeroVector);
+        EXPECT_FLOAT_EQ(Bare->CurrentHP, 2.f);
+    }
     ACombatEnemy* Enemy = SpawnEnemy(FVector(300, 0, 92));
-    EXPECT_TRUE(Log.ContainsMessage("no life bar widget")) << "a missing life bar is a warning, not a crash";
     Run(0.25f);
     int32 Deaths = 0;
     Enemy->OnEnemyDied.AddLambda([&Deaths] { ++Deaths; });
