@@ -4,6 +4,7 @@
 #include "Game/Variants/VariantTestFixture.h"
 #include "Object/Reflect.h"
 
+#include "AI/EnvQuery.h"
 #include "AI/StateTreeAIComponent.h"
 #include "Animation/AnimInstance.h"
 #include "Animation/AnimMontage.h"
@@ -16,6 +17,9 @@
 #include "GlimmerFen/Variant_Combat/AI/CombatEnemy.h"
 #include "GlimmerFen/Variant_Combat/AI/CombatEnemySpawner.h"
 #include "GlimmerFen/Variant_Combat/AI/CombatStateTreeUtility.h"
+#include "GlimmerFen/Variant_Combat/AI/EnvQueryContext_Danger.h"
+#include "GlimmerFen/Variant_Combat/AI/EnvQueryContext_Player.h"
+#include "Object/ObjectLoading.h"
 #include "GlimmerFen/Variant_Combat/Animation/AnimNotify_CheckChargedAttack.h"
 #include "GlimmerFen/Variant_Combat/Animation/AnimNotify_CheckCombo.h"
 #include "GlimmerFen/Variant_Combat/Animation/AnimNotify_DoAttackTrace.h"
@@ -426,9 +430,15 @@ TEST_F(CombatEnemyTest, TheAttackTraceStartsAtTheBoneAndHurtsOnlyThePlayer)
 
 TEST_F(CombatEnemyTest, HitsTakeLifeUntilDeathWhichStopsCollisionTellsListenersAndRemovesTheEnemy)
 {
-    FLogCapture Log;
+    {
+        // The native class names no widget: a missing life bar is a warning, and hits still count.
+        FLogCapture Log;
+        auto* Bare = World()->SpawnActor<ACombatEnemy>(FVector(-300, 0, 92));
+        EXPECT_EQ(Log.CountMessage("no life bar widget"), 1);
+        Bare->ApplyDamage(1.f, Player, Bare->GetActorLocation(), FVector::ZeroVector);
+        EXPECT_FLOAT_EQ(Bare->CurrentHP, 2.f);
+    }
     ACombatEnemy* Enemy = SpawnEnemy(FVector(300, 0, 92));
-    EXPECT_TRUE(Log.ContainsMessage("no life bar widget")) << "a missing life bar is a warning, not a crash";
     Run(0.25f);
     int32 Deaths = 0;
     Enemy->OnEnemyDied.AddLambda([&Deaths] { ++Deaths; });
@@ -586,7 +596,7 @@ TEST_F(CombatEnemyTest, TheNotifiesReachOnlyAnAttackerThatOwnsTheMesh)
 TEST_F(CombatEnemyTest, EightEnemiesFightThePlayerThroughTheirTreeAndStopAttackingOnceDead)
 {
     // Eight enemies on a ring around the player, who warns whoever is close every two seconds, as
-    // the player's character does before a blow, and strikes the nearest one every third second.
+    // the player's character does before a blow, and strikes the nearest one every 1.5 s.
     std::vector<ACombatEnemy*> Enemies;
     for (int32 I = 0; I < 8; ++I)
     {
@@ -600,7 +610,7 @@ TEST_F(CombatEnemyTest, EightEnemiesFightThePlayerThroughTheirTreeAndStopAttacki
     for (int32 Frame = 0; Frame < 64 * 30; ++Frame)
     {
         const double T = Now();
-        const bool bWarn = Frame % 128 == 0, bStrike = Frame % 192 == 26;
+        const bool bWarn = Frame % 128 == 0, bStrike = Frame % 96 == 48;
         ACombatEnemy* Nearest = nullptr;
         for (const auto& Each : Weak)
             if (Each.IsValid() && Each->CurrentHP > 0.f &&
@@ -632,8 +642,44 @@ TEST_F(CombatEnemyTest, EightEnemiesFightThePlayerThroughTheirTreeAndStopAttacki
         Tick(1, Step);
     }
     EXPECT_GT(Player->Hits.size(), 8u) << "attacks land";
-    for (const char* State : {"Airborne", "FindPlayer", "Approach", "ComboAttack", "Recover", "ApproachForCharge", "ChargedAttack", "Rest"})
+    for (const char* State : {"Airborne", "FindDodgeSpot", "DodgeMove", "FindPlayer", "Approach", "ComboAttack", "Recover", "ApproachForCharge", "ChargedAttack", "Rest"})
         EXPECT_TRUE(StatesSeen.count(State)) << State;
     EXPECT_GT(std::count_if(DiedAt.begin(), DiedAt.end(), [](double D) { return D >= 0; }), 0);
     EXPECT_EQ(AttacksAfterDeath, 0) << "a dead enemy leaves its attack states";
+}
+
+TEST_F(CombatEnemyTest, TheQueryContextsGiveTheDangerPointOrThePlayerAndTheDodgeQueryLeadsAway)
+{
+    ACombatEnemy* Enemy = SpawnEnemy(FVector(0, 0, 92));
+    Run(0.25f);
+    Enemy->NotifyDanger(FVector(150, 40, 92), Player);
+    const auto Provide = [](UClass* Context, UObject* Owner) {
+        FEnvQueryInstance Instance;
+        Instance.Owner = Owner;
+        std::vector<FVector> Locations;
+        std::vector<AActor*> Actors;
+        Instance.PrepareContext(Context, Locations);
+        Instance.PrepareContext(Context, Actors);
+        return std::make_pair(Locations, Actors);
+    };
+    const auto [DangerPoints, DangerActors] = Provide(UEnvQueryContext_Danger::StaticClass(), Enemy);
+    EXPECT_EQ(DangerPoints, (std::vector<FVector>{FVector(150, 40, 92)}));
+    EXPECT_TRUE(DangerActors.empty());
+    EXPECT_TRUE(Provide(UEnvQueryContext_Danger::StaticClass(), Player).first.empty()) << "only an enemy has a danger point";
+    EXPECT_EQ(Provide(UEnvQueryContext_Player::StaticClass(), Enemy).second, (std::vector<AActor*>{Player}));
+
+    // The dodge query: a point 3 m away, on the far side from the warning, clear of the player.
+    Player->SetActorLocation(FVector(250, 0, 92));
+    auto* Query = LoadObject<UEnvQuery>(nullptr, "/Game/Variant_Combat/AI/EQS_Dodge");
+    ASSERT_NE(Query, nullptr);
+    const FEnvQueryResult Result = Query->RunInstant(Enemy);
+    ASSERT_TRUE(Result.IsSuccessful());
+    const FVector Spot = Result.GetItemAsLocation();
+    EXPECT_NEAR(FVector::Dist(Spot, Enemy->GetActorLocation()), 300.0, 1.0);
+    EXPECT_LT(Spot.X, -250.0);
+
+    // Without a player pawn the player context gives nothing (and the dodge query then nothing).
+    PC()->UnPossess();
+    EXPECT_TRUE(Provide(UEnvQueryContext_Player::StaticClass(), Enemy).second.empty());
+    EXPECT_FALSE(Query->RunInstant(Enemy).IsSuccessful());
 }

@@ -10,6 +10,7 @@
 #include "Framework/DamageEvent.h"
 #include "Framework/SkeletalMeshComponent.h"
 #include "Framework/World.h"
+#include "UI/WidgetComponent.h"
 #include "GlimmerFen/Variant_Combat/AI/CombatAIController.h"
 #include "GlimmerFen/Variant_Combat/UI/CombatLifeBar.h"
 
@@ -19,6 +20,8 @@ ACombatEnemy::ACombatEnemy()
 {
     PrimaryActorTick.bCanEverTick = true;
     GetCapsuleComponent()->InitCapsuleSize(35.f, 90.f);
+    LifeBar = CreateDefaultSubobject<UWidgetComponent>("LifeBar");
+    LifeBar->SetupAttachment(GetRootComponent());
     bUseControllerRotationYaw = false;
     // The pawn turns toward its controller's focus (the state tree's face tasks set it).
     GetCharacterMovement()->bUseControllerDesiredRotation = true;
@@ -32,6 +35,7 @@ void ACombatEnemy::StaticReflect(UClass& C)
 {
     ICombatAttacker::ReflectOperations<ThisClass>(C);
     ICombatDamageable::ReflectOperations<ThisClass>(C);
+    C.AddProperty("LifeBar", &ThisClass::LifeBar, CPF_VisibleAnywhere | CPF_BlueprintReadOnly | CPF_Instanced);
     C.AddProperty("MaxHP", &ThisClass::MaxHP, CPF_Edit | CPF_BlueprintReadOnly);
     C.AddProperty("CurrentHP", &ThisClass::CurrentHP, CPF_VisibleAnywhere | CPF_BlueprintReadOnly);
     C.AddProperty("PelvisBoneName", &ThisClass::PelvisBoneName, CPF_Edit | CPF_BlueprintReadOnly);
@@ -55,7 +59,9 @@ void ACombatEnemy::BeginPlay()
 {
     CurrentHP = MaxHP;
     Super::BeginPlay();
-    LifeBarWidget = nullptr;
+    LifeBarWidget = Cast<UCombatLifeBar>(LifeBar->GetUserWidgetObject());
+    // A content slip (no widget class, or one that is not a life bar) leaves the enemy without a
+    // life bar; every life-bar call is skipped then.
     if (LifeBarWidget)
         LifeBarWidget->SetLifePercentage(1.f);
     else
@@ -204,6 +210,7 @@ float ACombatEnemy::TakeDamage(float DamageAmount, const FDamageEvent& DamageEve
 
 void ACombatEnemy::HandleDeath()
 {
+    LifeBar->SetHiddenInGame(true, true);
     GetCapsuleComponent()->SetCollisionEnabled(ECollisionEnabled::NoCollision);
     GetCharacterMovement()->DisableMovement();
     GetMesh()->SetSimulatePhysics(true);

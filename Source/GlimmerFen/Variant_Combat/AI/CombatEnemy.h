@@ -30,7 +30,7 @@ public:
     float MaxHP = 3.f;                   // hit points at start
     float CurrentHP = 0.f;               // set to MaxHP at construction and at begin play
     FName PelvisBoneName;                // kept animated (out of physics) during a hit reaction
-    UCombatLifeBar* LifeBarWidget = nullptr;  // the LifeBar component's widget, found at begin play
+    TWeakObjectPtr<UCombatLifeBar> LifeBarWidget;  // the LifeBar component's widget, found at begin play
     float MeleeTraceDistance = 75.f;     // cm, length of the attack sweep
     float MeleeTraceRadius = 50.f;       // cm, radius of the attack sweep
     float MeleeDamage = 1.f;             // damage of one hit
