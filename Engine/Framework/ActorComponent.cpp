@@ -17,6 +17,7 @@ void UActorComponent::StaticReflect(UClass& C)
 {
     C.AddProperty("ComponentTags", &UActorComponent::ComponentTags, CPF_Edit);
     C.AddProperty("bAutoActivate", &UActorComponent::bAutoActivate, CPF_Edit);
+    C.AddFunction("ToggleActive", &UActorComponent::ToggleActive);
 }
 
 void UActorComponent::PostInitProperties()

@@ -39,6 +39,8 @@ public:
     void Activate(bool bReset = false);
     void Deactivate();
     void SetActive(bool bNewActive, bool bReset = false);
+    // Deactivates an active component and activates an inactive one (content's switches).
+    void ToggleActive() { SetActive(!bIsActive); }
     bool IsActive() const { return bIsActive; }
 
     void SetComponentTickEnabled(bool bEnabled) { PrimaryComponentTick.SetTickFunctionEnable(bEnabled); }

@@ -174,7 +174,18 @@ bool ProcessContentEvent(UObject* Object, FName EventName, const nlohmann::json&
         }
         UObject* Target = Object;
         if (Call.contains("Target") && Call["Target"].is_string())
-            Target = Object->FindOwnedObject(FName(std::string_view(Call["Target"].get_ref<const std::string&>())));
+        {
+            // "A.B" is the sub-object B of the object's sub-object A (a widget in a user widget's tree).
+            std::string_view Path = Call["Target"].get_ref<const std::string&>();
+            while (Target)
+            {
+                const size_t Dot = Path.find('.');
+                Target = Target->FindOwnedObject(FName(Path.substr(0, Dot)));
+                if (Dot == std::string_view::npos)
+                    break;
+                Path.remove_prefix(Dot + 1);
+            }
+        }
         nlohmann::json Args = Call.value("Args", nlohmann::json::array());
         if (Args.is_array())
             for (nlohmann::json& Arg : Args)

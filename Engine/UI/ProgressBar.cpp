@@ -9,6 +9,8 @@ void UProgressBar::StaticReflect(UClass& C)
 {
     C.AddProperty("Percent", &ThisClass::Percent, CPF_Edit);
     C.AddProperty("FillColorAndOpacity", &ThisClass::FillColorAndOpacity, CPF_Edit);
+    C.AddFunction("SetPercent", &ThisClass::SetPercent);
+    C.AddFunction("SetFillColorAndOpacity", &ThisClass::SetFillColorAndOpacity);
 }
 
 void UProgressBar::OnPaint(FWidgetPaintContext& Context) const

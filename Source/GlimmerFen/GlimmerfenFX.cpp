@@ -58,6 +58,10 @@ void AGlimmerfenFX::StaticReflect(UClass& C)
     C.AddProperty("CylinderMesh", &AGlimmerfenFX::CylinderMesh, CPF_Edit);
     C.AddProperty("ConeMesh", &AGlimmerfenFX::ConeMesh, CPF_Edit);
     C.AddProperty("PartMaterial", &AGlimmerfenFX::PartMaterial, CPF_Edit);
+    // Content's hit and impact reactions (the sample games' content events) call these by name.
+    C.AddStaticFunction("SpawnBurst", &AGlimmerfenFX::SpawnBurst);
+    C.AddStaticFunction("SpawnFlash", &AGlimmerfenFX::SpawnFlash);
+    C.AddStaticFunction("SpawnDamageNumber", &AGlimmerfenFX::SpawnDamageNumber);
 }
 
 UStaticMeshComponent* AGlimmerfenFX::AddParticle(const FGlimmerfenFXParticleParams& Params)

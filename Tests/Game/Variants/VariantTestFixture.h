@@ -32,7 +32,8 @@ protected:
     bool StartVariantMap(const std::string& GameMode, const std::string& Pawn, const std::string& Controller, const std::string& ExtraActors = "",
                          const std::string& GameModeProps = "")
     {
-        UseTempContent();
+        if (TempContent.empty())
+            UseTempContent();  // unless the test wrote content files of its own first
         WriteContentFile("Maps/L_VariantTest.json", R"({ "WorldSettings": { "DefaultGameMode": ")" + GameMode + R"(", "KillZ": -5000 },
           "GameMode": { "DefaultPawnClass": ")" + Pawn + R"(", "PlayerControllerClass": ")" + Controller + "\"" + GameModeProps + R"( },
           "Actors": [ { "Class": "PlayerStart", "Name": "StartA", "Location": [0, 0, 100], "Properties": { "Tags": ["Player0"] } } )" + ExtraActors + R"( ] })");
