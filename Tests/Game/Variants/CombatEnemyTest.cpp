@@ -25,6 +25,8 @@
 #include "GlimmerFen/Variant_Combat/Animation/AnimNotify_DoAttackTrace.h"
 #include "GlimmerFen/Variant_Combat/Interfaces/CombatActivatable.h"
 #include "GlimmerFen/Variant_Combat/Interfaces/CombatDamageable.h"
+#include "GlimmerFen/Variant_Combat/UI/CombatLifeBar.h"
+#include "UI/WidgetComponent.h"
 
 #include <set>
 
@@ -440,6 +442,8 @@ TEST_F(CombatEnemyTest, HitsTakeLifeUntilDeathWhichStopsCollisionTellsListenersA
     }
     ACombatEnemy* Enemy = SpawnEnemy(FVector(300, 0, 92));
     Run(0.25f);
+    ASSERT_NE(Enemy->LifeBarWidget.Get(), nullptr) << "the content class shows a life bar";
+    EXPECT_TRUE(Enemy->GetLifeBar()->IsWidgetVisible());
     int32 Deaths = 0;
     Enemy->OnEnemyDied.AddLambda([&Deaths] { ++Deaths; });
     const TWeakObjectPtr<ACombatEnemy> Alive(Enemy);
@@ -457,6 +461,7 @@ TEST_F(CombatEnemyTest, HitsTakeLifeUntilDeathWhichStopsCollisionTellsListenersA
         EXPECT_FLOAT_EQ(Enemy->CurrentHP, Case.HP);
         EXPECT_EQ(Deaths, Case.Deaths);
     }
+    EXPECT_FALSE(Enemy->GetLifeBar()->IsWidgetVisible()) << "hidden at death";
     EXPECT_FALSE(Enemy->GetCapsuleComponent()->IsCollisionEnabled());
     EXPECT_EQ(Enemy->GetCharacterMovement()->MovementMode, MOVE_None);
     Run(4.9f);

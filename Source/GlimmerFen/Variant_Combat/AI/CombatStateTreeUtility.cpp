@@ -54,27 +54,29 @@ ACombatEnemy* AttachFinishHandler(FStateTreeExecutionContext& Context, FAttackDe
 }
 
 void DetachFinishHandler(FStateTreeExecutionContext& Context) { Context.GetInstanceData<FStateTreeAttackInstanceData>().DetachHandler(); }
-}  // namespace
 
-EStateTreeRunStatus FStateTreeComboAttackTask::EnterState(FStateTreeExecutionContext& Context, const FStateTreeTransitionResult& Transition) const
+// Attaches the finishing handler to OnAttackCompleted and asks for the attack. An attack already
+// under way is not restarted: the task completes when that one ends.
+EStateTreeRunStatus StartAttack(FStateTreeExecutionContext& Context, void (ACombatEnemy::*Attack)())
 {
     ACombatEnemy* Enemy = AttachFinishHandler(Context, &ACombatEnemy::OnAttackCompleted);
     if (!Enemy)
         return EStateTreeRunStatus::Failed;
-    // An attack already under way is not restarted: the task completes when that one ends.
-    Enemy->DoAIComboAttack();
+    (Enemy->*Attack)();
     return EStateTreeRunStatus::Running;
+}
+}  // namespace
+
+EStateTreeRunStatus FStateTreeComboAttackTask::EnterState(FStateTreeExecutionContext& Context, const FStateTreeTransitionResult& Transition) const
+{
+    return StartAttack(Context, &ACombatEnemy::DoAIComboAttack);
 }
 
 void FStateTreeComboAttackTask::ExitState(FStateTreeExecutionContext& Context, const FStateTreeTransitionResult& Transition) const { DetachFinishHandler(Context); }
 
 EStateTreeRunStatus FStateTreeChargedAttackTask::EnterState(FStateTreeExecutionContext& Context, const FStateTreeTransitionResult& Transition) const
 {
-    ACombatEnemy* Enemy = AttachFinishHandler(Context, &ACombatEnemy::OnAttackCompleted);
-    if (!Enemy)
-        return EStateTreeRunStatus::Failed;
-    Enemy->DoAIChargedAttack();
-    return EStateTreeRunStatus::Running;
+    return StartAttack(Context, &ACombatEnemy::DoAIChargedAttack);
 }
 
 void FStateTreeChargedAttackTask::ExitState(FStateTreeExecutionContext& Context, const FStateTreeTransitionResult& Transition) const { DetachFinishHandler(Context); }
