@@ -241,10 +241,10 @@ FPhysicsScene::FSettling BoneSettling()
 {
     FPhysicsScene::FSettling S;
     S.LinearDamping = 0.05f;
-    S.AngularDamping = 0.6f;
+    S.AngularDamping = 0.7f;
     S.RollingFriction = 0.5f;
-    S.SleepLinear = 4.f;
-    S.SleepAngular = 0.4f;
+    S.SleepLinear = 8.f;
+    S.SleepAngular = 1.f;
     return S;
 }
 constexpr float JointDamping = 4.f;          // 1/s of relative spin at a joint
