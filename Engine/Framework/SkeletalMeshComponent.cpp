@@ -129,16 +129,10 @@ void USkeletalMeshComponent::BeginPlay()
     ResetPose();
     BuildParts();
     // Content or a constructor asked for a ragdoll before play.
-    if (IsSimulatingPhysics() || BlendWeight > 0.f)
-    {
-        const bool bAll = Super::IsSimulatingPhysics() || BlendWeight > 0.f;
-        CreateRagdoll();
-        for (FBoneBody& Entry : Bodies)
-            Entry.bSimulate = bAll;
-        if (FCollisionWorld* Collision = FCollisionWorld::Get(GetWorld()))
-            for (const FBoneBody& Entry : Bodies)
-                Collision->GetScene().SetBodySimulated(Entry.Body, Entry.bSimulate);
-    }
+    if (Bodies.empty() && Super::IsSimulatingPhysics())
+        SetPhysicsBlendWeight(1.f);
+    else if (Bodies.empty() && BlendWeight > 0.f)
+        SetPhysicsBlendWeight(BlendWeight);
 }
 
 void USkeletalMeshComponent::EndPlay(EEndPlayReason::Type Reason)
@@ -430,8 +424,8 @@ void USkeletalMeshComponent::SetSimulatePhysics(bool bSimulate)
 
 bool USkeletalMeshComponent::IsSimulatingPhysics() const
 {
-    if (Bodies.empty())
-        return !IsRegistered() && (Super::IsSimulatingPhysics() || BlendWeight > 0.f);
+    if (Bodies.empty())  // asked for before the bodies could be made
+        return Super::IsSimulatingPhysics() || BlendWeight > 0.f;
     for (const FBoneBody& Entry : Bodies)
         if (Entry.bSimulate)
             return true;
