@@ -60,15 +60,21 @@ int32 CountPixels(const std::string& Path, const std::function<bool(int R, int G
 class CombatSamplePlayTest : public FEngineFixture
 {
 protected:
-    // Runs L_Combat in the window (offscreen) for Frames frames and writes the last one to Shot;
-    // Script runs before each frame. False with bNoDisplay when there is no OpenGL context.
-    bool RunWithShot(int32 Frames, const std::string& Shot, const std::function<void(UWorld*, int64)>& Script)
+    // L_Combat for Frames frames of 1/60 s, with the test's user folder.
+    FLaunchOptions CombatOptions(int32 Frames) const
     {
         FLaunchOptions Options;
         Options.UserDir = FString(UserDir.string());
         Options.MapPath = FString("L_Combat");
         Options.FixedDeltaSeconds = 1.0 / 60.0;
         Options.Frames = Frames;
+        return Options;
+    }
+    // Runs L_Combat in the window (offscreen) for Frames frames and writes the last one to Shot;
+    // Script runs before each frame. False with bNoDisplay when there is no OpenGL context.
+    bool RunWithShot(int32 Frames, const std::string& Shot, const std::function<void(UWorld*, int64)>& Script)
+    {
+        FLaunchOptions Options = CombatOptions(Frames);
         Options.ResolutionX = 960;
         Options.ResolutionY = 540;
         Options.ScreenshotPath = FString((UserDir / Shot).string());
@@ -101,12 +107,8 @@ protected:
 
 TEST_F(CombatSamplePlayTest, SpawnersHandOverAfterTheirEnemiesFallAndLavaSendsThePlayerBackToTheCheckpoint)
 {
-    FLaunchOptions Options;
-    Options.UserDir = FString(UserDir.string());
-    Options.MapPath = FString("L_Combat");
+    FLaunchOptions Options = CombatOptions(1500);
     Options.bHeadless = true;
-    Options.FixedDeltaSeconds = 1.0 / 60.0;
-    Options.Frames = 1500;
 
     // By name: a removed enemy's memory may be reused by a later one.
     std::map<std::string, FEnemySeen> Enemies;
@@ -213,12 +215,8 @@ TEST_F(CombatSamplePlayTest, SpawnersHandOverAfterTheirEnemiesFallAndLavaSendsTh
 
 TEST_F(CombatSamplePlayTest, WalkingIntoTheSouthGateStartsTheWaitingSpawnerAtOnce)
 {
-    FLaunchOptions Options;
-    Options.UserDir = FString(UserDir.string());
-    Options.MapPath = FString("L_Combat");
+    FLaunchOptions Options = CombatOptions(900);
     Options.bHeadless = true;
-    Options.FixedDeltaSeconds = 1.0 / 60.0;
-    Options.Frames = 900;
     // Forward (east) to the middle, then strafe left (south) into the gate; the first spawner's
     // enemy is struck down at once, so only the gate can start the second.
     std::optional<int64> InGate, SouthSpawn;

@@ -1,5 +1,6 @@
 // The combat sample's player character: combo and charged attacks against the clock, the attack
 // and warning sweeps, damage, death and respawn.
+#include "Game/Variants/CombatContentFixture.h"
 #include "Game/Variants/CombatTestSupport.h"
 #include "Game/Variants/VariantTestFixture.h"
 
@@ -338,18 +339,9 @@ TEST_F(CombatCharacterTest, FiveDamageKillsAFreshCharacterAndTheDeadTakeNoMore)
 }
 
 // The player's content: BP_CombatCharacter with its controller, input and life bar.
-class CombatCharacterContentTest : public FVariantFixture
+class CombatCharacterContentTest : public FCombatContentFixture
 {
 protected:
-    void SetUp() override
-    {
-        FVariantFixture::SetUp();
-        ASSERT_TRUE(StartVariantMap("CombatGameMode", "/Game/Variant_Combat/Blueprints/BP_CombatCharacter",
-                                    "/Game/Variant_Combat/Blueprints/BP_CombatPlayerController"));
-        Hero = PlayerPawn<ACombatCharacter>();
-        ASSERT_NE(Hero, nullptr);
-        Tick(60);
-    }
     UProgressBar* Bar() const
     {
         auto* Widget = Hero->LifeBarWidget;
@@ -362,7 +354,6 @@ protected:
         UPlayerInput::ForController(PC())->InputKey(Key, IE_Released);
         Tick();
     }
-    ACombatCharacter* Hero = nullptr;
 };
 
 TEST_F(CombatCharacterContentTest, TheLifeBarShowsTheColourAndTheShareOfHitPointsLeft)
