@@ -4,6 +4,7 @@
 #include "Framework/Pawn.h"
 #include "Framework/PlayerController.h"
 #include "Framework/World.h"
+#include "UI/WidgetAsset.h"
 #include "UI/WidgetTree.h"
 #include "UI/WidgetViewport.h"
 
@@ -23,6 +24,8 @@ UUserWidget* CreateWidget(APlayerController* OwningPlayer, UClass* WidgetClass, 
     if (!Widget)
         return nullptr;
     Widget->SetOwningPlayer(OwningPlayer);
+    if (WidgetClass->IsContentClass())
+        BuildContentWidgetTree(Widget);
     Widget->Initialize();
     return Widget;
 }
@@ -57,6 +60,7 @@ bool UUserWidget::AddToPlayerScreen(int32 InZOrder)
     if (!GetOwningPlayer() || bInViewport)
         return false;
     AddToViewport(InZOrder);
+    bOnPlayerScreen = true;
     return true;
 }
 
@@ -64,6 +68,7 @@ void UUserWidget::AddToViewport(int32 InZOrder)
 {
     if (bInViewport)
         return;
+    bOnPlayerScreen = false;
     ZOrder = InZOrder;
     bInViewport = true;
     FWidgetViewport::Get().AddWidget(this);
@@ -92,6 +97,14 @@ void UUserWidget::BeginDestroy()
         NativeDestruct();
     }
     Super::BeginDestroy();
+}
+
+UObject* UUserWidget::FindContentTarget(FName InName) const
+{
+    if (WidgetTree)
+        if (UWidget* Found = WidgetTree->FindWidget(InName))
+            return Found;
+    return Super::FindContentTarget(InName);
 }
 
 std::vector<UUserWidget*> UUserWidget::GetWidgetsOnScreen() { return FWidgetViewport::Get().GetWidgets(); }

@@ -31,11 +31,14 @@ public:
     UWidgetTree* WidgetTree = nullptr;  // owned by this widget
     bool bIsFocusable = false;
 
-    // Adds the widget to its owning player's part of the screen; false when it has no owner or is
-    // already on screen.
+    // Adds the widget to its owning player's part of the screen (its band when local players share
+    // the screen, see FSplitScreenLayout); false when it has no owner or is already on screen.
     bool AddToPlayerScreen(int32 ZOrder = 0);
-    // Adds the widget to the whole screen (nothing when it is on screen already).
+    // Adds the widget to the whole screen, over every player's band (nothing when it is on screen
+    // already).
     void AddToViewport(int32 ZOrder = 0);
+    // On screen in its owning player's band rather than over the whole screen.
+    bool IsOnPlayerScreen() const { return bInViewport && bOnPlayerScreen; }
     void RemoveFromParent() override;
     bool IsInViewport() const { return bInViewport; }
     int32 GetZOrder() const { return ZOrder; }
@@ -61,6 +64,8 @@ public:
     static std::vector<UUserWidget*> GetWidgetsOnScreen();
 
     void ForEachChild(const std::function<void(UWidget*)>& Visit) const override;
+    // Content calls name the widgets of the tree as their targets (then the owned objects).
+    UObject* FindContentTarget(FName InName) const override;
 
 protected:
     virtual void NativeOnInitialized() {}
@@ -79,6 +84,7 @@ private:
     int32 ZOrder = 0;
     bool bInitialized = false;
     bool bInViewport = false;
+    bool bOnPlayerScreen = false;  // added by AddToPlayerScreen
 };
 
 // Makes a widget of WidgetClass owned by a player controller (its outer, so the widget goes with

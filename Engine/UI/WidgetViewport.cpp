@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Framework/PlayerController.h"
+#include "Framework/SplitScreenLayout.h"
 #include "Render/FontAtlas.h"
 #include "UI/Button.h"
 #include "UI/UserWidget.h"
@@ -99,7 +100,14 @@ void FWidgetViewport::Layout(int32 Width, int32 Height)
     for (UUserWidget* W : GetWidgets())
     {
         W->Prepass(Atlas);
-        W->Arrange(FVector2D(0.0, 0.0), Size, Scale);
+        if (W->IsOnPlayerScreen())
+        {
+            // The owning player's band, at the whole screen's scale.
+            const FScreenBand Band = FSplitScreenLayout::GetPlayerBand(W->GetOwningPlayer());
+            W->Arrange(FVector2D(Band.X * Size.X, Band.Y * Size.Y), FVector2D(Band.Width * Size.X, Band.Height * Size.Y), Scale);
+        }
+        else
+            W->Arrange(FVector2D(0.0, 0.0), Size, Scale);
     }
 }
 
