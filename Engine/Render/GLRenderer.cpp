@@ -665,6 +665,8 @@ struct FGLRenderer::FImpl
     // then the opaque meshes, the sky, world texts and translucent meshes. bClearTarget clears the
     // whole target first (the first view of a frame).
     void DrawView(const FRenderScene& Scene, const FRenderView& View, int32 X, int32 Y, int32 Width, int32 Height, bool bClearTarget);
+    // The frame of Count views (RenderFrame is one view over the whole target).
+    void RenderViews(int32 Width, int32 Height, const FRenderScene& Scene, const FRenderViewport* Views, size_t Count, const FOverlayDrawList& Overlay);
 };
 
 FGLRenderer::FGLRenderer() : Impl(std::make_unique<FImpl>()) {}
@@ -1474,19 +1476,27 @@ void FGLRenderer::FImpl::DrawView(const FRenderScene& Scene, const FRenderView& 
 
 void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Scene, const FOverlayDrawList& Overlay)
 {
-    RenderViews(Width, Height, Scene, {FRenderViewport{Scene.View, 0, 0, Width, Height}}, Overlay);
+    const FRenderViewport Whole{Scene.View, 0, 0, Width, Height};
+    Impl->RenderViews(Width, Height, Scene, &Whole, 1, Overlay);
 }
 
 void FGLRenderer::RenderViews(int32 Width, int32 Height, const FRenderScene& Scene, const std::vector<FRenderViewport>& Views, const FOverlayDrawList& Overlay)
 {
-    FImpl& I = *Impl;
+    Impl->RenderViews(Width, Height, Scene, Views.data(), Views.size(), Overlay);
+}
+
+void FGLRenderer::FImpl::RenderViews(int32 Width, int32 Height, const FRenderScene& Scene, const FRenderViewport* Views, size_t Count,
+                                     const FOverlayDrawList& Overlay)
+{
+    FImpl& I = *this;
     if (!I.MeshProgram || Width <= 0 || Height <= 0)
         return;
     I.Stats = FRenderStats();
     I.EnsureTarget(Width, Height);
     bool bCleared = false;
-    for (const FRenderViewport& V : Views)
+    for (size_t Index = 0; Index < Count; ++Index)
     {
+        const FRenderViewport& V = Views[Index];
         // Each rectangle is kept inside the target; one left empty draws nothing.
         const int32 X0 = std::clamp(V.X, 0, Width), Y0 = std::clamp(V.Y, 0, Height);
         const int32 X1 = std::clamp(V.X + std::max(V.Width, 0), 0, Width), Y1 = std::clamp(V.Y + std::max(V.Height, 0), 0, Height);
