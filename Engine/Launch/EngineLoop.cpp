@@ -73,6 +73,7 @@ struct FDrawing
     std::unique_ptr<FWorldRenderGatherer> Gatherer;
     FRenderScene Scene;
     FOverlayDrawList Overlay;
+    std::vector<FRenderViewport> Views;  // empty while one player has the screen
 
     bool StartHeadless()
     {
@@ -109,13 +110,21 @@ struct FDrawing
         Widgets.Paint(Overlay, Width, Height);
     }
 
-    // Draws the world and the overlay into a target of Width x Height.
+    // Draws the world and the overlay into a target of Width x Height: the first player's view over
+    // the whole target, or each local player's view in its band when they share the screen.
     void Draw(UWorld* World, int32 Width, int32 Height)
     {
         Scene.Reset();
+        Views.clear();
         if (World)
+        {
             Gatherer->Gather(*World, Scene);
-        Renderer->RenderFrame(Width, Height, Scene, Overlay);
+            Gatherer->GatherViews(*World, Width, Height, Views);
+        }
+        if (Views.empty())
+            Renderer->RenderFrame(Width, Height, Scene, Overlay);
+        else
+            Renderer->RenderViews(Width, Height, Scene, Views, Overlay);
     }
 };
 

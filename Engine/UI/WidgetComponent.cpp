@@ -4,6 +4,7 @@
 #include "Framework/Actor.h"
 #include "Framework/PlayerCameraManager.h"
 #include "Framework/PlayerController.h"
+#include "Framework/SplitScreenLayout.h"
 #include "Framework/World.h"
 #include "Object/Reflect.h"
 
@@ -89,11 +90,15 @@ bool UWidgetComponent::PlaceWidget(int32 Width, int32 Height, float Scale, FVect
             Player = World->GetFirstPlayerController();
     if (!Player || !Player->PlayerCameraManager)
         return false;
+    // The player's camera is drawn into its band of a shared screen (the whole screen for one).
+    int32 BandX = 0, BandY = 0, BandWidth = Width, BandHeight = Height;
+    FSplitScreenLayout::ToPixels(FSplitScreenLayout::GetPlayerBand(Player), Width, Height, BandX, BandY, BandWidth, BandHeight);
     FVector2D Screen;
-    if (!ProjectWorldToScreen(Player->PlayerCameraManager->GetCameraCacheView(), GetComponentLocation(), FVector2D(double(Width), double(Height)), Screen))
+    if (!ProjectWorldToScreen(Player->PlayerCameraManager->GetCameraCacheView(), GetComponentLocation(), FVector2D(double(BandWidth), double(BandHeight)),
+                              Screen))
         return false;
     OutSize = DrawSize;
-    OutPos = FVector2D(Screen.X / double(Scale) - DrawSize.X * 0.5, Screen.Y / double(Scale) - DrawSize.Y * 0.5);
+    OutPos = FVector2D((Screen.X + BandX) / double(Scale) - DrawSize.X * 0.5, (Screen.Y + BandY) / double(Scale) - DrawSize.Y * 0.5);
     return true;
 }
 

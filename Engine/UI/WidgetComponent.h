@@ -5,8 +5,9 @@
 // content widget class, "/Game/.../WBP_Name", whose widget tree comes from its file), owned by the
 // world's first player controller, and puts it on screen below the other widgets. Every frame, as
 // the widgets are laid out (after the world's tick and camera update), the component's world
-// location is projected through that player's camera into the overlay and the widget is laid out
-// DrawSize big (layout units: px at 1080 lines), centred on that point. It is left out of the frame
+// location is projected through that player's camera into the overlay — into that player's band
+// when local players share the screen — and the widget is laid out DrawSize big (layout units: px
+// at 1080 lines), centred on that point. It is left out of the frame
 // (not drawn, not hit, not ticked) when the point is behind the camera (or on its plane), when the
 // component or any parent is not visible or hidden in game (SetHiddenInGame(true, true) hides it
 // with its children), when the owner is hidden, and when there is no player camera. The widget

@@ -6,6 +6,7 @@
 
 #include "Framework/Assets/BasicShapes.h"
 #include "Framework/Assets/StaticMesh.h"
+#include "Framework/GameplayStatics.h"
 #include "Framework/PlayerCameraManager.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/WorldRenderGatherer.h"
@@ -172,6 +173,36 @@ TEST_F(FWidgetComponentTest, TheWidgetIsCentredWhereTheCameraProjectsThePoint)
             EXPECT_NEAR(Screen.X, H.Screen.X, 1e-6);
             EXPECT_NEAR(Screen.Y, H.Screen.Y, 1e-6);
         }
+    }
+}
+
+TEST_F(FWidgetComponentTest, OnASharedScreenTheWidgetIsProjectedIntoItsPlayersBand)
+{
+    AWidgetComponentTestActor* Actor = SpawnBarActor(PointAt(0, 0, 600));
+    UUserWidget* Widget = Actor->Bar->GetUserWidgetObject();
+    ASSERT_NE(Widget, nullptr);
+    ASSERT_NE(UGameplayStatics::CreatePlayer(World(), -1, true), nullptr);
+    Frames();
+    // The first player has the top half: its camera keeps its horizontal field of view across the
+    // band, at the band's aspect.
+    const double BandW = Width, BandH = Height * 0.5;
+    const FQuat Q(View().Rotation);
+    const double TanH = std::tan(double(View().FOV) * 0.5 * 3.14159265358979 / 180.0), Depth = 700.0;
+    const struct
+    {
+        double A, B;
+    } Cases[] = {{0, 0}, {0.5, 0.5}, {-0.6, -0.4}};
+    for (const auto& C : Cases)
+    {
+        SCOPED_TRACE(testing::Message() << C.A << ", " << C.B);
+        Actor->SetActorLocation(View().Location + Q.GetAxisX() * Depth + Q.GetAxisY() * (C.A * Depth * TanH) +
+                                Q.GetAxisZ() * (C.B * Depth * TanH * BandH / BandW));
+        Frames();
+        ASSERT_TRUE(OnScreen(Widget));
+        const FGeometry& G = Widget->GetCachedGeometry();
+        const double Scale = FWidgetViewport::GetDpiScale(Width, Height);
+        EXPECT_NEAR((G.Position.X + G.Size.X * 0.5) * Scale, (1.0 + C.A) * BandW * 0.5, 0.5);
+        EXPECT_NEAR((G.Position.Y + G.Size.Y * 0.5) * Scale, (1.0 - C.B) * BandH * 0.5, 0.5);
     }
 }
 
