@@ -122,6 +122,32 @@ TEST_F(FWidgetComponentTest, AContentClassGivesTheWidgetItsClassTreeAndSizeAndIt
     EXPECT_TRUE(UUserWidget::GetWidgetsOnScreen().empty());
 }
 
+TEST_F(FWidgetComponentTest, AMapSetsTheClassOnAPlacedActorAndOnAComponentItAdds)
+{
+    StopEngine();
+    WriteContentFile("Maps/L_WidgetComponents.json", R"({"GameMode": {"DefaultPawnClass": "Pawn"}, "Actors": [
+        {"Class": "PlayerStart", "Location": [0, 0, 100]},
+        {"Class": "WidgetComponentTestActor", "Name": "Placed", "Location": [600, 0, 100],
+         "Components": {"Bar": {"WidgetClass": "/Game/UI/WBP_TestLifeBar", "DrawSize": [90, 12]}}},
+        {"Class": "Actor", "Name": "Bare", "Location": [600, 200, 100],
+         "AddComponents": [{"Class": "WidgetComponent", "Name": "Tag", "Properties": {"WidgetClass": "/Game/UI/WBP_TestLifeBar"}}]}]})");
+    ASSERT_TRUE(StartEngine("L_WidgetComponents"));
+    Frames();
+    UClass* BarClass = UClass::FindClass("/Game/UI/WBP_TestLifeBar");
+    int32 Found = 0;
+    for (AActor* Actor : World()->GetActorList())
+        for (UActorComponent* C : Actor->GetComponents())
+            if (auto* Bar = Cast<UWidgetComponent>(C))
+            {
+                SCOPED_TRACE(Actor->GetName().Str());
+                ++Found;
+                ASSERT_NE(Bar->GetUserWidgetObject(), nullptr);
+                EXPECT_TRUE(Bar->GetUserWidgetObject()->IsA(BarClass));
+                EXPECT_TRUE(OnScreen(Bar->GetUserWidgetObject()));
+            }
+    EXPECT_EQ(Found, 2);
+}
+
 TEST_F(FWidgetComponentTest, TheWidgetIsCentredWhereTheCameraProjectsThePoint)
 {
     AWidgetComponentTestActor* Actor = SpawnBarActor(PointAt(0, 0, 600));
