@@ -57,10 +57,9 @@ bool UWidgetComponent::IsWidgetVisible() const
     const AActor* Owner = GetOwner();
     if (Owner && (Owner->IsHidden() || Owner->IsActorBeingDestroyed()))
         return false;
-    for (const USceneComponent* C = this; C; C = C->GetAttachParent())
-        if (!C->IsVisible())
-            return false;
-    return true;
+    // Only its own flags: a parent's do not carry down unless they were set with propagation (a
+    // character's capsule is hidden in game, and its life bar still shows).
+    return IsVisible();
 }
 
 bool UWidgetComponent::ProjectWorldToScreen(const FMinimalViewInfo& View, const FVector& WorldLocation, const FVector2D& ViewportSize,

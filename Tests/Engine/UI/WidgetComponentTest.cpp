@@ -245,9 +245,8 @@ TEST_F(FWidgetComponentTest, BehindTheCameraOrHiddenTheWidgetIsLeftOut)
     } Cases[] = {
         {"behind the camera", [&] { Actor->SetActorLocation(PointAt(0, 0, -600)); }, [&] { Actor->SetActorLocation(Ahead); }},
         {"the root hidden with its children", [&] { Actor->Root->SetHiddenInGame(true, true); }, [&] { Actor->Root->SetHiddenInGame(false, true); }},
-        {"a parent hidden alone", [&] { Actor->Arm->SetHiddenInGame(true); }, [&] { Actor->Arm->SetHiddenInGame(false); }},
+        {"a parent made invisible with its children", [&] { Actor->Arm->SetVisibility(false, true); }, [&] { Actor->Arm->SetVisibility(true, true); }},
         {"the bar itself hidden", [&] { Actor->Bar->SetHiddenInGame(true); }, [&] { Actor->Bar->SetHiddenInGame(false); }},
-        {"a parent invisible", [&] { Actor->Arm->SetVisibility(false); }, [&] { Actor->Arm->SetVisibility(true); }},
         {"the owner hidden", [&] { Actor->SetActorHiddenInGame(true); }, [&] { Actor->SetActorHiddenInGame(false); }},
     };
     for (const auto& C : Cases)
@@ -266,9 +265,11 @@ TEST_F(FWidgetComponentTest, BehindTheCameraOrHiddenTheWidgetIsLeftOut)
         Frames();
         EXPECT_TRUE(OnScreen(Widget));
     }
-    // Hiding the root with its children hides the bar's own flag too.
-    Actor->Root->SetHiddenInGame(true, true);
-    EXPECT_TRUE(Actor->Bar->IsHiddenInGameFlag());
+    // A parent's own flags do not carry down: a capsule hidden in game keeps the bar on it.
+    Actor->Arm->SetHiddenInGame(true);
+    Actor->Root->SetVisibility(false);
+    Frames();
+    EXPECT_TRUE(OnScreen(Widget));
 }
 
 // ----- the picture -----
