@@ -188,6 +188,11 @@ TEST_F(FEnvQueryTest, AContextThatProvidesNothingGivesAnEmptyResult)
     // The querier context follows its owner: once the pawn is gone there is nothing.
     UEnvQuery* Query = Make({{"Type", "PointsOnRing"}});
     EXPECT_EQ(Query->RunInstant(Querier).Items.size(), 8u);
+    // A controller as the owner stands for its pawn.
+    ASSERT_NE(Querier->GetController(), nullptr);
+    const FEnvQueryResult ByController = Query->RunInstant(Querier->GetController());
+    ASSERT_EQ(ByController.Items.size(), 8u);
+    EXPECT_TRUE(Near(ByController.GetItemAsLocation(0), FVector(500, 0, 90)));
     Querier->Destroy();
     EXPECT_TRUE(Query->RunInstant(Querier).Items.empty());
 }
