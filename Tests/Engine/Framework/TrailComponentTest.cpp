@@ -58,7 +58,9 @@ TEST_F(TrailComponentTest, PuffsStayWhereTheOwnerWasShrinkAndStopWithTheTrail)
         for (UStaticMeshComponent* Other : Puffs)
         {
             if (Other->GetComponentLocation().X < P.X - 1.0)
+            {
                 EXPECT_LT(Other->GetComponentScale().X, Puff->GetComponentScale().X) << "the older puff is smaller";
+            }
         }
     }
     EXPECT_GT(MaxX - MinX, 60.0);
