@@ -245,6 +245,16 @@ void FWorldRenderGatherer::Gather(const UWorld& World, FRenderScene& Out)
             }
         }
     }
+    if (!bSunFound)
+    {
+        // A level without a sun is lit by the default one, not by whatever lit the scene before.
+        const FRenderEnvironment Default;
+        FRenderEnvironment& Env = Out.Environment;
+        Env.SunDirection = Default.SunDirection;
+        Env.SunColor = Default.SunColor;
+        Env.SunIntensity = Default.SunIntensity;
+        Env.bSunCastsShadows = Default.bSunCastsShadows;
+    }
 
     if (Frame % PruneInterval == 0)
         std::erase_if(Instances, [this](const auto& Entry) { return Entry.second.LastFrame != Frame; });

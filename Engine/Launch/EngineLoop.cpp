@@ -172,6 +172,17 @@ FString FEngineLoop::CheckMapOption(const FString& MapPath)
 
 int32 FEngineLoop::Run(const FLaunchOptions& Options)
 {
+    const double LaunchSeconds = FPlatformTime::Seconds();
+    bool bFirstFrameReported = false;
+    // One line tells how long the launch took, up to the first frame on screen (or, headless,
+    // the first frame stepped).
+    auto ReportFirstFrame = [&] {
+        if (bFirstFrameReported)
+            return;
+        bFirstFrameReported = true;
+        GF_LOG(LogLaunch, Log, "First frame %s %.0f ms after launch.", Options.bHeadless && Options.ScreenshotPath.IsEmpty() ? "stepped" : "drawn",
+               (FPlatformTime::Seconds() - LaunchSeconds) * 1000.0);
+    };
     // What the command line names is checked before anything starts: a mistake is the command
     // line's error (exit 2), and a run that could not keep its saves does not start (exit 1).
     if (const FString MapError = CheckMapOption(Options.MapPath); !MapError.IsEmpty())
@@ -282,18 +293,23 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
             Drawing->Draw(Engine->GetCurrentWorld(), Width, Height);
             Drawing->Renderer->Present(Width, Height);
             Drawing->Window.SwapBuffers();
+            ReportFirstFrame();
         }
         else
         {
             Drawing->TickWidgets(float(Delta), Options.ResolutionX, Options.ResolutionY);
             if (!bScreenshot)
+            {
                 Drawing->Draw(Engine->GetCurrentWorld(), Options.ResolutionX, Options.ResolutionY);
+                ReportFirstFrame();
+            }
         }
     }
 
     if (bScreenshot)
     {
         Drawing->Draw(Engine->GetCurrentWorld(), Options.ResolutionX, Options.ResolutionY);
+        ReportFirstFrame();
         std::vector<uint8> Pixels;
         int32 Width = 0, Height = 0;
         if (Drawing->Renderer->ReadPixels(Pixels, Width, Height) && WritePng(Options.ScreenshotPath, Width, Height, Pixels))

@@ -612,7 +612,8 @@ struct FGLRenderer::FImpl
     std::unordered_map<FRenderTextureId, GLuint> Textures;
     FRenderMeshId NextMesh = 1;
     FRenderTextureId NextTexture = 1;
-    FFontAtlas Font;
+    std::shared_ptr<const FFontAtlas> Font;  // shared with the widget layout
+    FFontAtlas NoFont;
     FRenderStats Stats;
 
     // Per-frame scratch, kept to avoid allocation.
@@ -773,12 +774,13 @@ bool FGLRenderer::Initialize(const FString& FontPath)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     const FString Path = FontPath.IsEmpty() ? FFontAtlas::FindDefaultFontPath() : FontPath;
-    if (I.Font.LoadFromFile(Path))
+    I.Font = FFontAtlas::LoadShared(Path);
+    if (I.Font)
     {
         glGenTextures(1, &I.FontTexture);
         glBindTexture(GL_TEXTURE_2D, I.FontTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, I.Font.GetWidth(), I.Font.GetHeight(), 0, GL_RED, GL_UNSIGNED_BYTE, I.Font.GetPixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, I.Font->GetWidth(), I.Font->GetHeight(), 0, GL_RED, GL_UNSIGNED_BYTE, I.Font->GetPixels().data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -790,7 +792,7 @@ bool FGLRenderer::Initialize(const FString& FontPath)
 }
 
 const FRenderStats& FGLRenderer::GetStats() const { return Impl->Stats; }
-const FFontAtlas& FGLRenderer::GetFont() const { return Impl->Font; }
+const FFontAtlas& FGLRenderer::GetFont() const { return Impl->Font ? *Impl->Font : Impl->NoFont; }
 
 FRenderMeshId FGLRenderer::RegisterMesh(const FRenderMeshData& Data)
 {
@@ -1180,7 +1182,7 @@ void FGLRenderer::FImpl::DrawInstances(const FRenderScene& Scene, const std::vec
 
 void FGLRenderer::FImpl::DrawTexts(const FRenderScene& Scene, const FRenderView& View, const FMat4& ViewProj)
 {
-    if (Scene.Texts.empty() || !Font.IsValid())
+    if (Scene.Texts.empty() || !Font)
         return;
     TextVerts.clear();
     for (const FRenderText& T : Scene.Texts)
@@ -1188,9 +1190,9 @@ void FGLRenderer::FImpl::DrawTexts(const FRenderScene& Scene, const FRenderView&
         Quads.clear();
         const float HAlign = T.HAlign == ERenderTextHAlign::Left ? 0.f : T.HAlign == ERenderTextHAlign::Center ? 0.5f : 1.f;
         const float Size = T.WorldSize;
-        if (Font.LayoutText(T.Text, Size, HAlign, Quads) == 0)
+        if (Font->LayoutText(T.Text, Size, HAlign, Quads) == 0)
             continue;
-        const float BlockW = Font.MeasureText(T.Text, Size);
+        const float BlockW = Font->MeasureText(T.Text, Size);
         const float BlockH = Size * float(FFontAtlas::CountLines(T.Text));
         // Layout x runs right along the line and y down; the origin moves by the alignment.
         const float OriginX = BlockW * HAlign;
@@ -1331,10 +1333,10 @@ void FGLRenderer::FImpl::DrawOverlay(const FOverlayDrawList& Overlay)
         }
         case EOverlayCommand::Text:
         {
-            if (!Font.IsValid() || Item.FontSize <= 0.f)
+            if (!Font || Item.FontSize <= 0.f)
                 break;
             Quads.clear();
-            Font.LayoutText(Item.Text, Item.FontSize, Item.TextHAlign, Quads, Item.LetterSpacing);
+            Font->LayoutText(Item.Text, Item.FontSize, Item.TextHAlign, Quads, Item.LetterSpacing);
             // Outline width in baked pixels of the distance field, which is as far as it reaches.
             const float BakedOutline = std::min(Item.OutlineWidth * FFontAtlas::BakedPixelHeight / Item.FontSize, float(FFontAtlas::SdfPadding) - 0.5f);
             if (Item.ShadowColor.A > 0.f)

@@ -82,11 +82,10 @@ const FFontAtlas* FWidgetViewport::GetFont()
     if (!bFontTried)
     {
         bFontTried = true;
-        auto Atlas = std::make_unique<FFontAtlas>();
         const FString Path = FFontAtlas::FindDefaultFontPath();
-        if (!Path.IsEmpty() && Atlas->LoadFromFile(Path))
-            Font = std::move(Atlas);
-        else
+        if (!Path.IsEmpty())
+            Font = FFontAtlas::LoadShared(Path);
+        if (!Font)
             GF_LOG(LogWidgets, Warning, "No font to measure widget texts with; texts take no room.");
     }
     return Font.get();

@@ -102,6 +102,6 @@ private:
     float Scale = 1.f;
     IRenderer* Renderer = nullptr;
     uint32 RendererGeneration = 1;
-    std::unique_ptr<FFontAtlas> Font;
+    std::shared_ptr<const FFontAtlas> Font;
     bool bFontTried = false;
 };

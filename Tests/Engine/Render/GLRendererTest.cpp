@@ -567,6 +567,14 @@ TEST_F(GLRendererTest, TheGathererTakesBlendingFromTheMaterialAndShadowsFromTheC
     EXPECT_NEAR(Scene.Environment.SunDirection.Z, -1.f, 1e-4f) << "pitch -90 shines straight down";
     EXPECT_EQ(Scene.Environment.SunIntensity, 2.f);
     EXPECT_FALSE(Scene.Environment.bSunCastsShadows);
+
+    // Without a sun (the next level has none) the same scene goes back to the default sun.
+    Sun->Destroy();
+    Gatherer.Gather(*World(), Scene);
+    const FRenderEnvironment Default;
+    EXPECT_EQ(Scene.Environment.SunIntensity, Default.SunIntensity);
+    EXPECT_EQ(Scene.Environment.bSunCastsShadows, Default.bSunCastsShadows);
+    EXPECT_EQ(Scene.Environment.SunDirection.Z, Default.SunDirection.Z);
 }
 
 // An actor spawned during a frame is first drawn once it has ticked: every frame shows either no
