@@ -80,6 +80,8 @@ protected:
     void ArrangeChildren() override;
 
 private:
+    void AddToScreen(int32 InZOrder, bool bPlayerScreen);
+
     TWeakObjectPtr<UObject> OwningPlayer;  // an APlayerController
     int32 ZOrder = 0;
     bool bInitialized = false;
