@@ -105,7 +105,7 @@ void UGameplayStatics::SetActorTrail(UObject* WorldContextObject, bool bActive, 
             Trail->AttachToComponent(Root, FAttachmentTransformRules::KeepRelativeTransform);
         Trail->RegisterComponent();
     }
-    Trail->Color = Trail->EndColor = Color;
+    Trail->Color = Color;
     Trail->SetTrailActive(bActive);
 }
 

@@ -26,7 +26,6 @@ void UTrailComponent::StaticReflect(UClass& C)
     C.AddProperty("PuffLifetime", &ThisClass::PuffLifetime, CPF_Edit);
     C.AddProperty("PuffScale", &ThisClass::PuffScale, CPF_Edit);
     C.AddProperty("Color", &ThisClass::Color, CPF_Edit);
-    C.AddProperty("EndColor", &ThisClass::EndColor, CPF_Edit);
     C.AddFunction("SetTrailActive", &ThisClass::SetTrailActive);
 }
 
@@ -56,7 +55,7 @@ void UTrailComponent::TickComponent(float DeltaTime, ELevelTick TickType, FActor
             Puff.Mesh->SetVisibility(false);
         }
         else
-            ShowPuff(Puff);
+            ScalePuff(Puff);
     }
     if (!bTrailActive)
         return;
@@ -96,14 +95,13 @@ void UTrailComponent::LeavePuff()
     Puff->Age = 0.f;
     Puff->Mesh->SetWorldLocation(GetComponentLocation());
     Puff->Mesh->SetVisibility(true);
-    ShowPuff(*Puff);
+    if (Puff->Material)
+        Puff->Material->SetVectorParameterValue(ColorParameter, Color);
+    ScalePuff(*Puff);
 }
 
-void UTrailComponent::ShowPuff(FPuff& Puff) const
+void UTrailComponent::ScalePuff(FPuff& Puff) const
 {
     const float Alpha = std::clamp(Puff.Age / std::max(PuffLifetime, 0.01f), 0.f, 1.f);
-    const double Scale = std::max(double(PuffScale) * (1.0 - Alpha), 0.001);
-    Puff.Mesh->SetWorldScale3D(FVector(Scale));
-    if (Puff.Material)
-        Puff.Material->SetVectorParameterValue(ColorParameter, FLinearColor::Lerp(Color, EndColor, Alpha));
+    Puff.Mesh->SetWorldScale3D(FVector(std::max(double(PuffScale) * (1.0 - Alpha), 0.001)));
 }

@@ -1,7 +1,7 @@
 // UTrailComponent: a trail of fading puffs behind its owner. While the trail is on, it leaves a
 // puff, a basic-shape sphere, at its own world location every PuffInterval seconds of game time
-// (the first at once); each puff stays where it was left, shrinks from PuffScale to nothing and
-// turns from Color to EndColor over PuffLifetime, then hides until it is used again. Turning the
+// (the first at once); each puff, of Color, stays where it was left and shrinks from PuffScale to
+// nothing over PuffLifetime, then hides until it is used again. Turning the
 // trail off leaves no more puffs; those out finish their fade. The puffs are static mesh components
 // of the owner in world space (no collision, no shadow), made on first use, at most MaxPuffs; when
 // all are out, the oldest is taken again. UGameplayStatics::SetActorTrail makes and switches one for
@@ -28,8 +28,7 @@ public:
     float PuffInterval = 0.03f;  // s between two puffs, at least 0.005
     float PuffLifetime = 0.4f;   // s a puff lasts, at least 0.01
     float PuffScale = 0.3f;      // basic-mesh units (1 = 100 cm across) of a new puff
-    FLinearColor Color{1.f, 1.f, 1.f, 1.f};        // linear, of a new puff
-    FLinearColor EndColor{1.f, 1.f, 1.f, 1.f};     // linear, of a puff at the end of its life
+    FLinearColor Color{1.f, 1.f, 1.f, 1.f};  // linear, of the puffs left from now on
 
     void SetTrailActive(bool bInActive);
     bool IsTrailActive() const { return bTrailActive; }
@@ -47,7 +46,7 @@ private:
         bool bLive = false;
     };
     void LeavePuff();
-    void ShowPuff(FPuff& Puff) const;
+    void ScalePuff(FPuff& Puff) const;
 
     std::vector<FPuff> Puffs;
     float SinceLastPuff = 0.f;  // s
