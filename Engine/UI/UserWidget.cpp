@@ -59,16 +59,17 @@ bool UUserWidget::AddToPlayerScreen(int32 InZOrder)
 {
     if (!GetOwningPlayer() || bInViewport)
         return false;
-    AddToViewport(InZOrder);
-    bOnPlayerScreen = true;
+    AddToScreen(InZOrder, true);
     return true;
 }
 
-void UUserWidget::AddToViewport(int32 InZOrder)
+void UUserWidget::AddToViewport(int32 InZOrder) { AddToScreen(InZOrder, false); }
+
+void UUserWidget::AddToScreen(int32 InZOrder, bool bPlayerScreen)
 {
     if (bInViewport)
         return;
-    bOnPlayerScreen = false;
+    bOnPlayerScreen = bPlayerScreen;
     ZOrder = InZOrder;
     bInViewport = true;
     FWidgetViewport::Get().AddWidget(this);

@@ -93,6 +93,8 @@ protected:
     void ArrangeChildren() override;
 
 private:
+    void AddToScreen(int32 InZOrder, bool bPlayerScreen);
+
     TWeakObjectPtr<UObject> OwningPlayer;  // an APlayerController
     int32 ZOrder = 0;
     FScreenPlacement Placement;

@@ -78,20 +78,20 @@ int32 CountFigurePixels(const std::string& Path, int32& OutW, int32& OutH, int32
     return Shirt;
 }
 
-// Counts the gold pixels (the pickup counter's digits: red high, green mid, blue low) in the
-// picture's top-right corner (a quarter of its width and height).
-int32 CountCounterPixels(const std::string& Path)
+// Counts the gold pixels (the pickup counter's digits, the jump trail's puffs: red above green well
+// above blue) in the part of the picture right of FromX and above ToY (fractions of its size).
+int32 CountGoldPixels(const std::string& Path, double FromX = 0.0, double ToY = 1.0)
 {
     int W = 0, H = 0, Channels = 0;
     stbi_uc* Image = stbi_load(Path.c_str(), &W, &H, &Channels, 4);
     if (!Image)
         return -1;
     int32 Gold = 0;
-    for (int Y = 0; Y < H / 4; ++Y)
-        for (int X = W * 3 / 4; X < W; ++X)
+    for (int Y = 0; Y < int(ToY * H); ++Y)
+        for (int X = int(FromX * W); X < W; ++X)
         {
             const stbi_uc* P = Image + (size_t(Y) * W + X) * 4;
-            if (P[0] > 200 && P[1] > 150 && P[1] < 235 && P[2] < 120)
+            if (P[0] > 120 && P[0] >= P[1] && P[0] > P[2] + 70 && P[1] > P[2] + 40)
                 ++Gold;
         }
     stbi_image_free(Image);
@@ -169,6 +169,7 @@ TEST_F(SampleGamesPlayTest, ThePlatformingRunnerJumpsAndDashesInMidAir)
     EXPECT_GT(LastX - StartX, 400.0);
     int32 W = 0, H = 0;
     EXPECT_GT(CountFigurePixels((UserDir / "dash.png").string(), W, H), 200) << "the mannequin is on screen";
+    EXPECT_GT(CountGoldPixels((UserDir / "dash.png").string()), 40) << "the jump trail's puffs behind it";
 }
 
 TEST_F(SampleGamesPlayTest, TheSideScrollerRunsJumpsCollectsAndIsSeenFromTheSide)
@@ -198,7 +199,7 @@ TEST_F(SampleGamesPlayTest, TheSideScrollerRunsJumpsCollectsAndIsSeenFromTheSide
     EXPECT_GE(Pickups, 2);
     int32 W = 0, H = 0;
     EXPECT_GT(CountFigurePixels((UserDir / "side.png").string(), W, H), 30) << "the runner is in view";
-    EXPECT_GT(CountCounterPixels((UserDir / "side.png").string()), 15) << "the pickup counter shows at the top right";
+    EXPECT_GT(CountGoldPixels((UserDir / "side.png").string(), 0.75, 0.25), 15) << "the pickup counter shows at the top right";
 }
 
 // Split screen: two local players, each on a gamepad of its own, each see their own runner in their
