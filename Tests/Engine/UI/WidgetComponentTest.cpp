@@ -73,13 +73,21 @@ protected:
         return World()->SpawnActor<AWidgetComponentTestActor>(Class, Location, FRotator::ZeroRotator);
     }
     const FMinimalViewInfo& View() const { return PC()->PlayerCameraManager->GetCameraCacheView(); }
-    // A point seen at (A, B) in normalised device coordinates (-1..1, +B up), Depth cm ahead.
-    FVector PointAt(double A, double B, double Depth) const
+    // A point seen at (A, B) in normalised device coordinates (-1..1, +B up), Depth cm ahead, in a
+    // view of Aspect (width / height; 0: the whole screen's).
+    FVector PointAt(double A, double B, double Depth, double Aspect = 0.0) const
     {
         const FQuat Q(View().Rotation);
         const double TanH = std::tan(double(View().FOV) * 0.5 * 3.14159265358979 / 180.0);
-        const double TanV = TanH * double(Height) / double(Width);
+        const double TanV = TanH / (Aspect > 0.0 ? Aspect : double(Width) / double(Height));
         return View().Location + Q.GetAxisX() * Depth + Q.GetAxisY() * (A * Depth * TanH) + Q.GetAxisZ() * (B * Depth * TanV);
+    }
+    // The centre of the widget as last laid out, px.
+    FVector2D CentrePx(const UUserWidget* Widget) const
+    {
+        const FGeometry& G = Widget->GetCachedGeometry();
+        const double Scale = FWidgetViewport::GetDpiScale(Width, Height);
+        return FVector2D((G.Position.X + G.Size.X * 0.5) * Scale, (G.Position.Y + G.Size.Y * 0.5) * Scale);
     }
     static bool OnScreen(const UUserWidget* Widget)
     {
@@ -163,12 +171,10 @@ TEST_F(FWidgetComponentTest, TheWidgetIsCentredWhereTheCameraProjectsThePoint)
         Actor->SetActorLocation(PointAt(C.A, C.B, C.Depth));
         Frames();
         ASSERT_TRUE(OnScreen(Widget));
-        const FGeometry& G = Widget->GetCachedGeometry();
-        const double Scale = FWidgetViewport::GetDpiScale(Width, Height);
-        EXPECT_NEAR((G.Position.X + G.Size.X * 0.5) * Scale, (1.0 + C.A) * Width * 0.5, 0.5);
-        EXPECT_NEAR((G.Position.Y + G.Size.Y * 0.5) * Scale, (1.0 - C.B) * Height * 0.5, 0.5);
-        EXPECT_NEAR(G.Size.X, 200.0, 1e-6);
-        EXPECT_NEAR(G.Size.Y, 20.0, 1e-6);
+        EXPECT_NEAR(CentrePx(Widget).X, (1.0 + C.A) * Width * 0.5, 0.5);
+        EXPECT_NEAR(CentrePx(Widget).Y, (1.0 - C.B) * Height * 0.5, 0.5);
+        EXPECT_NEAR(Widget->GetCachedGeometry().Size.X, 200.0, 1e-6);
+        EXPECT_NEAR(Widget->GetCachedGeometry().Size.Y, 20.0, 1e-6);
     }
 
     // The projection itself, by hand: a camera at the origin looking along +Y (yaw 90) with a 90
@@ -212,8 +218,6 @@ TEST_F(FWidgetComponentTest, OnASharedScreenTheWidgetIsProjectedIntoItsPlayersBa
     // The first player has the top half: its camera keeps its horizontal field of view across the
     // band, at the band's aspect.
     const double BandW = Width, BandH = Height * 0.5;
-    const FQuat Q(View().Rotation);
-    const double TanH = std::tan(double(View().FOV) * 0.5 * 3.14159265358979 / 180.0), Depth = 700.0;
     const struct
     {
         double A, B;
@@ -221,14 +225,11 @@ TEST_F(FWidgetComponentTest, OnASharedScreenTheWidgetIsProjectedIntoItsPlayersBa
     for (const auto& C : Cases)
     {
         SCOPED_TRACE(testing::Message() << C.A << ", " << C.B);
-        Actor->SetActorLocation(View().Location + Q.GetAxisX() * Depth + Q.GetAxisY() * (C.A * Depth * TanH) +
-                                Q.GetAxisZ() * (C.B * Depth * TanH * BandH / BandW));
+        Actor->SetActorLocation(PointAt(C.A, C.B, 700.0, BandW / BandH));
         Frames();
         ASSERT_TRUE(OnScreen(Widget));
-        const FGeometry& G = Widget->GetCachedGeometry();
-        const double Scale = FWidgetViewport::GetDpiScale(Width, Height);
-        EXPECT_NEAR((G.Position.X + G.Size.X * 0.5) * Scale, (1.0 + C.A) * BandW * 0.5, 0.5);
-        EXPECT_NEAR((G.Position.Y + G.Size.Y * 0.5) * Scale, (1.0 - C.B) * BandH * 0.5, 0.5);
+        EXPECT_NEAR(CentrePx(Widget).X, (1.0 + C.A) * BandW * 0.5, 0.5);
+        EXPECT_NEAR(CentrePx(Widget).Y, (1.0 - C.B) * BandH * 0.5, 0.5);
     }
 }
 
