@@ -443,7 +443,7 @@ TEST_F(CombatEnemyTest, HitsTakeLifeUntilDeathWhichStopsCollisionTellsListenersA
     ACombatEnemy* Enemy = SpawnEnemy(FVector(300, 0, 92));
     Run(0.25f);
     ASSERT_NE(Enemy->LifeBarWidget.Get(), nullptr) << "the content class shows a life bar";
-    EXPECT_TRUE(Enemy->GetLifeBar()->IsWidgetVisible());
+    EXPECT_FALSE(Enemy->GetLifeBar()->IsHiddenInGameFlag());
     int32 Deaths = 0;
     Enemy->OnEnemyDied.AddLambda([&Deaths] { ++Deaths; });
     const TWeakObjectPtr<ACombatEnemy> Alive(Enemy);
@@ -461,7 +461,7 @@ TEST_F(CombatEnemyTest, HitsTakeLifeUntilDeathWhichStopsCollisionTellsListenersA
         EXPECT_FLOAT_EQ(Enemy->CurrentHP, Case.HP);
         EXPECT_EQ(Deaths, Case.Deaths);
     }
-    EXPECT_FALSE(Enemy->GetLifeBar()->IsWidgetVisible()) << "hidden at death";
+    EXPECT_TRUE(Enemy->GetLifeBar()->IsHiddenInGameFlag()) << "hidden at death";
     EXPECT_FALSE(Enemy->GetCapsuleComponent()->IsCollisionEnabled());
     EXPECT_EQ(Enemy->GetCharacterMovement()->MovementMode, MOVE_None);
     Run(4.9f);
