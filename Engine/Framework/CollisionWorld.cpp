@@ -60,17 +60,6 @@ bool MakeBodyShape(const UPrimitiveComponent& Primitive, FPhysicsShapeDesc& Out)
     return false;
 }
 
-FPhysicsFilter MakeFilter(const UPrimitiveComponent& Primitive)
-{
-    FPhysicsFilter F;
-    F.ObjectType = uint8(Primitive.GetCollisionObjectType());
-    F.Responses = ToPhysics(Primitive.GetCollisionResponseToChannels());
-    F.bQueryEnabled = Primitive.IsQueryCollisionEnabled();
-    const ECollisionEnabled::Type Mode = Primitive.GetCollisionEnabled();
-    F.bPhysicsEnabled = Mode == ECollisionEnabled::PhysicsOnly || Mode == ECollisionEnabled::QueryAndPhysics;
-    return F;
-}
-
 bool ToQueryShape(const FCollisionShape& Shape, FPhysicsQueryShape& Out)
 {
     if (Shape.IsLine() || Shape.IsNearlyZero())
@@ -111,6 +100,19 @@ FPhysicsQuery MakeWorldQuery(ECollisionChannel Channel, const FCollisionObjectQu
     return Query;
 }
 }  // namespace
+
+FPhysicsFilter FCollisionWorld::MakeFilter(const UPrimitiveComponent& Primitive)
+{
+    FPhysicsFilter F;
+    F.ObjectType = uint8(Primitive.GetCollisionObjectType());
+    F.Responses = ToPhysics(Primitive.GetCollisionResponseToChannels());
+    F.bQueryEnabled = Primitive.IsQueryCollisionEnabled();
+    const ECollisionEnabled::Type Mode = Primitive.GetCollisionEnabled();
+    F.bPhysicsEnabled = Mode == ECollisionEnabled::PhysicsOnly || Mode == ECollisionEnabled::QueryAndPhysics;
+    F.Group = reinterpret_cast<uint64>(Primitive.GetOwner());
+    F.bNotifyContacts = Primitive.bNotifyRigidBodyCollision;
+    return F;
+}
 
 FCollisionWorld::FCollisionWorld() = default;
 FCollisionWorld::~FCollisionWorld() = default;
@@ -161,6 +163,46 @@ void FCollisionWorld::AddImpulse(UPrimitiveComponent& Primitive, const FVector& 
     Primitive.PhysicsLinearVelocity = Scene.GetLinearVelocity(It->second.Body);
 }
 
+void FCollisionWorld::AddImpulseAtLocation(UPrimitiveComponent& Primitive, const FVector& Impulse, const FVector& Location)
+{
+    auto It = Entries.find(&Primitive);
+    if (It == Entries.end() || !Scene.IsBodySimulated(It->second.Body))
+        return;
+    Scene.AddImpulseAtLocation(It->second.Body, Impulse, Location);
+    Primitive.PhysicsLinearVelocity = Scene.GetLinearVelocity(It->second.Body);
+}
+
+FPhysicsBodyId FCollisionWorld::AddPartBody(UPrimitiveComponent& Owner, FName BoneName, const FPhysicsShapeDesc& Shape, const FVector& Location,
+                                            const FQuat& Rotation, const FPhysicsFilter& Filter)
+{
+    if (bTornDown)
+        return FPhysicsBodyId();
+    const FPhysicsBodyId Body = Scene.AddBody(Shape, Location, Rotation, HandleOf(&Owner), Filter);
+    if (Body.IsValid())
+        PartBodies[Body.Index] = FPartBody{&Owner, BoneName, Body, ++PartSequence};
+    return Body;
+}
+
+void FCollisionWorld::RemovePartBody(FPhysicsBodyId Body)
+{
+    if (!Scene.IsValid(Body))
+        return;
+    PartBodies.erase(Body.Index);
+    Scene.RemoveBody(Body);
+}
+
+FPhysicsBodyId FCollisionWorld::FindBody(const UPrimitiveComponent& Primitive, FName BoneName) const
+{
+    if (BoneName.IsNone())
+        if (auto It = Entries.find(&Primitive); It != Entries.end() && It->second.Body.IsValid())
+            return It->second.Body;
+    const FPartBody* Found = nullptr;
+    for (const auto& [Index, Part] : PartBodies)
+        if (Part.Owner == &Primitive && (BoneName.IsNone() ? !Found || Part.Sequence < Found->Sequence : Part.BoneName == BoneName))
+            Found = &Part;
+    return Found ? Found->Body : FPhysicsBodyId();
+}
+
 void FCollisionWorld::SetLinearVelocity(UPrimitiveComponent& Primitive, const FVector& Velocity)
 {
     auto It = Entries.find(&Primitive);
@@ -205,6 +247,14 @@ void FCollisionWorld::RemovePrimitive(UPrimitiveComponent& Primitive)
     Scene.RemoveBody(It->second.Body);
     Entries.erase(It);
     Primitive.bHasCollisionBody = false;
+    for (auto Part = PartBodies.begin(); Part != PartBodies.end();)
+        if (Part->second.Owner == &Primitive)
+        {
+            Scene.RemoveBody(Part->second.Body);
+            Part = PartBodies.erase(Part);
+        }
+        else
+            ++Part;
 }
 
 bool FCollisionWorld::HasBody(const UPrimitiveComponent& Primitive) const
@@ -314,6 +364,8 @@ FHitResult FCollisionWorld::ToHitResult(const FPhysicsHit& Hit, const FVector& S
     UPrimitiveComponent* Primitive = PrimitiveOf(Hit.UserHandle);
     R.Component = Primitive;
     R.HitActor = Primitive->GetOwner();
+    if (auto Part = PartBodies.find(Hit.Body.Index); Part != PartBodies.end() && Part->second.Body == Hit.Body)
+        R.BoneName = Part->second.BoneName;
     return R;
 }
 
@@ -656,9 +708,16 @@ bool FCollisionWorld::FindFreeSpot(const UPrimitiveComponent& Primitive, FVector
 void FCollisionWorld::StepAfterActorTicks(UWorld& World)
 {
     std::vector<FPhysicsBodyId> Moved;
-    Scene.Step(World.GetDeltaSeconds(), FVector(0, 0, GravityZ), Moved);
+    Scene.Step(World.GetDeltaSeconds(), FVector(0, 0, GravityZ), Moved, &BegunContacts);
+    std::vector<TWeakObjectPtr<UPrimitiveComponent>> PartOwners;
     for (FPhysicsBodyId Body : Moved)
     {
+        if (auto Part = PartBodies.find(Body.Index); Part != PartBodies.end())
+        {
+            if (std::find(PartOwners.begin(), PartOwners.end(), Part->second.Owner) == PartOwners.end())
+                PartOwners.emplace_back(Part->second.Owner);
+            continue;
+        }
         UPrimitiveComponent* P = PrimitiveOf(Scene.GetBodyUserHandle(Body));
         FVector Location;
         FQuat Rotation;
@@ -670,6 +729,16 @@ void FCollisionWorld::StepAfterActorTicks(UWorld& World)
         ApplyingSimulation = nullptr;
         if (Weak.Get())
             P->PhysicsLinearVelocity = Scene.GetLinearVelocity(Body);
+    }
+    for (const auto& Weak : PartOwners)
+        if (UPrimitiveComponent* P = Weak.Get(); P && P->IsRegistered())
+            P->OnPhysicsStepped();
+    // Handlers may add, remove or step bodies: the contacts are copied out first.
+    if (!BegunContacts.empty())
+    {
+        const std::vector<FPhysicsContact> Begun = BegunContacts;
+        for (const FPhysicsContact& Contact : Begun)
+            DispatchContact(Contact);
     }
 
     std::vector<TWeakObjectPtr<UPrimitiveComponent>> Pending;
@@ -685,6 +754,42 @@ void FCollisionWorld::StepAfterActorTicks(UWorld& World)
     }
 }
 
+void FCollisionWorld::DispatchContact(const FPhysicsContact& Contact)
+{
+    // Both bodies must still be there: an earlier handler may have removed one.
+    if (!Scene.IsValid(Contact.Body1) || !Scene.IsValid(Contact.Body2))
+        return;
+    TWeakObjectPtr<UPrimitiveComponent> Weak1(PrimitiveOf(Scene.GetBodyUserHandle(Contact.Body1)));
+    TWeakObjectPtr<UPrimitiveComponent> Weak2(PrimitiveOf(Scene.GetBodyUserHandle(Contact.Body2)));
+    auto BoneOf = [this](FPhysicsBodyId Body) {
+        auto Part = PartBodies.find(Body.Index);
+        return Part != PartBodies.end() && Part->second.Body == Body ? Part->second.BoneName : FName();
+    };
+    const FName Bone1 = BoneOf(Contact.Body1), Bone2 = BoneOf(Contact.Body2);
+    // Each side hears of the other with the other's surface normal and the impulse it took.
+    auto Raise = [&](const TWeakObjectPtr<UPrimitiveComponent>& Self, FPhysicsBodyId SelfBody, const TWeakObjectPtr<UPrimitiveComponent>& Other,
+                     FName OtherBone, const FVector& Normal, const FVector& Impulse) {
+        UPrimitiveComponent* S = Self.Get();
+        UPrimitiveComponent* O = Other.Get();
+        AActor* OtherActor = O ? O->GetOwner() : nullptr;
+        if (!S || !O || !OtherActor || !S->IsRegistered())
+            return;
+        FHitResult Hit(Contact.Point, Contact.Point);
+        Hit.bBlockingHit = true;
+        Hit.Time = 0.f;
+        Hit.Location = Contact.Point;
+        Hit.ImpactPoint = Contact.Point;
+        Hit.Normal = Normal;
+        Hit.ImpactNormal = Normal;
+        Hit.BoneName = OtherBone;
+        Hit.Component = O;
+        Hit.HitActor = OtherActor;
+        S->DispatchBlockingHit(*OtherActor, O, Scene.IsBodySimulated(SelfBody), Hit, Impulse);
+    };
+    Raise(Weak1, Contact.Body1, Weak2, Bone2, Contact.Normal, Contact.NormalImpulse);
+    Raise(Weak2, Contact.Body2, Weak1, Bone1, -Contact.Normal, -Contact.NormalImpulse);
+}
+
 void FCollisionWorld::OnWorldTearDown(UWorld& World)
 {
     // The world frees its actors without unregistering them: forget every body and overlap now.
@@ -696,5 +801,8 @@ void FCollisionWorld::OnWorldTearDown(UWorld& World)
         const_cast<UPrimitiveComponent*>(Primitive)->bHasCollisionBody = false;
     }
     Entries.clear();
+    for (auto& [Index, Part] : PartBodies)
+        Scene.RemoveBody(Part.Body);
+    PartBodies.clear();
     PendingOverlapUpdates.clear();
 }

@@ -60,9 +60,28 @@ public:
     // Makes the primitive's body simulate when it asks to and its collision includes physics.
     void SyncSimulation(UPrimitiveComponent& Primitive);
     void AddImpulse(UPrimitiveComponent& Primitive, const FVector& Impulse, bool bVelChange);
+    void AddImpulseAtLocation(UPrimitiveComponent& Primitive, const FVector& Impulse, const FVector& Location);
     void SetLinearVelocity(UPrimitiveComponent& Primitive, const FVector& Velocity);
     float GetMass(const UPrimitiveComponent& Primitive) const;
     static constexpr double GravityZ = -980.0;  // cm/s2
+
+    // ----- part bodies and joints -----
+    // Bodies a primitive owns besides its own (a ragdoll's bone bodies, one per bone name): queries
+    // report them as that primitive with the bone's name in the hit's BoneName; when a step moves
+    // them the primitive's OnPhysicsStepped runs. They go when the primitive is removed.
+    FPhysicsBodyId AddPartBody(UPrimitiveComponent& Owner, FName BoneName, const FPhysicsShapeDesc& Shape, const FVector& Location, const FQuat& Rotation,
+                               const FPhysicsFilter& Filter);
+    void RemovePartBody(FPhysicsBodyId Body);
+    // The body of a primitive: its own for None, else its part body of that bone name; with None
+    // and no body of its own, its first part body. Null when there is none.
+    FPhysicsBodyId FindBody(const UPrimitiveComponent& Primitive, FName BoneName = FName()) const;
+    // The filter a primitive's own body gets: its object type, responses and enabled mode, its
+    // actor as the collision group (an actor's bodies never collide with each other in the
+    // simulation) and its rigid-body notify flag.
+    static FPhysicsFilter MakeFilter(const UPrimitiveComponent& Primitive);
+    // The scene itself, for the part bodies and joints a primitive manages.
+    FPhysicsScene& GetScene() { return Scene; }
+    const FPhysicsScene& GetScene() const { return Scene; }
 
     // ----- queries (see UWorld) -----
     enum class EQueryKind : uint8 { Single, Multi };
@@ -100,8 +119,10 @@ public:
     // sideways) and moves Location to the first free one; false when none is free.
     bool FindFreeSpot(const UPrimitiveComponent& Primitive, FVector& InOutLocation, const FQuat& Rotation, bool bAdjust) const;
 
-    // IWorldExtension: steps the simulation, moves simulated primitives, then recomputes the
-    // overlaps of primitives whose transforms changed without a move.
+    // IWorldExtension: steps the simulation, moves simulated primitives, lets owners of part bodies
+    // that moved follow them, raises the hit events of contacts that began (see
+    // UPrimitiveComponent::bNotifyRigidBodyCollision), then recomputes the overlaps of primitives
+    // whose transforms changed without a move.
     void StepAfterActorTicks(UWorld& World) override;
     void OnWorldTearDown(UWorld& World) override;
 
@@ -118,7 +139,16 @@ private:
         bool bOverlapsDirty = false;
     };
 
+    struct FPartBody
+    {
+        UPrimitiveComponent* Owner = nullptr;
+        FName BoneName;
+        FPhysicsBodyId Body;
+        uint64 Sequence = 0;  // order of making
+    };
+
     void BuildBody(UPrimitiveComponent& Primitive, FEntry& Entry);
+    void DispatchContact(const FPhysicsContact& Contact);
     void UpdateOverlapsAtAndBelow(USceneComponent& Root, bool bWithChildren);
     FPhysicsQuery MoverQuery(const UPrimitiveComponent& Primitive, bool bUseMoveIgnores) const;
     FHitResult ToHitResult(const FPhysicsHit& Hit, const FVector& Start, const FVector& End) const;
@@ -128,6 +158,9 @@ private:
 
     FPhysicsScene Scene;
     std::unordered_map<const UPrimitiveComponent*, FEntry> Entries;
+    std::unordered_map<uint32, FPartBody> PartBodies;  // by body slot (only live bodies are kept)
+    std::vector<FPhysicsContact> BegunContacts;
+    uint64 PartSequence = 0;
     std::vector<TWeakObjectPtr<UPrimitiveComponent>> PendingOverlapUpdates;
     const UPrimitiveComponent* ApplyingSimulation = nullptr;  // its pose comes from the body: not pushed back
     const UPrimitiveComponent* ClearSweptMover = nullptr;     // its pose comes from a clear sweep

@@ -23,6 +23,7 @@ void UPrimitiveComponent::StaticReflect(UClass& C)
     C.AddProperty("ObjectType", &UPrimitiveComponent::ObjectType, CPF_Edit);
     C.AddProperty("CollisionEnabled", &UPrimitiveComponent::CollisionEnabled, CPF_Edit);
     C.AddProperty("bSimulatePhysics", &UPrimitiveComponent::bSimulatePhysics, CPF_Edit);
+    C.AddProperty("bNotifyRigidBodyCollision", &UPrimitiveComponent::bNotifyRigidBodyCollision, CPF_Edit);
     C.AddProperty("CastShadow", &UPrimitiveComponent::CastShadow, CPF_Edit);
     C.AddProperty("TranslucencySortPriority", &UPrimitiveComponent::TranslucencySortPriority, CPF_Edit);
 }
@@ -130,6 +131,14 @@ void UPrimitiveComponent::SetGenerateOverlapEvents(bool bInGenerateOverlapEvents
     OnCollisionSettingsChanged();
 }
 
+void UPrimitiveComponent::SetNotifyRigidBodyCollision(bool bNewNotify)
+{
+    if (bNotifyRigidBodyCollision == bNewNotify)
+        return;
+    bNotifyRigidBodyCollision = bNewNotify;
+    MarkCollisionSettingsDirty();
+}
+
 void UPrimitiveComponent::SetCanEverAffectNavigation(bool bRelevant)
 {
     bCanEverAffectNavigation = bRelevant;
@@ -214,6 +223,12 @@ void UPrimitiveComponent::AddImpulse(FVector Impulse, FName BoneName, bool bVelC
 {
     if (FCollisionWorld* Collision = IsRegistered() && bSimulatePhysics ? FCollisionWorld::Get(GetWorld()) : nullptr)
         Collision->AddImpulse(*this, Impulse, bVelChange);
+}
+
+void UPrimitiveComponent::AddImpulseAtLocation(FVector Impulse, FVector Location, FName BoneName)
+{
+    if (FCollisionWorld* Collision = IsRegistered() && bSimulatePhysics ? FCollisionWorld::Get(GetWorld()) : nullptr)
+        Collision->AddImpulseAtLocation(*this, Impulse, Location);
 }
 
 void UPrimitiveComponent::SetSimulatePhysics(bool bSimulate)
@@ -314,14 +329,15 @@ void UPrimitiveComponent::DispatchBlockingHit(AActor& OtherActor, UPrimitiveComp
     DispatchBlockingHit(OtherActor, OtherComp, true, Hit);
 }
 
-void UPrimitiveComponent::DispatchBlockingHit(AActor& OtherActor, UPrimitiveComponent* OtherComp, bool bSelfMoved, const FHitResult& Hit)
+void UPrimitiveComponent::DispatchBlockingHit(AActor& OtherActor, UPrimitiveComponent* OtherComp, bool bSelfMoved, const FHitResult& Hit,
+                                              const FVector& NormalImpulse)
 {
     AActor* MyActor = GetOwner();
-    OnComponentHit.Broadcast(this, &OtherActor, OtherComp, FVector::ZeroVector, Hit);
+    OnComponentHit.Broadcast(this, &OtherActor, OtherComp, NormalImpulse, Hit);
     if (MyActor && IsValid(MyActor))
     {
-        MyActor->NotifyHit(this, &OtherActor, OtherComp, bSelfMoved, Hit.ImpactPoint, Hit.ImpactNormal, FVector::ZeroVector, Hit);
-        MyActor->OnActorHit.Broadcast(MyActor, &OtherActor, FVector::ZeroVector, Hit);
+        MyActor->NotifyHit(this, &OtherActor, OtherComp, bSelfMoved, Hit.ImpactPoint, Hit.ImpactNormal, NormalImpulse, Hit);
+        MyActor->OnActorHit.Broadcast(MyActor, &OtherActor, NormalImpulse, Hit);
     }
 }
 

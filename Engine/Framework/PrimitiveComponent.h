@@ -6,7 +6,9 @@
 // out of does not block) and raises begin/end overlap events for every primitive it passes through
 // or leaves, along the sweep and not only at its end. Overlap events need bGenerateOverlapEvents on
 // both sides and an Overlap or Block response between the two (the weaker of the two responses
-// decides). Hit events are raised on both sides of a blocking hit.
+// decides). Hit events are raised on both sides of a blocking hit: a swept move that is blocked
+// (whatever the flags), and a contact between simulated bodies when it begins, once per contact,
+// when either side has bNotifyRigidBodyCollision.
 #pragma once
 
 #include "Core/Math/Box.h"
@@ -65,7 +67,13 @@ public:
     void SetChangeObserver(IPrimitiveChangeObserver* InObserver) { ChangeObserver = InObserver; }
     IPrimitiveChangeObserver* GetChangeObserver() const { return ChangeObserver; }
     bool bReturnMaterialOnMove = false;
-    bool bNotifyRigidBodyCollision = false;  // hit events from simulated bodies
+    // Hit events from contacts of the simulation: when a contact between this primitive's body and
+    // another begins (one of them simulating), OnComponentHit and the owners' NotifyHit/OnActorHit
+    // run on BOTH primitives, once; a contact that lasts raises nothing more until the two part
+    // (by more than half a centimetre) and touch again. Read when the body's settings are made:
+    // set it before registering, or through SetNotifyRigidBodyCollision.
+    bool bNotifyRigidBodyCollision = false;
+    void SetNotifyRigidBodyCollision(bool bNewNotify);
 
     // Actors whose primitives this one passes through when it moves (not the other way round).
     void IgnoreActorWhenMoving(AActor* Actor, bool bShouldIgnore);
@@ -100,17 +108,23 @@ public:
     // Adds an impulse (kg cm/s, or a velocity change with bVelChange) to a simulated body; does
     // nothing for a body that does not simulate.
     virtual void AddImpulse(FVector Impulse, FName BoneName = FName(), bool bVelChange = false);
+    // Adds an impulse (kg cm/s) at a world point: the linear part moves the body's centre of mass
+    // and the lever arm from it spins the body. Nothing when the body does not simulate. A
+    // skeletal mesh sends it to a bone body (see USkeletalMeshComponent).
+    virtual void AddImpulseAtLocation(FVector Impulse, FVector Location, FName BoneName = FName());
     // A simulating primitive with physics collision (PhysicsOnly or QueryAndPhysics) is moved by
     // the world's simulation at its overlap update (gravity -980 cm/s2, contacts with what blocks
-    // it both ways); its transform is then set as a teleport, so overlaps follow it.
-    void SetSimulatePhysics(bool bSimulate);
-    bool IsSimulatingPhysics() const { return bSimulatePhysics; }
+    // it both ways, never with another primitive of its own actor); its transform is then set as a
+    // teleport, so overlaps follow it. Virtual: a skeletal mesh's version makes it a ragdoll, also
+    // when called through a UPrimitiveComponent pointer.
+    virtual void SetSimulatePhysics(bool bSimulate);
+    virtual bool IsSimulatingPhysics() const { return bSimulatePhysics; }
     FVector GetPhysicsLinearVelocity() const { return PhysicsLinearVelocity; }  // cm/s, as of the last step or set
     void SetPhysicsLinearVelocity(const FVector& NewVelocity);
     // The simulated body's velocity while simulating physics, else the scene component's.
     FVector GetComponentVelocity() const override { return bSimulatePhysics ? PhysicsLinearVelocity : ComponentVelocity; }
     // The simulated body's mass in kg (see FPhysicsScene); 0 when the primitive does not simulate.
-    float GetMass() const;
+    virtual float GetMass() const;
 
     // ----- rendering -----
     virtual int32 GetNumMaterials() const { return 0; }
@@ -138,9 +152,13 @@ public:
     // A blocking hit this primitive took part in: OnComponentHit, then the owner's NotifyHit and
     // OnActorHit. The three-argument form is for the primitive that moved.
     void DispatchBlockingHit(AActor& OtherActor, UPrimitiveComponent* OtherComp, const FHitResult& Hit);
-    void DispatchBlockingHit(AActor& OtherActor, UPrimitiveComponent* OtherComp, bool bSelfMoved, const FHitResult& Hit);
+    void DispatchBlockingHit(AActor& OtherActor, UPrimitiveComponent* OtherComp, bool bSelfMoved, const FHitResult& Hit,
+                             const FVector& NormalImpulse = FVector::ZeroVector);
 
 protected:
+    // Called by the collision world after a simulation step moved bodies this primitive owns besides
+    // its own (a ragdoll's bone bodies).
+    virtual void OnPhysicsStepped() {}
     // With bSweep and query collision, sweeps this primitive's shape from its location to the new
     // one at its current rotation (the new rotation is applied at the end), stops a hair (0.1 cm)
     // before the first blocking hit and raises hit events on both sides; overlaps along the way

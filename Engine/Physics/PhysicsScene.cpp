@@ -6,8 +6,11 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 DEFINE_LOG_CATEGORY_STATIC(LogPhysics, Log, All);
 
@@ -460,9 +463,22 @@ struct FPhysicsScene::FImpl
         bool bAlive = false;
         bool bSimulated = false;
         float Mass = 0.f;  // kg, when simulated
+        FPhysicsScene::FSettling Settling;
         uint64 Encroach = 0;  // stamp of its last change that may have filled new space
         uint64 Changed = 0;   // stamp of its last change of any kind
+        std::vector<uint32> Constraints;  // slots of the constraints that join it
     };
+
+    struct FConstraint
+    {
+        FPhysicsConstraintDesc Desc;
+        std::unique_ptr<btGeneric6DofSpring2Constraint> Joint;  // null while a body is being rebuilt
+        uint32 Generation = 1;
+        bool bAlive = false;
+    };
+
+    // A pair of bodies in touch, by slot and generation (the lower slot first).
+    using FPairKey = std::tuple<uint32, uint32, uint32, uint32>;
 
     // Decides which pairs the simulation looks at: a simulated body and a physics-enabled body
     // that block each other both ways. Queries do not go through it.
@@ -474,6 +490,8 @@ struct FPhysicsScene::FImpl
             const FBody* A = Scene->BodyOf(Proxy0);
             const FBody* B = Scene->BodyOf(Proxy1);
             if (!A || !B || !(A->bSimulated || B->bSimulated) || !A->Filter.bPhysicsEnabled || !B->Filter.bPhysicsEnabled)
+                return false;
+            if (A->Filter.Group != 0 && A->Filter.Group == B->Filter.Group)
                 return false;
             return Weaker(A->Filter.Responses[B->Filter.ObjectType % PhysicsMaxChannels], B->Filter.Responses[A->Filter.ObjectType % PhysicsMaxChannels]) ==
                    EPhysicsResponse::Block;
@@ -489,6 +507,14 @@ struct FPhysicsScene::FImpl
     std::vector<FBody> Bodies;
     std::vector<uint32> FreeSlots;
     std::vector<uint32> Simulated;  // slots of simulated bodies
+    std::vector<FConstraint> Constraints;
+    std::vector<uint32> FreeConstraintSlots;
+    int32 NumConstraints = 0;
+    // Contact reporting during a step: the notifying pairs in touch after the last sub-step, sorted,
+    // and where the step in progress lists those that began (null when nobody asked).
+    std::vector<FPairKey> Touching;
+    std::vector<FPairKey> NextTouching;
+    std::vector<FPhysicsContact>* BegunOut = nullptr;
 
     FImpl()
     {
@@ -496,6 +522,165 @@ struct FPhysicsScene::FImpl
         World.getPairCache()->setOverlapFilterCallback(&PairFilter);
         // Only simulated bodies move on their own; the others update their boxes when moved.
         World.setForceUpdateAllAabbs(false);
+        World.setInternalTickCallback(&FImpl::AfterSubStep, this);
+    }
+
+    static void AfterSubStep(btDynamicsWorld* InWorld, btScalar)
+    {
+        static_cast<FImpl*>(InWorld->getWorldUserInfo())->GatherContacts();
+    }
+
+    // Finds the pairs that began touching in the sub-step just done. A pair counts as touching
+    // from the sub-step a contact point comes within BeginDistance until its points are all
+    // farther than EndDistance (or gone): a resting body's contacts, which hover around zero, do
+    // not flicker in and out.
+    void GatherContacts()
+    {
+        constexpr btScalar BeginDistance = 0.05f;  // cm
+        constexpr btScalar EndDistance = 0.5f;     // cm
+        NextTouching.clear();
+        const int NumManifolds = Dispatcher.getNumManifolds();
+        for (int M = 0; M < NumManifolds; ++M)
+        {
+            const btPersistentManifold* Manifold = Dispatcher.getManifoldByIndexInternal(M);
+            const int Count = Manifold->getNumContacts();
+            if (Count == 0)
+                continue;
+            const int IndexA = Manifold->getBody0()->getUserIndex();
+            const int IndexB = Manifold->getBody1()->getUserIndex();
+            if (IndexA < 0 || IndexB < 0 || size_t(IndexA) >= Bodies.size() || size_t(IndexB) >= Bodies.size())
+                continue;
+            const FBody& A = Bodies[size_t(IndexA)];
+            const FBody& B = Bodies[size_t(IndexB)];
+            if (!A.bAlive || !B.bAlive || !(A.Filter.bNotifyContacts || B.Filter.bNotifyContacts))
+                continue;
+            int Closest = 0;
+            for (int P = 1; P < Count; ++P)
+                if (Manifold->getContactPoint(P).getDistance() < Manifold->getContactPoint(Closest).getDistance())
+                    Closest = P;
+            const btScalar Distance = Manifold->getContactPoint(Closest).getDistance();
+            const bool bLowFirst = IndexA < IndexB;
+            const FPairKey Key = bLowFirst ? FPairKey(uint32(IndexA), A.Generation, uint32(IndexB), B.Generation)
+                                           : FPairKey(uint32(IndexB), B.Generation, uint32(IndexA), A.Generation);
+            const bool bWas = std::binary_search(Touching.begin(), Touching.end(), Key);
+            if (!(Distance <= (bWas ? EndDistance : BeginDistance)))
+                continue;
+            NextTouching.push_back(Key);
+            if (bWas || !BegunOut)
+                continue;
+            FPhysicsContact Contact;
+            Contact.Body1 = FPhysicsBodyId{uint32(IndexA), A.Generation};
+            Contact.Body2 = FPhysicsBodyId{uint32(IndexB), B.Generation};
+            const btManifoldPoint& Point = Manifold->getContactPoint(Closest);
+            Contact.Point = FromBt(Point.getPositionWorldOnB());
+            Contact.Normal = FromBt(Point.m_normalWorldOnB);
+            btScalar Impulse = 0;
+            for (int P = 0; P < Count; ++P)
+                Impulse += Manifold->getContactPoint(P).getAppliedImpulse();
+            Contact.NormalImpulse = Contact.Normal * double(Impulse);
+            BegunOut->push_back(Contact);
+        }
+        std::sort(NextTouching.begin(), NextTouching.end());
+        NextTouching.erase(std::unique(NextTouching.begin(), NextTouching.end()), NextTouching.end());
+        Touching.swap(NextTouching);
+    }
+
+    // The rigid body a constraint holds on one side: the body's own, or the world's fixed body.
+    btRigidBody* ConstraintSide(FPhysicsBodyId Id)
+    {
+        if (!Id.IsValid())
+            return &btTypedConstraint::getFixedBody();
+        FBody* B = Find(Id);
+        return B ? btRigidBody::upcast(B->Object.get()) : nullptr;
+    }
+
+    // The angular inertia (kg cm2) a spring on a joint acts against: of the lighter simulated side,
+    // about its centre plus its mass at the joint's distance (what the solver itself compares).
+    btScalar SpringInertia(FPhysicsBodyId Id, const btVector3& FrameInCom) const
+    {
+        const FBody* B = Find(Id);
+        const btRigidBody* Body = B && B->bSimulated ? btRigidBody::upcast(B->Object.get()) : nullptr;
+        if (!Body || Body->getInvMass() == btScalar(0))
+            return BT_LARGE_FLOAT;
+        const btVector3 Inv = Body->getInvInertiaDiagLocal();
+        const btScalar MeanInv = (Inv.x() + Inv.y() + Inv.z()) / btScalar(3);
+        return B->Mass * FrameInCom.length2() + (MeanInv > btScalar(0) ? btScalar(1) / MeanInv : btScalar(0));
+    }
+
+    // (Re)makes the Bullet joint of a constraint from its description and its bodies' objects.
+    void BuildJoint(FConstraint& C)
+    {
+        if (C.Joint)
+        {
+            World.removeConstraint(C.Joint.get());
+            C.Joint.reset();
+        }
+        btRigidBody* Side1 = ConstraintSide(C.Desc.Body1);
+        btRigidBody* Side2 = ConstraintSide(C.Desc.Body2);
+        if (!Side1 || !Side2)
+            return;
+        // Bullet wants the frames relative to each body's centre of mass (the shape's centre).
+        auto FrameInCom = [this](FPhysicsBodyId Id, const FVector& Location, const FQuat& Rotation) {
+            const FBody* B = Find(Id);
+            const FVector Center = B ? B->ScaledCenter : FVector::ZeroVector;
+            return btTransform(ToBt(Rotation.GetNormalized()), ToBt(Location - Center));
+        };
+        const btTransform Frame1 = FrameInCom(C.Desc.Body1, C.Desc.Frame1Location, C.Desc.Frame1Rotation);
+        const btTransform Frame2 = FrameInCom(C.Desc.Body2, C.Desc.Frame2Location, C.Desc.Frame2Rotation);
+        C.Joint = std::make_unique<btGeneric6DofSpring2Constraint>(*Side1, *Side2, Frame1, Frame2, RO_XYZ);
+        btGeneric6DofSpring2Constraint& J = *C.Joint;
+        J.setLinearLowerLimit(btVector3(0, 0, 0));
+        J.setLinearUpperLimit(btVector3(0, 0, 0));
+        // The anchors pull back together firmly: most of a separation is undone in one sub-step.
+        for (int Axis = 0; Axis < 3; ++Axis)
+            J.setParam(BT_CONSTRAINT_STOP_ERP, btScalar(0.8), Axis);
+        // Bullet's angular axes: 0 = X (twist), 1 = Y (swing 2), 2 = Z (swing 1).
+        const std::pair<EPhysicsAngularMotion, float> Axes[3] = {{C.Desc.TwistMotion, C.Desc.TwistLimitDegrees},
+                                                                  {C.Desc.Swing2Motion, std::min(C.Desc.Swing2LimitDegrees, 89.f)},
+                                                                  {C.Desc.Swing1Motion, C.Desc.Swing1LimitDegrees}};
+        btVector3 Lower, Upper;
+        for (int Axis = 0; Axis < 3; ++Axis)
+        {
+            const auto [Motion, Degrees] = Axes[Axis];
+            const btScalar Limit = btScalar(std::max(0.f, Degrees) * M_PI / 180.0);
+            switch (Motion)
+            {
+            case EPhysicsAngularMotion::Free: Lower[Axis] = 1; Upper[Axis] = -1; break;  // lower above upper: free
+            case EPhysicsAngularMotion::Limited: Lower[Axis] = -Limit; Upper[Axis] = Limit; break;
+            case EPhysicsAngularMotion::Locked: Lower[Axis] = 0; Upper[Axis] = 0; break;
+            }
+        }
+        J.setAngularLowerLimit(Lower);
+        J.setAngularUpperLimit(Upper);
+        if (C.Desc.AngularStiffness > 0.f || C.Desc.AngularDamping > 0.f)
+        {
+            const btScalar Inertia = std::min(SpringInertia(C.Desc.Body1, Frame1.getOrigin()), SpringInertia(C.Desc.Body2, Frame2.getOrigin()));
+            if (Inertia < BT_LARGE_FLOAT)
+                for (int Axis = 3; Axis < 6; ++Axis)
+                {
+                    J.enableSpring(Axis, true);
+                    J.setStiffness(Axis, btScalar(std::max(0.f, C.Desc.AngularStiffness)) * Inertia);
+                    J.setDamping(Axis, btScalar(std::max(0.f, C.Desc.AngularDamping)) * Inertia);
+                    J.setEquilibriumPoint(Axis, 0);  // the rotation the frames give: as made
+                }
+        }
+        World.addConstraint(&J, true);  // joined bodies do not collide with each other
+    }
+
+    // Takes a body's joints out of the world before its object is replaced, and back after.
+    void DetachJoints(FBody& B)
+    {
+        for (uint32 Slot : B.Constraints)
+            if (Constraints[Slot].Joint)
+            {
+                World.removeConstraint(Constraints[Slot].Joint.get());
+                Constraints[Slot].Joint.reset();
+            }
+    }
+    void AttachJoints(FBody& B)
+    {
+        for (uint32 Slot : B.Constraints)
+            BuildJoint(Constraints[Slot]);
     }
 
     const FBody* BodyOf(const btBroadphaseProxy* Proxy) const
@@ -505,9 +690,12 @@ struct FPhysicsScene::FImpl
         return Index >= 0 && size_t(Index) < Bodies.size() && Bodies[Index].bAlive ? &Bodies[Index] : nullptr;
     }
 
-    // (Re)creates a body's Bullet object for its shape and simulated flag, keeping its velocity.
+    // (Re)creates a body's Bullet object for its shape and simulated flag, keeping its velocity. A
+    // body held by a constraint that does not simulate becomes a kinematic rigid body (it moves only
+    // when it is put somewhere) so the joint has something to hold on to.
     void MakeObject(FBody& B, uint32 Index)
     {
+        DetachJoints(B);
         btVector3 Velocity(0, 0, 0);
         if (B.Object)
         {
@@ -523,9 +711,29 @@ struct FPhysicsScene::FImpl
             B.Shape->calculateLocalInertia(B.Mass, Inertia);
             btRigidBody::btRigidBodyConstructionInfo Info(B.Mass, nullptr, B.Shape.get(), Inertia);
             Info.m_friction = BodyFriction;
+            Info.m_linearDamping = B.Settling.LinearDamping;
+            Info.m_angularDamping = B.Settling.AngularDamping;
+            Info.m_rollingFriction = B.Settling.RollingFriction;
+            Info.m_spinningFriction = B.Settling.RollingFriction;
+            Info.m_linearSleepingThreshold = B.Settling.SleepLinear;
+            Info.m_angularSleepingThreshold = B.Settling.SleepAngular;
             auto Body = std::make_unique<btRigidBody>(Info);
             Body->setWorldTransform(Pose);
             Body->setLinearVelocity(Velocity);
+            Body->setUserIndex(int(Index));
+            World.addRigidBody(Body.get());
+            B.Object = std::move(Body);
+        }
+        else if (!B.Constraints.empty())
+        {
+            B.Mass = 0.f;
+            btRigidBody::btRigidBodyConstructionInfo Info(0, nullptr, B.Shape.get(), btVector3(0, 0, 0));
+            Info.m_friction = BodyFriction;
+            auto Body = std::make_unique<btRigidBody>(Info);
+            Body->setCollisionFlags(Body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            Body->setActivationState(DISABLE_DEACTIVATION);
+            Body->setWorldTransform(Pose);
+            Body->setInterpolationWorldTransform(Pose);
             Body->setUserIndex(int(Index));
             World.addRigidBody(Body.get());
             B.Object = std::move(Body);
@@ -540,6 +748,7 @@ struct FPhysicsScene::FImpl
             B.Object->setUserIndex(int(Index));
             World.addCollisionObject(B.Object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         }
+        AttachJoints(B);
     }
 
     FBody* Find(FPhysicsBodyId Id)
@@ -850,6 +1059,9 @@ FPhysicsScene::FPhysicsScene() : Impl(std::make_unique<FImpl>()) {}
 
 FPhysicsScene::~FPhysicsScene()
 {
+    for (FImpl::FConstraint& C : Impl->Constraints)
+        if (C.Joint)
+            Impl->World.removeConstraint(C.Joint.get());
     for (FImpl::FBody& B : Impl->Bodies)
         if (B.bAlive)
             Impl->World.removeCollisionObject(B.Object.get());
@@ -897,6 +1109,8 @@ void FPhysicsScene::RemoveBody(FPhysicsBodyId Id)
         return;
     if (B->bSimulated)
         SetBodySimulated(Id, false);
+    for (uint32 Slot : std::vector<uint32>(B->Constraints))
+        RemoveConstraint(FPhysicsConstraintId{Slot, Impl->Constraints[Slot].Generation});
     Impl->World.removeCollisionObject(B->Object.get());
     B->Object.reset();
     B->Shape.reset();
@@ -962,6 +1176,13 @@ void FPhysicsScene::SetBodyTransform(FPhysicsBodyId Id, const FVector& Location,
     B->Object->setWorldTransform(ShapeTransform(Location, Rotation, B->ScaledCenter));
     if (B->bSimulated)
         B->Object->activate(true);
+    // What hangs on a moved anchor wakes up to follow it.
+    for (uint32 Slot : B->Constraints)
+        if (const btGeneric6DofSpring2Constraint* Joint = Impl->Constraints[Slot].Joint.get())
+        {
+            const_cast<btRigidBody&>(Joint->getRigidBodyA()).activate(true);
+            const_cast<btRigidBody&>(Joint->getRigidBodyB()).activate(true);
+        }
     Impl->World.updateSingleAabb(B->Object.get());
     ++TransformUpdates;
 }
@@ -1022,6 +1243,29 @@ float FPhysicsScene::GetBodyMass(FPhysicsBodyId Id) const
     return B ? B->Mass : 0.f;
 }
 
+float FPhysicsScene::GetBodySimulatedMass(FPhysicsBodyId Id) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    return B ? MassOf(*B->Shape) : 0.f;
+}
+
+void FPhysicsScene::SetBodySettling(FPhysicsBodyId Id, const FSettling& Settling)
+{
+    FImpl::FBody* B = Impl->Find(Id);
+    if (!B)
+        return;
+    B->Settling = Settling;
+    B->Settling.LinearDamping = std::clamp(Settling.LinearDamping, 0.f, 1.f);
+    B->Settling.AngularDamping = std::clamp(Settling.AngularDamping, 0.f, 1.f);
+    if (btRigidBody* Body = btRigidBody::upcast(B->Object.get()); Body && B->bSimulated)
+    {
+        Body->setDamping(B->Settling.LinearDamping, B->Settling.AngularDamping);
+        Body->setRollingFriction(B->Settling.RollingFriction);
+        Body->setSpinningFriction(B->Settling.RollingFriction);
+        Body->setSleepingThresholds(B->Settling.SleepLinear, B->Settling.SleepAngular);
+    }
+}
+
 void FPhysicsScene::AddImpulse(FPhysicsBodyId Id, const FVector& Impulse, bool bVelChange)
 {
     FImpl::FBody* B = Impl->Find(Id);
@@ -1034,6 +1278,98 @@ void FPhysicsScene::AddImpulse(FPhysicsBodyId Id, const FVector& Impulse, bool b
     else
         Body->applyCentralImpulse(ToBt(Impulse));
 }
+
+void FPhysicsScene::AddImpulseAtLocation(FPhysicsBodyId Id, const FVector& Impulse, const FVector& Location)
+{
+    FImpl::FBody* B = Impl->Find(Id);
+    btRigidBody* Body = B && B->bSimulated ? btRigidBody::upcast(B->Object.get()) : nullptr;
+    if (!Body || !IsFinite(Impulse) || !IsFinite(Location))
+        return;
+    Body->activate(true);
+    Body->applyImpulse(ToBt(Impulse), ToBt(Location) - Body->getCenterOfMassPosition());
+}
+
+FVector FPhysicsScene::GetAngularVelocity(FPhysicsBodyId Id) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    const btRigidBody* Body = B && B->bSimulated ? btRigidBody::upcast(B->Object.get()) : nullptr;
+    return Body ? FromBt(Body->getAngularVelocity()) : FVector::ZeroVector;
+}
+
+FVector FPhysicsScene::GetCenterOfMass(FPhysicsBodyId Id) const
+{
+    const FImpl::FBody* B = Impl->Find(Id);
+    return B ? FromBt(B->Object->getWorldTransform().getOrigin()) : FVector::ZeroVector;
+}
+
+FPhysicsConstraintId FPhysicsScene::AddConstraint(const FPhysicsConstraintDesc& Desc)
+{
+    FImpl::FBody* B1 = Impl->Find(Desc.Body1);
+    FImpl::FBody* B2 = Impl->Find(Desc.Body2);
+    // Both ends must be live bodies or the world, and not the same body.
+    if ((Desc.Body1.IsValid() && !B1) || (Desc.Body2.IsValid() && !B2) || (!B1 && !B2) || B1 == B2 || !IsFinite(Desc.Frame1Location) ||
+        !IsFinite(Desc.Frame2Location) || !IsFinite(Desc.Frame1Rotation) || !IsFinite(Desc.Frame2Rotation))
+    {
+        GF_LOG(LogPhysics, Warning, "A constraint needs two different live bodies (or one and the world) and finite frames; none was made.");
+        return FPhysicsConstraintId();
+    }
+    uint32 Slot;
+    if (!Impl->FreeConstraintSlots.empty())
+    {
+        Slot = Impl->FreeConstraintSlots.back();
+        Impl->FreeConstraintSlots.pop_back();
+    }
+    else
+    {
+        Slot = uint32(Impl->Constraints.size());
+        Impl->Constraints.emplace_back();
+    }
+    FImpl::FConstraint& C = Impl->Constraints[Slot];
+    C.Desc = Desc;
+    C.bAlive = true;
+    // A body that does not simulate becomes a kinematic anchor once it holds a joint.
+    for (FImpl::FBody* B : {B1, B2})
+        if (B)
+        {
+            B->Constraints.push_back(Slot);
+            if (!B->bSimulated && B->Constraints.size() == 1)
+                Impl->MakeObject(*B, uint32(B - Impl->Bodies.data()));
+        }
+    Impl->BuildJoint(C);
+    ++Impl->NumConstraints;
+    return FPhysicsConstraintId{Slot, C.Generation};
+}
+
+void FPhysicsScene::RemoveConstraint(FPhysicsConstraintId Id)
+{
+    if (!IsValid(Id))
+        return;
+    FImpl::FConstraint& C = Impl->Constraints[Id.Index];
+    if (C.Joint)
+        Impl->World.removeConstraint(C.Joint.get());
+    C.Joint.reset();
+    C.bAlive = false;
+    for (FPhysicsBodyId BodyId : {C.Desc.Body1, C.Desc.Body2})
+        if (FImpl::FBody* B = Impl->Find(BodyId))
+        {
+            B->Constraints.erase(std::remove(B->Constraints.begin(), B->Constraints.end(), Id.Index), B->Constraints.end());
+            // An anchor that holds no joint any more goes back to a plain collision object.
+            if (!B->bSimulated && B->Constraints.empty())
+                Impl->MakeObject(*B, BodyId.Index);
+        }
+    ++C.Generation;
+    if (C.Generation == 0)
+        C.Generation = 1;
+    Impl->FreeConstraintSlots.push_back(Id.Index);
+    --Impl->NumConstraints;
+}
+
+bool FPhysicsScene::IsValid(FPhysicsConstraintId Id) const
+{
+    return Id.IsValid() && Id.Index < Impl->Constraints.size() && Impl->Constraints[Id.Index].bAlive && Impl->Constraints[Id.Index].Generation == Id.Generation;
+}
+
+int32 FPhysicsScene::GetNumConstraints() const { return Impl->NumConstraints; }
 
 FVector FPhysicsScene::GetLinearVelocity(FPhysicsBodyId Id) const
 {
@@ -1052,13 +1388,17 @@ void FPhysicsScene::SetLinearVelocity(FPhysicsBodyId Id, const FVector& Velocity
     Body->setLinearVelocity(ToBt(Velocity));
 }
 
-void FPhysicsScene::Step(float DeltaSeconds, const FVector& Gravity, std::vector<FPhysicsBodyId>& OutMoved)
+void FPhysicsScene::Step(float DeltaSeconds, const FVector& Gravity, std::vector<FPhysicsBodyId>& OutMoved, std::vector<FPhysicsContact>* OutBegun)
 {
     OutMoved.clear();
+    if (OutBegun)
+        OutBegun->clear();
     if (NumSimulated == 0 || !(DeltaSeconds > 0.f))
         return;
     Impl->World.setGravity(ToBt(Gravity));
+    Impl->BegunOut = OutBegun;
     Impl->World.stepSimulation(DeltaSeconds, MaxSubSteps, SimulationStep);
+    Impl->BegunOut = nullptr;
     for (uint32 Index : Impl->Simulated)
     {
         FImpl::FBody& B = Impl->Bodies[Index];

@@ -63,6 +63,10 @@ struct FPhysicsFilter
     std::array<EPhysicsResponse, PhysicsMaxChannels> Responses{};  // per channel; Ignore by default
     bool bQueryEnabled = true;     // false: invisible to every query
     bool bPhysicsEnabled = false;  // takes part in the simulation (simulated bodies collide with it)
+    // Bodies of one nonzero group never collide with each other in the simulation (an actor's own
+    // bodies: a ragdoll's bones and its capsule). Queries ignore it.
+    uint64 Group = 0;
+    bool bNotifyContacts = false;  // contacts of this body are reported when they begin (see Step)
 };
 
 // A body handle: slot index and generation; zero is null, a removed body's handle goes stale.
@@ -118,6 +122,60 @@ struct FPhysicsHit
     FVector ImpactNormal = FVector::ZeroVector; // the body's surface normal at the contact
     bool bStartPenetrating = false;             // the shape started inside the body (Time 0)
     float PenetrationDepth = 0.f;               // cm to move along Normal to get out, when start-penetrating
+};
+
+// A contact between two bodies that began during a step (see FPhysicsScene::Step).
+struct FPhysicsContact
+{
+    FPhysicsBodyId Body1;
+    FPhysicsBodyId Body2;
+    FVector Point = FVector::ZeroVector;          // cm, world, on Body2's surface
+    FVector Normal = FVector::ZeroVector;         // world, Body2's surface normal: points from Body2 toward Body1
+    FVector NormalImpulse = FVector::ZeroVector;  // kg cm/s the contact applied to Body1 in the sub-step it began
+};
+
+// How a joint's rotation about one of its axes may move.
+enum class EPhysicsAngularMotion : uint8
+{
+    Free,
+    Limited,  // within +-the limit angle
+    Locked,
+};
+
+// A joint between two bodies on a six-degree-of-freedom spring constraint: the anchor points stay
+// together (no linear freedom) and the relative rotation is free, limited or locked per axis, with an
+// optional angular spring back to the rotation the bodies had when the joint was made. The joint frame
+// is given in each body's own frame (origin, not the shape's centre); its X axis is the twist axis,
+// Z the first swing axis and Y the second (limited to below 90 degrees). A null body is the world:
+// its frame is then in world space.
+struct FPhysicsConstraintDesc
+{
+    FPhysicsBodyId Body1;
+    FPhysicsBodyId Body2;
+    FVector Frame1Location = FVector::ZeroVector;  // cm, in Body1's frame
+    FQuat Frame1Rotation = FQuat::Identity;
+    FVector Frame2Location = FVector::ZeroVector;  // cm, in Body2's frame
+    FQuat Frame2Rotation = FQuat::Identity;
+    EPhysicsAngularMotion Swing1Motion = EPhysicsAngularMotion::Free;
+    EPhysicsAngularMotion Swing2Motion = EPhysicsAngularMotion::Free;
+    EPhysicsAngularMotion TwistMotion = EPhysicsAngularMotion::Free;
+    float Swing1LimitDegrees = 45.f;  // degrees either way, when Limited
+    float Swing2LimitDegrees = 45.f;  // degrees either way, when Limited (at most 89)
+    float TwistLimitDegrees = 45.f;   // degrees either way, when Limited
+    // The angular spring, as an acceleration: 1/s2 of angular acceleration per radian away from the
+    // rest rotation, and 1/s per rad/s of relative spin; it does not depend on the bodies' mass.
+    // 0 stiffness: no spring.
+    float AngularStiffness = 0.f;
+    float AngularDamping = 0.f;
+};
+
+// A constraint handle: slot index and generation, as for bodies.
+struct FPhysicsConstraintId
+{
+    uint32 Index = 0;
+    uint32 Generation = 0;
+    bool IsValid() const { return Generation != 0; }
+    bool operator==(const FPhysicsConstraintId&) const = default;
 };
 
 // One body found by an overlap test.
@@ -196,14 +254,44 @@ public:
     void SetBodySimulated(FPhysicsBodyId Body, bool bSimulate);
     bool IsBodySimulated(FPhysicsBodyId Body) const;
     float GetBodyMass(FPhysicsBodyId Body) const;  // kg; 0 for bodies that do not simulate
+    // The mass the body has when it simulates (kg), simulating or not; 0 for an unknown body.
+    float GetBodySimulatedMass(FPhysicsBodyId Body) const;
+    // How a simulated body settles; the defaults are those of every body.
+    struct FSettling
+    {
+        float LinearDamping = 0.f;    // fraction of the velocity lost per second (0..1)
+        float AngularDamping = 0.f;   // fraction of the spin lost per second (0..1)
+        float RollingFriction = 0.f;  // so that round bodies do not roll for ever
+        float SleepLinear = 0.8f;     // cm/s: below this (and SleepAngular) for 2 s, a body and
+        float SleepAngular = 1.f;     // rad/s   everything it touches or is joined to stop
+    };
+    void SetBodySettling(FPhysicsBodyId Body, const FSettling& Settling);
     // Impulse in kg cm/s, or a velocity change in cm/s with bVelChange; ignored for bodies that do
     // not simulate.
     void AddImpulse(FPhysicsBodyId Body, const FVector& Impulse, bool bVelChange);
+    // An impulse in kg cm/s at a world point: the linear part moves the centre of mass, the lever
+    // arm from the centre of mass spins the body. Ignored for bodies that do not simulate.
+    void AddImpulseAtLocation(FPhysicsBodyId Body, const FVector& Impulse, const FVector& Location);
     FVector GetLinearVelocity(FPhysicsBodyId Body) const;  // cm/s
     void SetLinearVelocity(FPhysicsBodyId Body, const FVector& Velocity);
+    FVector GetAngularVelocity(FPhysicsBodyId Body) const;  // rad/s, world axes
+    // The centre of mass in world space (the shape's centre); the origin for an unknown body.
+    FVector GetCenterOfMass(FPhysicsBodyId Body) const;
     // Advances the simulation by DeltaSeconds (fixed 1/60 s sub-steps, at most 4) under Gravity
-    // (cm/s2) and lists the simulated bodies that moved.
-    void Step(float DeltaSeconds, const FVector& Gravity, std::vector<FPhysicsBodyId>& OutMoved);
+    // (cm/s2) and lists the simulated bodies that moved. With OutBegun, also lists the contacts
+    // that began during the step between two bodies one of which has bNotifyContacts: once per
+    // pair when it starts touching (a pair that stays in touch is not listed again; one that parts
+    // and touches again is).
+    void Step(float DeltaSeconds, const FVector& Gravity, std::vector<FPhysicsBodyId>& OutMoved, std::vector<FPhysicsContact>* OutBegun = nullptr);
+
+    // ----- constraints -----
+    // Joins two bodies (see FPhysicsConstraintDesc); the two never collide with each other while
+    // joined. A non-simulated body takes part as an immovable (kinematic) anchor that follows its
+    // pose. Removing either body removes the constraint; a stale or null handle is ignored.
+    FPhysicsConstraintId AddConstraint(const FPhysicsConstraintDesc& Desc);
+    void RemoveConstraint(FPhysicsConstraintId Constraint);
+    bool IsValid(FPhysicsConstraintId Constraint) const;
+    int32 GetNumConstraints() const;
     // A body's pose (its origin, without the shape's centre offset).
     bool GetBodyPose(FPhysicsBodyId Body, FVector& OutLocation, FQuat& OutRotation) const;
 

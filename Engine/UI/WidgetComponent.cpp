@@ -56,8 +56,12 @@ bool UWidgetComponent::IsWidgetVisible() const
     const AActor* Owner = GetOwner();
     if (Owner && (Owner->IsHidden() || Owner->IsActorBeingDestroyed()))
         return false;
+    // A parent's hidden-in-game flag hides only itself (a character's capsule, the usual parent,
+    // is hidden in game); SetHiddenInGame(true, true) reaches this component's own flag.
+    if (IsHiddenInGameFlag())
+        return false;
     for (const USceneComponent* C = this; C; C = C->GetAttachParent())
-        if (!C->IsVisible())
+        if (!C->GetVisibleFlag())
             return false;
     return true;
 }

@@ -8,8 +8,9 @@
 // location is projected through that player's camera into the overlay and the widget is laid out
 // DrawSize big (layout units: px at 1080 lines), centred on that point. It is left out of the frame
 // (not drawn, not hit, not ticked) when the point is behind the camera (or on its plane), when the
-// component or any parent is not visible or hidden in game (SetHiddenInGame(true, true) hides it
-// with its children), when the owner is hidden, and when there is no player camera. The widget
+// component or any parent is not visible, when the component is hidden in game (a parent's own
+// hidden-in-game flag does not hide it: a character's capsule is hidden in game; SetHiddenInGame(true,
+// true) hides it with its children), when the owner is hidden, and when there is no player camera. The widget
 // leaves the screen and is destroyed with the component (or when play ends for it).
 #pragma once
 
@@ -43,7 +44,7 @@ public:
     // Makes the widget now when in play and there is none yet (begin play calls it).
     void InitWidget();
 
-    // True when the component would be drawn: it and every parent visible and not hidden in game,
+    // True when the component would be drawn: it and every parent visible, it not hidden in game,
     // its owner not hidden (the camera is not part of it).
     bool IsWidgetVisible() const;
     // Where WorldLocation appears in a viewport of ViewportSize px seen through View: px from the

@@ -11,6 +11,23 @@
 #include "GlimmerFen/Variant_Combat/CombatPlayerController.h"
 #include "Input/PlayerInput.h"
 
+#include "Framework/SkeletalMeshComponent.h"
+#include "Framework/CharacterMovementComponent.h"
+#include "UI/WidgetComponent.h"
+#include "GlimmerFen/Variant_Combat/UI/CombatLifeBar.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -23,10 +40,62 @@ struct FEnemySeen
     bool bNorth = false;  // spawned by the first (north-east) spawner
     std::optional<int64> DeathFrame;
 };
+// Pixels of the picture that pass a colour test; -1 when it cannot be read.
+int32 CountPixels(const std::string& Path, const std::function<bool(int R, int G, int B)>& Test)
+{
+    int W = 0, H = 0, Channels = 0;
+    stbi_uc* Image = stbi_load(Path.c_str(), &W, &H, &Channels, 4);
+    if (!Image)
+        return -1;
+    int32 Count = 0;
+    for (int I = 0; I < W * H; ++I)
+        if (Test(Image[I * 4], Image[I * 4 + 1], Image[I * 4 + 2]))
+            ++Count;
+    stbi_image_free(Image);
+    return Count;
+}
 }  // namespace
 
 class CombatSamplePlayTest : public FEngineFixture
 {
+protected:
+    // Runs L_Combat in the window (offscreen) for Frames frames and writes the last one to Shot;
+    // Script runs before each frame. False with bNoDisplay when there is no OpenGL context.
+    bool RunWithShot(int32 Frames, const std::string& Shot, const std::function<void(UWorld*, int64)>& Script)
+    {
+        FLaunchOptions Options;
+        Options.UserDir = FString(UserDir.string());
+        Options.MapPath = FString("L_Combat");
+        Options.FixedDeltaSeconds = 1.0 / 60.0;
+        Options.Frames = Frames;
+        Options.ResolutionX = 960;
+        Options.ResolutionY = 540;
+        Options.ScreenshotPath = FString((UserDir / Shot).string());
+        FEngineLoop Loop;
+        Loop.OnBeforeFrame = Script;
+        FLogCapture Log;
+        const int32 Code = Loop.Run(Options);
+        bNoDisplay = Code != 0 && Log.ContainsMessage("Cannot open the window");
+        // GF_KEEP_SHOTS=DIR keeps a copy of the picture to look at.
+        if (const char* Keep = std::getenv("GF_KEEP_SHOTS"); Keep && Code == 0)
+        {
+            std::error_code Ec;
+            std::filesystem::copy_file(UserDir / Shot, std::filesystem::path(Keep) / Shot, std::filesystem::copy_options::overwrite_existing, Ec);
+        }
+        return Code == 0;
+    }
+    // An enemy of the map's content class in front of the player, facing it.
+    static ACombatEnemy* SpawnEnemyAhead(UWorld* World, double Distance)
+    {
+        auto* Hero = Cast<ACombatCharacter>(UGameplayStatics::GetPlayerPawn(World, 0));
+        UClass* EnemyClass = UClass::FindClass("/Game/Variant_Combat/Blueprints/BP_CombatEnemy");
+        if (!Hero || !EnemyClass)
+            return nullptr;
+        const FVector At = Hero->GetActorLocation() + Hero->GetActorForwardVector() * Distance;
+        return World->SpawnActor<ACombatEnemy>(EnemyClass, At, (Hero->GetActorLocation() - At).Rotation());
+    }
+    std::string Shot(const std::string& Name) const { return (UserDir / Name).string(); }
+    bool bNoDisplay = false;
 };
 
 TEST_F(CombatSamplePlayTest, SpawnersHandOverAfterTheirEnemiesFallAndLavaSendsThePlayerBackToTheCheckpoint)
@@ -139,4 +208,60 @@ TEST_F(CombatSamplePlayTest, SpawnersHandOverAfterTheirEnemiesFallAndLavaSendsTh
     EXPECT_GT(DeathPlace.Y, 1350.0) << "died on the lava strip";
     EXPECT_GT(Checkpoint.X, -400.0) << "the checkpoint (from X = -300) moved the respawn point from the start (X = -1400)";
     EXPECT_LT(FVector::Dist2D(Respawned, Checkpoint), 10.0);
+}
+
+TEST_F(CombatSamplePlayTest, AHitReactionShowsTheLifeBarsAndADeadEnemyFallsAsARagdoll)
+{
+    // A hit on each side: the enemy's bar drops to two thirds, the player's to four fifths, and the
+    // player reels (partial ragdoll) in the middle of the picture.
+    TWeakObjectPtr<ACombatEnemy> Enemy;
+    bool bReacting = false, bBarShown = false;
+    const bool bHitRun = RunWithShot(84, "hit.png", [&](UWorld* World, int64 Frame) {
+        auto* Hero = Cast<ACombatCharacter>(UGameplayStatics::GetPlayerPawn(World, 0));
+        if (Frame == 5)
+            Enemy = SpawnEnemyAhead(World, 260.0);
+        if (Frame == 70 && Hero && Enemy.IsValid())
+        {
+            Enemy->ApplyDamage(1.f, Hero, Enemy->GetActorLocation(), Hero->GetActorForwardVector() * 250.0 + FVector(0, 0, 300));
+            Hero->ApplyDamage(1.f, Enemy.Get(), Hero->GetActorLocation(), FVector(0, 0, 200));
+        }
+        if (Frame == 83 && Enemy.IsValid())
+        {
+            bReacting = Hero && Hero->CurrentHP > 0.f && Hero->GetMesh()->GetPhysicsBlendWeight() > 0.f;
+            const UUserWidget* Bar = Enemy->GetLifeBar()->GetUserWidgetObject();
+            bBarShown = Bar && !Bar->IsLeftOutOfFrame();
+        }
+    });
+    if (bNoDisplay)
+        GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
+    ASSERT_TRUE(bHitRun);
+    EXPECT_TRUE(bReacting) << "the hit player reels with its pelvis animated";
+    // The enemy's red bar above its head, the player's green one above its own.
+    EXPECT_TRUE(bBarShown);
+    EXPECT_GT(CountPixels(Shot("hit.png"), [](int R, int G, int B) { return R > 200 && G < 150 && B < 140 && R > G + 80; }), 60);
+    EXPECT_GT(CountPixels(Shot("hit.png"), [](int R, int G, int B) { return G > 150 && R < 150 && B < 160 && G > R + 60; }), 60);
+
+    // A dead enemy lies on the floor as a ragdoll a second later.
+    double PelvisHeight = 1000.0;
+    bool bRagdoll = false;
+    const bool bDeathRun = RunWithShot(100, "ragdoll.png", [&](UWorld* World, int64 Frame) {
+        auto* Hero = Cast<ACombatCharacter>(UGameplayStatics::GetPlayerPawn(World, 0));
+        if (Frame == 5)
+        {
+            Enemy = SpawnEnemyAhead(World, 350.0);
+            // Looking down at where it will fall.
+            if (APlayerController* PC = UGameplayStatics::GetPlayerController(World, 0))
+                PC->SetControlRotation(FRotator(-25, 0, 0));
+        }
+        if (Frame == 30 && Hero && Enemy.IsValid())
+            Enemy->ApplyDamage(100.f, Hero, Enemy->GetActorLocation(), Hero->GetActorForwardVector() * 250.0 + FVector(0, 0, 300));
+        if (Frame == 99 && Enemy.IsValid())
+        {
+            bRagdoll = Enemy->GetMesh()->IsSimulatingPhysics();
+            PelvisHeight = Enemy->GetMesh()->GetSocketLocation(FName("pelvis")).Z;
+        }
+    });
+    ASSERT_TRUE(bDeathRun);
+    EXPECT_TRUE(bRagdoll);
+    EXPECT_LT(PelvisHeight, 40.0) << "fallen to the floor";
 }

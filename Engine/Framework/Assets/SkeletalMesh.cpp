@@ -4,7 +4,48 @@
 #include "Core/Log.h"
 #include "Framework/Assets/StructFieldImport.h"
 
+#include <algorithm>
+#include <cmath>
+
 GF_IMPLEMENT_CLASS(USkeletalMesh, "/Script/Engine")
+
+bool TPropertyTraits<FSkeletalBoneBody>::Import(FSkeletalBoneBody& Out, const nlohmann::json& V, const FPropertyContext& Context, FString& OutError)
+{
+    if (!V.is_object() || !V.contains("Shape"))
+        return OutError = "a bone body needs a \"Shape\"", false;
+    if (!ImportOptionalField(V, "Shape", Out.Shape, Context, OutError))
+        return false;
+    if (Out.Shape != FName("Box") && Out.Shape != FName("Capsule") && Out.Shape != FName("Sphere") && Out.Shape != FName("None"))
+        return OutError = FString::Printf("unknown body shape \"%s\" (Box, Capsule, Sphere or None)", *Out.Shape.ToString()), false;
+    return ImportOptionalField(V, "Offset", Out.Offset, Context, OutError) && ImportOptionalField(V, "Rotation", Out.Rotation, Context, OutError) &&
+           ImportOptionalField(V, "HalfExtent", Out.HalfExtent, Context, OutError) && ImportOptionalField(V, "Radius", Out.Radius, Context, OutError) &&
+           ImportOptionalField(V, "HalfHeight", Out.HalfHeight, Context, OutError) &&
+           ImportOptionalField(V, "Swing1LimitDegrees", Out.Swing1LimitDegrees, Context, OutError) &&
+           ImportOptionalField(V, "Swing2LimitDegrees", Out.Swing2LimitDegrees, Context, OutError) &&
+           ImportOptionalField(V, "TwistLimitDegrees", Out.TwistLimitDegrees, Context, OutError);
+}
+
+nlohmann::json TPropertyTraits<FSkeletalBoneBody>::Export(const FSkeletalBoneBody& V)
+{
+    return {{"Shape", V.Shape.ToString().Str()},
+            {"Offset", TPropertyTraits<FVector>::Export(V.Offset)},
+            {"Rotation", TPropertyTraits<FRotator>::Export(V.Rotation)},
+            {"HalfExtent", TPropertyTraits<FVector>::Export(V.HalfExtent)},
+            {"Radius", V.Radius},
+            {"HalfHeight", V.HalfHeight},
+            {"Swing1LimitDegrees", V.Swing1LimitDegrees},
+            {"Swing2LimitDegrees", V.Swing2LimitDegrees},
+            {"TwistLimitDegrees", V.TwistLimitDegrees}};
+}
+
+namespace
+{
+bool ImportBody(const nlohmann::json& V, FSkeletalBone& Out, const FPropertyContext& Context, FString& OutError)
+{
+    Out.bHasBody = V.contains("Body");
+    return !Out.bHasBody || ImportOptionalField(V, "Body", Out.Body, Context, OutError);
+}
+}  // namespace
 
 bool TPropertyTraits<FSkeletalBone>::Import(FSkeletalBone& Out, const nlohmann::json& V, const FPropertyContext& Context, FString& OutError)
 {
@@ -14,12 +55,12 @@ bool TPropertyTraits<FSkeletalBone>::Import(FSkeletalBone& Out, const nlohmann::
            ImportOptionalField(V, "Location", Out.Location, Context, OutError) && ImportOptionalField(V, "Rotation", Out.Rotation, Context, OutError) &&
            ImportOptionalField(V, "Shape", Out.Shape, Context, OutError) && ImportOptionalField(V, "PartOffset", Out.PartOffset, Context, OutError) &&
            ImportOptionalField(V, "PartRotation", Out.PartRotation, Context, OutError) && ImportOptionalField(V, "PartScale", Out.PartScale, Context, OutError) &&
-           ImportOptionalField(V, "Color", Out.Color, Context, OutError);
+           ImportOptionalField(V, "Color", Out.Color, Context, OutError) && ImportBody(V, Out, Context, OutError);
 }
 
 nlohmann::json TPropertyTraits<FSkeletalBone>::Export(const FSkeletalBone& V)
 {
-    return {{"Name", V.Name.ToString().Str()},
+    nlohmann::json Out = {{"Name", V.Name.ToString().Str()},
             {"Parent", V.Parent.ToString().Str()},
             {"Location", TPropertyTraits<FVector>::Export(V.Location)},
             {"Rotation", TPropertyTraits<FRotator>::Export(V.Rotation)},
@@ -28,6 +69,9 @@ nlohmann::json TPropertyTraits<FSkeletalBone>::Export(const FSkeletalBone& V)
             {"PartRotation", TPropertyTraits<FRotator>::Export(V.PartRotation)},
             {"PartScale", TPropertyTraits<FVector>::Export(V.PartScale)},
             {"Color", TPropertyTraits<FLinearColor>::Export(V.Color)}};
+    if (V.bHasBody)
+        Out["Body"] = TPropertyTraits<FSkeletalBoneBody>::Export(V.Body);
+    return Out;
 }
 
 void USkeletalMesh::StaticReflect(UClass& C) { C.AddProperty("Bones", &USkeletalMesh::Bones, CPF_Edit); }
@@ -78,4 +122,47 @@ FTransform USkeletalMesh::GetRefLocalTransform(int32 BoneIndex) const
 {
     const FSkeletalBone& Bone = Bones[BoneIndex];
     return FTransform(Bone.Rotation, Bone.Location);
+}
+
+bool USkeletalMesh::GetBoneBody(int32 BoneIndex, FSkeletalBoneBody& OutBody) const
+{
+    if (BoneIndex < 0 || BoneIndex >= int32(Bones.size()))
+        return false;
+    const FSkeletalBone& Bone = Bones[BoneIndex];
+    constexpr double MinSize = 0.5;  // cm
+    if (Bone.bHasBody)
+        OutBody = Bone.Body;
+    else
+    {
+        // From the part: the basic shapes are 100 cm across, so half a unit of scale is 50 cm.
+        OutBody = FSkeletalBoneBody();
+        OutBody.Offset = Bone.PartOffset;
+        OutBody.Rotation = Bone.PartRotation;
+        const FVector Half = Bone.PartScale.GetAbs() * 50.0;
+        if (Bone.Shape == FName("Cube"))
+        {
+            OutBody.Shape = FName("Box");
+            OutBody.HalfExtent = Half;
+        }
+        else if (Bone.Shape == FName("Cylinder") || Bone.Shape == FName("Cone"))
+        {
+            OutBody.Shape = FName("Capsule");
+            OutBody.Radius = float(std::min(Half.X, Half.Y));
+            OutBody.HalfHeight = float(Half.Z);
+        }
+        else if (Bone.Shape == FName("Sphere"))
+        {
+            OutBody.Shape = FName("Sphere");
+            OutBody.Radius = float((Half.X + Half.Y + Half.Z) / 3.0);
+        }
+        else
+            return false;
+    }
+    if (OutBody.Shape == FName("None") || OutBody.Shape.IsNone())
+        return false;
+    const FVector Extent = OutBody.HalfExtent.GetAbs();
+    OutBody.HalfExtent = FVector(std::max(Extent.X, MinSize), std::max(Extent.Y, MinSize), std::max(Extent.Z, MinSize));
+    OutBody.Radius = float(std::max(double(std::abs(OutBody.Radius)), MinSize));
+    OutBody.HalfHeight = std::max(std::abs(OutBody.HalfHeight), OutBody.Radius);
+    return true;
 }

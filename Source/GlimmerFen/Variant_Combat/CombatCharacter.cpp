@@ -333,7 +333,7 @@ void ACombatCharacter::ApplyDamage(float Damage, AActor* DamageCauser, const FVe
         return;
     GetCharacterMovement()->AddImpulse(DamageImpulse, true);
     if (GetMesh()->IsSimulatingPhysics())
-        {} //PENDING GetMesh()->AddImpulseAtLocation(DamageImpulse * double(GetMesh()->GetMass()), DamageLocation);
+        GetMesh()->AddImpulseAtLocation(DamageImpulse * double(GetMesh()->GetMass()), DamageLocation);
     ReceivedDamage(ActualDamage, DamageLocation, DamageImpulse.GetSafeNormal(1.e-8));
 }
 
@@ -347,8 +347,8 @@ float ACombatCharacter::TakeDamage(float DamageAmount, const FDamageEvent& Damag
         if (LifeBarWidget)
             LifeBarWidget->SetLifePercentage(CurrentHP / MaxHP);
         // A partial ragdoll that keeps the pelvis animated, until the character lands.
-        {} //PENDING GetMesh()->SetPhysicsBlendWeight(0.5f);
-        {} //PENDING GetMesh()->SetBodySimulatePhysics(PelvisBoneName, false);
+        GetMesh()->SetPhysicsBlendWeight(0.5f);
+        GetMesh()->SetBodySimulatePhysics(PelvisBoneName, false);
     }
     else
     {
@@ -373,7 +373,7 @@ void ACombatCharacter::Landed(const FHitResult& Hit)
     Super::Landed(Hit);
     // The hit reaction ends on landing.
     if (CurrentHP >= 0.f)
-        {} //PENDING GetMesh()->SetPhysicsBlendWeight(0.f);
+        GetMesh()->SetPhysicsBlendWeight(0.f);
 }
 
 // ----- content events -----

@@ -188,7 +188,6 @@ TEST_F(FWidgetComponentTest, BehindTheCameraOrHiddenTheWidgetIsLeftOut)
     } Cases[] = {
         {"behind the camera", [&] { Actor->SetActorLocation(PointAt(0, 0, -600)); }, [&] { Actor->SetActorLocation(Ahead); }},
         {"the root hidden with its children", [&] { Actor->Root->SetHiddenInGame(true, true); }, [&] { Actor->Root->SetHiddenInGame(false, true); }},
-        {"a parent hidden alone", [&] { Actor->Arm->SetHiddenInGame(true); }, [&] { Actor->Arm->SetHiddenInGame(false); }},
         {"the bar itself hidden", [&] { Actor->Bar->SetHiddenInGame(true); }, [&] { Actor->Bar->SetHiddenInGame(false); }},
         {"a parent invisible", [&] { Actor->Arm->SetVisibility(false); }, [&] { Actor->Arm->SetVisibility(true); }},
         {"the owner hidden", [&] { Actor->SetActorHiddenInGame(true); }, [&] { Actor->SetActorHiddenInGame(false); }},
@@ -209,6 +208,12 @@ TEST_F(FWidgetComponentTest, BehindTheCameraOrHiddenTheWidgetIsLeftOut)
         Frames();
         EXPECT_TRUE(OnScreen(Widget));
     }
+    // A parent hidden in game on its own leaves the bar on screen: a character's capsule, the usual
+    // parent, is hidden in game.
+    Actor->Arm->SetHiddenInGame(true);
+    Frames();
+    EXPECT_TRUE(OnScreen(Widget));
+    Actor->Arm->SetHiddenInGame(false);
     // Hiding the root with its children hides the bar's own flag too.
     Actor->Root->SetHiddenInGame(true, true);
     EXPECT_TRUE(Actor->Bar->IsHiddenInGameFlag());

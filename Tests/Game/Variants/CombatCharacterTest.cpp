@@ -45,6 +45,7 @@ protected:
         Hero->ChargedAttackMontage = Charged;
         Hero->ChargeLoopSection = FName("Loop");
         Hero->ChargeAttackSection = FName("Blow");
+        Hero->PelvisBoneName = FName("pelvis");
         Tick(90, 0.01f);  // past the level's first second, standing
     }
     // Lets the playing attack run out.
@@ -297,12 +298,22 @@ TEST_F(CombatCharacterTest, FiveDamageKillsAFreshCharacterAndTheDeadTakeNoMore)
         EXPECT_TRUE(Victim->Received[0].Direction.Equals(FVector(0, -250, 300).GetSafeNormal()));
         Tick(2, 0.01f);
         EXPECT_EQ(Victim->GetCharacterMovement()->MovementMode == MOVE_None, Case.bDies);
-        EXPECT_EQ(Victim->GetMesh()->IsSimulatingPhysics(), Case.bDies) << "a full ragdoll only in death";
+        EXPECT_TRUE(Victim->GetMesh()->IsSimulatingPhysics());
+        if (Case.bDies)
+            EXPECT_TRUE(Victim->GetMesh()->IsBodySimulatingPhysics(FName("pelvis"))) << "a full ragdoll";
+        else
+        {
+            EXPECT_FLOAT_EQ(Victim->GetMesh()->GetPhysicsBlendWeight(), 0.5f) << "a partial ragdoll";
+            EXPECT_FALSE(Victim->GetMesh()->IsBodySimulatingPhysics(FName("pelvis"))) << "with the pelvis animated";
+        }
         EXPECT_FLOAT_EQ(Victim->GetCameraBoom()->TargetArmLength, Case.bDies ? 400.f : 100.f);
         EXPECT_EQ(Victim->GetLifeBar()->IsHiddenInGameFlag(), Case.bDies);
         if (!Case.bDies)
         {
             EXPECT_GT(Victim->GetCharacterMovement()->Velocity.Z, 0.0) << "the hit's impulse launched it";
+            Tick(150, 0.01f);
+            ASSERT_TRUE(Victim->GetCharacterMovement()->IsMovingOnGround());
+            EXPECT_FLOAT_EQ(Victim->GetMesh()->GetPhysicsBlendWeight(), 0.f) << "landing ends the hit reaction";
             Victim->CurrentHP = 5.f;  // whole again for the next case
             Victim->Received.clear();
             continue;
@@ -375,7 +386,7 @@ TEST_F(CombatCharacterContentTest, WithoutALifeBarWidgetTheCharacterWarnsOnceAnd
     Bare->ApplyDamage(2.f, nullptr, Bare->GetActorLocation(), FVector::ZeroVector);
     EXPECT_FLOAT_EQ(Bare->CurrentHP, 3.f);
     Bare->ApplyDamage(3.f, nullptr, Bare->GetActorLocation(), FVector::ZeroVector);
-    EXPECT_TRUE(Bare->GetMesh()->IsSimulatingPhysics());
+    EXPECT_EQ(Bare->GetCharacterMovement()->MovementMode, MOVE_None) << "dead";
 }
 
 TEST_F(CombatCharacterContentTest, TheMouseAttacksAndTabSwitchesToTheEyesView)
