@@ -36,8 +36,8 @@ public:
     EAngularConstraintMotion Swing2Motion = ACM_Free;  // about the component's Y axis
     EAngularConstraintMotion TwistMotion = ACM_Free;   // about the component's X axis
     float Swing1LimitDegrees = 45.f;  // degrees either way, when limited
-    float Swing2LimitDegrees = 45.f;  // degrees either way, when limited (at most 89)
-    float TwistLimitDegrees = 45.f;   // degrees either way, when limited
+    float Swing2LimitDegrees = 45.f;  // degrees either way, when limited
+    float TwistLimitDegrees = 45.f;   // degrees either way, when limited (at most 89)
     // Angular spring toward the rotation at making, as an acceleration independent of the bodies'
     // mass: 1/s2 per radian of deflection (100 swings back at about 1.6 Hz; 0: no spring) and 1/s
     // per rad/s of relative spin (2 x sqrt(stiffness) stops it without overshoot).

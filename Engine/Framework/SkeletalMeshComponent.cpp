@@ -129,16 +129,10 @@ void USkeletalMeshComponent::BeginPlay()
     ResetPose();
     BuildParts();
     // Content or a constructor asked for a ragdoll before play.
-    if (IsSimulatingPhysics() || BlendWeight > 0.f)
-    {
-        const bool bAll = Super::IsSimulatingPhysics() || BlendWeight > 0.f;
-        CreateRagdoll();
-        for (FBoneBody& Entry : Bodies)
-            Entry.bSimulate = bAll;
-        if (FCollisionWorld* Collision = FCollisionWorld::Get(GetWorld()))
-            for (const FBoneBody& Entry : Bodies)
-                Collision->GetScene().SetBodySimulated(Entry.Body, Entry.bSimulate);
-    }
+    if (Bodies.empty() && Super::IsSimulatingPhysics())
+        SetPhysicsBlendWeight(1.f);
+    else if (Bodies.empty() && BlendWeight > 0.f)
+        SetPhysicsBlendWeight(BlendWeight);
 }
 
 void USkeletalMeshComponent::EndPlay(EEndPlayReason::Type Reason)
@@ -241,10 +235,10 @@ FPhysicsScene::FSettling BoneSettling()
 {
     FPhysicsScene::FSettling S;
     S.LinearDamping = 0.05f;
-    S.AngularDamping = 0.6f;
+    S.AngularDamping = 0.7f;
     S.RollingFriction = 0.5f;
-    S.SleepLinear = 4.f;
-    S.SleepAngular = 0.4f;
+    S.SleepLinear = 8.f;
+    S.SleepAngular = 1.f;
     return S;
 }
 constexpr float JointDamping = 4.f;          // 1/s of relative spin at a joint
@@ -430,8 +424,8 @@ void USkeletalMeshComponent::SetSimulatePhysics(bool bSimulate)
 
 bool USkeletalMeshComponent::IsSimulatingPhysics() const
 {
-    if (Bodies.empty())
-        return !IsRegistered() && (Super::IsSimulatingPhysics() || BlendWeight > 0.f);
+    if (Bodies.empty())  // asked for before the bodies could be made
+        return Super::IsSimulatingPhysics() || BlendWeight > 0.f;
     for (const FBoneBody& Entry : Bodies)
         if (Entry.bSimulate)
             return true;

@@ -627,7 +627,9 @@ struct FPhysicsScene::FImpl
         };
         const btTransform Frame1 = FrameInCom(C.Desc.Body1, C.Desc.Frame1Location, C.Desc.Frame1Rotation);
         const btTransform Frame2 = FrameInCom(C.Desc.Body2, C.Desc.Frame2Location, C.Desc.Frame2Rotation);
-        C.Joint = std::make_unique<btGeneric6DofSpring2Constraint>(*Side1, *Side2, Frame1, Frame2, RO_XYZ);
+        // The twist is the middle angle of the rotation order: the one that must stay below 90
+        // degrees, and the one joints keep smallest, so the swings may take any range.
+        C.Joint = std::make_unique<btGeneric6DofSpring2Constraint>(*Side1, *Side2, Frame1, Frame2, RO_YXZ);
         btGeneric6DofSpring2Constraint& J = *C.Joint;
         J.setLinearLowerLimit(btVector3(0, 0, 0));
         J.setLinearUpperLimit(btVector3(0, 0, 0));
@@ -635,9 +637,9 @@ struct FPhysicsScene::FImpl
         for (int Axis = 0; Axis < 3; ++Axis)
             J.setParam(BT_CONSTRAINT_STOP_ERP, btScalar(0.8), Axis);
         // Bullet's angular axes: 0 = X (twist), 1 = Y (swing 2), 2 = Z (swing 1).
-        const std::pair<EPhysicsAngularMotion, float> Axes[3] = {{C.Desc.TwistMotion, C.Desc.TwistLimitDegrees},
-                                                                  {C.Desc.Swing2Motion, std::min(C.Desc.Swing2LimitDegrees, 89.f)},
-                                                                  {C.Desc.Swing1Motion, C.Desc.Swing1LimitDegrees}};
+        const std::pair<EPhysicsAngularMotion, float> Axes[3] = {{C.Desc.TwistMotion, std::min(C.Desc.TwistLimitDegrees, 89.f)},
+                                                                  {C.Desc.Swing2Motion, std::min(C.Desc.Swing2LimitDegrees, 179.f)},
+                                                                  {C.Desc.Swing1Motion, std::min(C.Desc.Swing1LimitDegrees, 179.f)}};
         btVector3 Lower, Upper;
         for (int Axis = 0; Axis < 3; ++Axis)
         {

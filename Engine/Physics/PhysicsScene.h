@@ -145,9 +145,9 @@ enum class EPhysicsAngularMotion : uint8
 // A joint between two bodies on a six-degree-of-freedom spring constraint: the anchor points stay
 // together (no linear freedom) and the relative rotation is free, limited or locked per axis, with an
 // optional angular spring back to the rotation the bodies had when the joint was made. The joint frame
-// is given in each body's own frame (origin, not the shape's centre); its X axis is the twist axis,
-// Z the first swing axis and Y the second (limited to below 90 degrees). A null body is the world:
-// its frame is then in world space.
+// is given in each body's own frame (origin, not the shape's centre); its X axis is the twist axis
+// (a limit of at most 89 degrees), Z the first swing axis and Y the second. A null body is the
+// world: its frame is then in world space.
 struct FPhysicsConstraintDesc
 {
     FPhysicsBodyId Body1;
@@ -160,8 +160,8 @@ struct FPhysicsConstraintDesc
     EPhysicsAngularMotion Swing2Motion = EPhysicsAngularMotion::Free;
     EPhysicsAngularMotion TwistMotion = EPhysicsAngularMotion::Free;
     float Swing1LimitDegrees = 45.f;  // degrees either way, when Limited
-    float Swing2LimitDegrees = 45.f;  // degrees either way, when Limited (at most 89)
-    float TwistLimitDegrees = 45.f;   // degrees either way, when Limited
+    float Swing2LimitDegrees = 45.f;  // degrees either way, when Limited
+    float TwistLimitDegrees = 45.f;   // degrees either way, when Limited (at most 89)
     // The angular spring, as an acceleration: 1/s2 of angular acceleration per radian away from the
     // rest rotation, and 1/s per rad/s of relative spin; it does not depend on the bodies' mass.
     // 0 stiffness: no spring.

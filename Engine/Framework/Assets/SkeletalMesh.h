@@ -31,8 +31,8 @@ struct FSkeletalBoneBody
     float Radius = 10.f;                        // cm, Capsule and Sphere
     float HalfHeight = 20.f;                    // cm, Capsule: centre to the tip of a cap
     float Swing1LimitDegrees = 40.f;            // degrees either way about the bone's X axis
-    float Swing2LimitDegrees = 40.f;            // degrees either way about the bone's Y axis (at most 89)
-    float TwistLimitDegrees = 20.f;             // degrees either way about the bone's Z axis
+    float Swing2LimitDegrees = 40.f;            // degrees either way about the bone's Y axis
+    float TwistLimitDegrees = 20.f;             // degrees either way about the bone's Z axis (at most 89)
 };
 
 template <>
