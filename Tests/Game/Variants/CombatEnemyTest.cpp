@@ -447,6 +447,18 @@ TEST_F(CombatEnemyTest, HitsTakeLifeUntilDeathWhichStopsCollisionTellsListenersA
     int32 Deaths = 0;
     Enemy->OnEnemyDied.AddLambda([&Deaths] { ++Deaths; });
     const TWeakObjectPtr<ACombatEnemy> Alive(Enemy);
+    // A hit that does not kill throws the enemy up in a partial ragdoll that keeps the pelvis
+    // animated; the landing ends it.
+    Enemy->ApplyDamage(1.f, Player, Enemy->GetActorLocation(), FVector(0, 0, 400));
+    EXPECT_FLOAT_EQ(Enemy->CurrentHP, 2.f);
+    EXPECT_FLOAT_EQ(Enemy->GetMesh()->GetPhysicsBlendWeight(), 0.5f);
+    EXPECT_FALSE(Enemy->GetMesh()->IsBodySimulatingPhysics(FName("pelvis")));
+    EXPECT_TRUE(Enemy->GetMesh()->IsBodySimulatingPhysics(FName("spine")));
+    Run(0.25f);
+    EXPECT_TRUE(Enemy->GetCharacterMovement()->IsFalling());
+    Run(1.5f);
+    EXPECT_TRUE(Enemy->GetCharacterMovement()->IsMovingOnGround());
+    EXPECT_FALSE(Enemy->GetMesh()->IsSimulatingPhysics()) << "landed: the hit reaction is over";
     struct FCase
     {
         float Damage;
@@ -454,7 +466,7 @@ TEST_F(CombatEnemyTest, HitsTakeLifeUntilDeathWhichStopsCollisionTellsListenersA
         float HP;
         int32 Deaths;
     };
-    for (const FCase Case : {FCase{1, 1, 2, 0}, FCase{2, 2, 0, 1}, FCase{1, 0, 0, 1}})
+    for (const FCase Case : {FCase{1, 1, 1, 0}, FCase{1, 1, 0, 1}, FCase{1, 0, 0, 1}})
     {
         SCOPED_TRACE(Case.Damage);
         EXPECT_FLOAT_EQ(Enemy->TakeDamage(Case.Damage, FDamageEvent(), nullptr, Player), Case.Returned);
@@ -462,6 +474,8 @@ TEST_F(CombatEnemyTest, HitsTakeLifeUntilDeathWhichStopsCollisionTellsListenersA
         EXPECT_EQ(Deaths, Case.Deaths);
     }
     EXPECT_TRUE(Enemy->GetLifeBar()->IsHiddenInGameFlag()) << "hidden at death";
+    EXPECT_TRUE(Enemy->GetMesh()->IsSimulatingPhysics()) << "a full ragdoll";
+    EXPECT_TRUE(Enemy->GetMesh()->IsBodySimulatingPhysics(FName("pelvis")));
     EXPECT_FALSE(Enemy->GetCapsuleComponent()->IsCollisionEnabled());
     EXPECT_EQ(Enemy->GetCharacterMovement()->MovementMode, MOVE_None);
     Run(4.9f);
