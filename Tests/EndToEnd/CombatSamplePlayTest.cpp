@@ -30,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace
 {
@@ -208,6 +209,59 @@ TEST_F(CombatSamplePlayTest, SpawnersHandOverAfterTheirEnemiesFallAndLavaSendsTh
     EXPECT_GT(DeathPlace.Y, 1350.0) << "died on the lava strip";
     EXPECT_GT(Checkpoint.X, -400.0) << "the checkpoint (from X = -300) moved the respawn point from the start (X = -1400)";
     EXPECT_LT(FVector::Dist2D(Respawned, Checkpoint), 10.0);
+}
+
+TEST_F(CombatSamplePlayTest, WalkingIntoTheSouthGateStartsTheWaitingSpawnerAtOnce)
+{
+    FLaunchOptions Options;
+    Options.UserDir = FString(UserDir.string());
+    Options.MapPath = FString("L_Combat");
+    Options.bHeadless = true;
+    Options.FixedDeltaSeconds = 1.0 / 60.0;
+    Options.Frames = 900;
+    // Forward (east) to the middle, then strafe left (south) into the gate; the first spawner's
+    // enemy is struck down at once, so only the gate can start the second.
+    std::optional<int64> InGate, SouthSpawn;
+    std::set<std::string> North;  // the first spawner's enemies seen so far (by name)
+    size_t NorthBeforeSouth = 0;
+    bool bStrafing = false;
+    FEngineLoop Loop;
+    Loop.OnBeforeFrame = [&](UWorld* World, int64 Frame) {
+        auto* Hero = Cast<ACombatCharacter>(UGameplayStatics::GetPlayerPawn(World, 0));
+        UPlayerInput* Input = UPlayerInput::ForController(UGameplayStatics::GetPlayerController(World, 0));
+        if (!Hero || !Input)
+            return;
+        std::vector<ACombatEnemy*> Enemies;
+        World->GetAllActorsOfClass(Enemies);
+        for (ACombatEnemy* Enemy : Enemies)
+            if (Enemy->GetActorLocation().Y < 0.0 && !SouthSpawn)
+            {
+                SouthSpawn = Frame;
+                NorthBeforeSouth = North.size();
+            }
+            else if (Enemy->GetActorLocation().Y > 0.0 && Enemy->CurrentHP > 0.f)
+            {
+                North.insert(Enemy->GetName().Str());
+                Enemy->ApplyDamage(100.f, Hero, Enemy->GetActorLocation(), FVector::ZeroVector);
+            }
+        if (Frame == 10)
+            Input->InputKey(EKeys::W, IE_Pressed);
+        if (!bStrafing && Hero->GetActorLocation().X > 0.0)
+        {
+            Input->InputKey(EKeys::W, IE_Released);
+            Input->InputKey(EKeys::A, IE_Pressed);
+            bStrafing = true;
+        }
+        if (!InGate && Hero->GetActorLocation().Y < -1100.0 + 35.0)
+            InGate = Frame;
+        if (InGate && Hero->GetActorLocation().Y < -1400.0)
+            Input->InputKey(EKeys::A, IE_Released);
+    };
+    ASSERT_EQ(Loop.Run(Options), 0);
+    ASSERT_TRUE(InGate.has_value()) << "the script never reached the gate";
+    ASSERT_TRUE(SouthSpawn.has_value()) << "the gate started nothing";
+    EXPECT_LE(*SouthSpawn - *InGate, 2) << "the waiting spawner spawns on activation, without delay";
+    EXPECT_LT(NorthBeforeSouth, 3u) << "the first spawner (three enemies) had not run out";
 }
 
 TEST_F(CombatSamplePlayTest, AHitReactionShowsTheLifeBarsAndADeadEnemyFallsAsARagdoll)

@@ -183,7 +183,7 @@ TEST_F(EngineLoopTest, AnUnknownMapOrAnUnusableUserFolderEndsTheRunBeforeItStart
     testing::internal::CaptureStderr();
     EXPECT_EQ(FEngineLoop().Run(Options), 2);
     const std::string MapError = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(MapError, "glimmerfen: --map: unknown map 'L_Nowhere' (the maps are: L_MainMenu, L_Platforming, L_Play, L_SideScrolling)\nTry 'glimmerfen --help'.\n");
+    EXPECT_EQ(MapError, "glimmerfen: --map: unknown map 'L_Nowhere' (the maps are: L_Combat, L_MainMenu, L_Platforming, L_Play, L_SideScrolling)\nTry 'glimmerfen --help'.\n");
 
     // A user folder that is a file: no save could ever be written there.
     Options.MapPath = "L_Play";

@@ -32,7 +32,8 @@ protected:
         // The recording character on the mannequin; its controller respawns the same class.
         WriteContentFile("Variant_Combat/Test/BP_TestCombatCharacter.json", R"({ "ParentClass": "CombatCharacterProbe",
           "Components": { "CharacterMesh0": { "SkeletalMesh": "/Game/Characters/SK_Mannequin", "AnimClass": "/Game/Characters/ABP_Mannequin",
-                                              "RelativeLocation": [0, 0, -92] } } })");
+                                              "RelativeLocation": [0, 0, -92] },
+                          "LifeBar": { "WidgetClass": "/Game/Variant_Combat/UI/WBP_LifeBar" } } })");
         WriteContentFile("Variant_Combat/Test/BP_TestCombatController.json", R"({ "ParentClass": "CombatPlayerController",
           "Defaults": { "CharacterClass": "/Game/Variant_Combat/Test/BP_TestCombatCharacter" } })");
         ASSERT_TRUE(StartVariantMap("CombatGameMode", "/Game/Variant_Combat/Test/BP_TestCombatCharacter", "/Game/Variant_Combat/Test/BP_TestCombatController"));
