@@ -123,6 +123,10 @@ private:
     void CreateRagdoll();
     void DestroyRagdoll();
     const FBoneBody* FindBoneBody(FName BoneName) const;
+    FVector BodyVelocity(FName BoneName, FVector (FPhysicsScene::*Get)(FPhysicsBodyId) const) const;
+    // Shares an impulse among the simulating bodies (see AddImpulseAtLocation); Location null: by
+    // mass alone.
+    void ShareImpulse(FPhysicsScene& Scene, const FVector& Impulse, const FVector* Location);
     // Puts the bodies that do not simulate at the animated pose.
     void PushKinematicBodies();
     // The drawn pose from the animated one and the bodies, then the parts.
