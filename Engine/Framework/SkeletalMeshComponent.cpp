@@ -500,19 +500,16 @@ float USkeletalMeshComponent::GetMass() const
     return Mass;
 }
 
-FVector USkeletalMeshComponent::GetBodyLinearVelocity(FName BoneName) const
+FVector USkeletalMeshComponent::BodyVelocity(FName BoneName, FVector (FPhysicsScene::*Get)(FPhysicsBodyId) const) const
 {
     const FBoneBody* Entry = FindBoneBody(BoneName);
     const FCollisionWorld* Collision = FCollisionWorld::Get(GetWorld());
-    return Entry && Collision ? Collision->GetScene().GetLinearVelocity(Entry->Body) : FVector::ZeroVector;
+    return Entry && Collision ? (Collision->GetScene().*Get)(Entry->Body) : FVector::ZeroVector;
 }
 
-FVector USkeletalMeshComponent::GetBodyAngularVelocity(FName BoneName) const
-{
-    const FBoneBody* Entry = FindBoneBody(BoneName);
-    const FCollisionWorld* Collision = FCollisionWorld::Get(GetWorld());
-    return Entry && Collision ? Collision->GetScene().GetAngularVelocity(Entry->Body) : FVector::ZeroVector;
-}
+FVector USkeletalMeshComponent::GetBodyLinearVelocity(FName BoneName) const { return BodyVelocity(BoneName, &FPhysicsScene::GetLinearVelocity); }
+
+FVector USkeletalMeshComponent::GetBodyAngularVelocity(FName BoneName) const { return BodyVelocity(BoneName, &FPhysicsScene::GetAngularVelocity); }
 
 void USkeletalMeshComponent::AddImpulse(FVector Impulse, FName BoneName, bool bVelChange)
 {
@@ -526,15 +523,11 @@ void USkeletalMeshComponent::AddImpulse(FVector Impulse, FName BoneName, bool bV
             Scene.AddImpulse(Entry->Body, Impulse, bVelChange);
         return;
     }
-    double Total = 0.0;
+    if (!bVelChange)
+        return ShareImpulse(Scene, Impulse, nullptr);
     for (const FBoneBody& Entry : Bodies)
         if (Entry.bSimulate)
-            Total += Scene.GetBodySimulatedMass(Entry.Body);
-    if (!(Total > 0.0))
-        return;
-    for (const FBoneBody& Entry : Bodies)
-        if (Entry.bSimulate)
-            Scene.AddImpulse(Entry.Body, bVelChange ? Impulse : Impulse * (Scene.GetBodySimulatedMass(Entry.Body) / Total), bVelChange);
+            Scene.AddImpulse(Entry.Body, Impulse, true);
 }
 
 void USkeletalMeshComponent::AddImpulseAtLocation(FVector Impulse, FVector Location, FName BoneName)
@@ -549,8 +542,13 @@ void USkeletalMeshComponent::AddImpulseAtLocation(FVector Impulse, FVector Locat
             Scene.AddImpulseAtLocation(Entry->Body, Impulse, Location);
         return;
     }
-    // Shares by mass, weighted toward the bodies nearest the blow; the nearest takes its share at
-    // the point (so it also turns), the others at their centres.
+    ShareImpulse(Scene, Impulse, &Location);
+}
+
+void USkeletalMeshComponent::ShareImpulse(FPhysicsScene& Scene, const FVector& Impulse, const FVector* Location)
+{
+    // Shares by mass, weighted toward the bodies nearest the blow when it has a place; the nearest
+    // takes its share at that point (so it also turns), the others at their centres.
     std::vector<double> Shares(Bodies.size(), 0.0);
     double Total = 0.0;
     size_t Nearest = Bodies.size();
@@ -559,10 +557,10 @@ void USkeletalMeshComponent::AddImpulseAtLocation(FVector Impulse, FVector Locat
     {
         if (!Bodies[I].bSimulate)
             continue;
-        const double Distance = FVector::Dist(Scene.GetCenterOfMass(Bodies[I].Body), Location);
+        const double Distance = Location ? FVector::Dist(Scene.GetCenterOfMass(Bodies[I].Body), *Location) : 0.0;
         Shares[I] = Scene.GetBodySimulatedMass(Bodies[I].Body) / (1.0 + Distance / ImpulseFalloff);
         Total += Shares[I];
-        if (Nearest == Bodies.size() || Distance < NearestDistance)
+        if (Location && (Nearest == Bodies.size() || Distance < NearestDistance))
         {
             Nearest = I;
             NearestDistance = Distance;
@@ -575,7 +573,7 @@ void USkeletalMeshComponent::AddImpulseAtLocation(FVector Impulse, FVector Locat
         {
             const FVector Share = Impulse * (Shares[I] / Total);
             if (I == Nearest)
-                Scene.AddImpulseAtLocation(Bodies[I].Body, Share, Location);
+                Scene.AddImpulseAtLocation(Bodies[I].Body, Share, *Location);
             else
                 Scene.AddImpulse(Bodies[I].Body, Share, false);
         }

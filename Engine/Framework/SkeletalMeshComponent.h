@@ -15,8 +15,9 @@
 // simulated one by W (0..1); 0 removes the bodies and the animated pose returns, as does
 // SetSimulatePhysics(false). A bone set not to simulate (SetBodySimulatePhysics) keeps its animated
 // pose: its body follows the animation and holds the joints of the bodies hanging from it. Bone
-// bodies have the object type PhysicsBody and the mesh's responses (but ignore the Camera channel),
-// and never collide with their own actor's primitives (its capsule) or with each other. Queries
+// bodies have the object type PhysicsBody and the mesh's responses and enabled mode as they are
+// when the bodies are made (but ignore the Camera channel; with NoCollision they meet nothing), and
+// never collide with their own actor's primitives (its capsule) or with each other. Queries
 // report them as this component with the bone's name in the hit's BoneName. Bodies start with the
 // owner's velocity. The drawn pose follows the bodies after every simulation step.
 #pragma once
@@ -123,6 +124,10 @@ private:
     void CreateRagdoll();
     void DestroyRagdoll();
     const FBoneBody* FindBoneBody(FName BoneName) const;
+    FVector BodyVelocity(FName BoneName, FVector (FPhysicsScene::*Get)(FPhysicsBodyId) const) const;
+    // Shares an impulse among the simulating bodies (see AddImpulseAtLocation); Location null: by
+    // mass alone.
+    void ShareImpulse(FPhysicsScene& Scene, const FVector& Impulse, const FVector* Location);
     // Puts the bodies that do not simulate at the animated pose.
     void PushKinematicBodies();
     // The drawn pose from the animated one and the bodies, then the parts.

@@ -1057,6 +1057,23 @@ void FPhysicsScene::FImpl::SweepShape(const btConvexShape& Shape, const FVector&
     SortHits(OutHits);
 }
 
+namespace
+{
+// A free slot of a table (reused first, else a new one at the end).
+template <class T>
+uint32 TakeSlot(std::vector<T>& Table, std::vector<uint32>& FreeSlots)
+{
+    if (!FreeSlots.empty())
+    {
+        const uint32 Slot = FreeSlots.back();
+        FreeSlots.pop_back();
+        return Slot;
+    }
+    Table.emplace_back();
+    return uint32(Table.size() - 1);
+}
+}  // namespace
+
 FPhysicsScene::FPhysicsScene() : Impl(std::make_unique<FImpl>()) {}
 
 FPhysicsScene::~FPhysicsScene()
@@ -1077,17 +1094,7 @@ FPhysicsBodyId FPhysicsScene::AddBody(const FPhysicsShapeDesc& Shape, const FVec
         GF_LOG(LogPhysics, Warning, "A body was added with a non-finite pose; placing it at the origin.");
     const FVector Location = bFinite ? InLocation : FVector::ZeroVector;
     const FQuat Rotation = bFinite ? InRotation : FQuat::Identity;
-    uint32 Index;
-    if (!Impl->FreeSlots.empty())
-    {
-        Index = Impl->FreeSlots.back();
-        Impl->FreeSlots.pop_back();
-    }
-    else
-    {
-        Index = uint32(Impl->Bodies.size());
-        Impl->Bodies.emplace_back();
-    }
+    const uint32 Index = TakeSlot(Impl->Bodies, Impl->FreeSlots);
     FImpl::FBody& B = Impl->Bodies[Index];
     B.bAlive = true;
     B.User = UserHandle;
@@ -1315,17 +1322,7 @@ FPhysicsConstraintId FPhysicsScene::AddConstraint(const FPhysicsConstraintDesc& 
         GF_LOG(LogPhysics, Warning, "A constraint needs two different live bodies (or one and the world) and finite frames; none was made.");
         return FPhysicsConstraintId();
     }
-    uint32 Slot;
-    if (!Impl->FreeConstraintSlots.empty())
-    {
-        Slot = Impl->FreeConstraintSlots.back();
-        Impl->FreeConstraintSlots.pop_back();
-    }
-    else
-    {
-        Slot = uint32(Impl->Constraints.size());
-        Impl->Constraints.emplace_back();
-    }
+    const uint32 Slot = TakeSlot(Impl->Constraints, Impl->FreeConstraintSlots);
     FImpl::FConstraint& C = Impl->Constraints[Slot];
     C.Desc = Desc;
     C.bAlive = true;

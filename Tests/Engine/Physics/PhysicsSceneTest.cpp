@@ -515,3 +515,54 @@ TEST(PhysicsScene, EncroachmentAndChangeStampsTellWhatMayHaveChangedAroundABody)
         EXPECT_EQ(Scene.HasAnyChangeNearSince(Capsule, Stamp, 1.f), Case.bAnyChange);
     }
 }
+
+// A joint is kept through everything that rebuilds its bodies' Bullet objects (simulation on and
+// off, a new shape) and goes with either body; bad joints are refused with a warning.
+TEST(PhysicsScene, AJointSurvivesItsBodiesBeingRebuiltAndGoesWithEither)
+{
+    FPhysicsScene Scene;
+    FPhysicsFilter Solid = BlockAll();
+    Solid.bPhysicsEnabled = true;
+    Solid.Group = 7;  // one actor's: the two never collide
+    const FPhysicsBodyId Anchor = Scene.AddBody(FPhysicsShapeDesc::MakeBox(FVector(10)), FVector(0, 0, 500), FQuat::Identity, 1, Solid);
+    const FPhysicsBodyId Weight = Scene.AddBody(FPhysicsShapeDesc::MakeSphere(10), FVector(0, 0, 400), FQuat::Identity, 2, Solid);
+    FPhysicsConstraintDesc Desc;
+    Desc.Body1 = Anchor;
+    Desc.Body2 = Weight;
+    Desc.Frame2Location = FVector(0, 0, 100);  // both frames at the anchor's centre
+    const FPhysicsConstraintId Joint = Scene.AddConstraint(Desc);
+    ASSERT_TRUE(Scene.IsValid(Joint));
+    Scene.SetBodySimulated(Weight, true);
+    std::vector<FPhysicsBodyId> Moved;
+    auto Swing = [&](int32 Steps) {
+        for (int32 I = 0; I < Steps; ++I)
+            Scene.Step(1.f / 60.f, FVector(0, 0, -980), Moved);
+        FVector Location;
+        FQuat Rotation;
+        Scene.GetBodyPose(Weight, Location, Rotation);
+        return FVector::Dist(Location, FVector(0, 0, 500));
+    };
+    Scene.AddImpulse(Weight, FVector(300, 0, 0), true);
+    EXPECT_NEAR(Swing(60), 100.0, 1.0) << "a pendulum on the anchor";
+    Scene.SetBodySimulated(Weight, false);
+    Scene.SetBodySimulated(Weight, true);
+    Scene.SetBodyShape(Weight, FPhysicsShapeDesc::MakeSphere(15));
+    Scene.SetBodySimulated(Anchor, true);
+    Scene.SetBodySimulated(Anchor, false);
+    EXPECT_NEAR(Swing(60), 100.0, 1.0) << "still held after every rebuild";
+    EXPECT_EQ(Scene.GetNumConstraints(), 1);
+    Scene.RemoveBody(Anchor);
+    EXPECT_FALSE(Scene.IsValid(Joint));
+    EXPECT_EQ(Scene.GetNumConstraints(), 0);
+    EXPECT_GT(Swing(60), 150.0) << "falls free once the anchor is gone";
+
+    FLogCapture Log;
+    FPhysicsConstraintDesc Bad;
+    Bad.Body1 = Bad.Body2 = Weight;
+    EXPECT_FALSE(Scene.AddConstraint(Bad).IsValid()) << "a body joined to itself";
+    Bad.Body1 = Anchor;  // removed
+    EXPECT_FALSE(Scene.AddConstraint(Bad).IsValid()) << "a stale body";
+    EXPECT_FALSE(Scene.AddConstraint(FPhysicsConstraintDesc()).IsValid()) << "the world to the world";
+    EXPECT_EQ(Log.Count(FName("LogPhysics"), ELogVerbosity::Warning, "constraint"), 3);
+    Scene.RemoveConstraint(Joint);  // stale: ignored
+}

@@ -409,6 +409,29 @@ TEST_F(CombatEnemyTest, ThePlayerInfoTaskFindsAPlayerInRangeAndClearsItsTargetWh
         else
             EXPECT_EQ(Data.TargetPlayerCharacter.Get(), nullptr);
     }
+
+    // Two local players in range: either can be picked (the second replaces the first with even
+    // odds); out of range, the second never is.
+    APlayerController* Second = UGameplayStatics::CreatePlayer(World(), -1, true);
+    ASSERT_NE(Second, nullptr);
+    auto* Other = Cast<ACombatTestPlayer>(Second->GetPawn());
+    ASSERT_NE(Other, nullptr);
+    Player->SetActorLocation(Enemy->GetActorLocation() + FVector(400, 0, 0));
+    for (const double OtherDistance : {600.0, 2600.0})
+    {
+        SCOPED_TRACE(OtherDistance);
+        Other->SetActorLocation(Enemy->GetActorLocation() + FVector(0, OtherDistance, 0));
+        std::set<const AActor*> Picked;
+        for (int32 Trial = 0; Trial < 32; ++Trial)
+        {
+            FStateTreeGetPlayerInfoInstanceData Data;
+            Data.Character = Enemy;
+            FStateTreeExecutionContext Context(*Brain, INDEX_NONE, &Data);
+            EXPECT_EQ(FStateTreeGetPlayerInfoTask().EnterState(Context, FStateTreeTransitionResult()), EStateTreeRunStatus::Succeeded);
+            Picked.insert(Data.TargetPlayerCharacter.Get());
+        }
+        EXPECT_EQ(Picked, OtherDistance < 2500 ? (std::set<const AActor*>{Player, Other}) : (std::set<const AActor*>{Player}));
+    }
 }
 
 TEST_F(CombatEnemyTest, TheAttackTraceStartsAtTheBoneAndHurtsOnlyThePlayer)
@@ -443,10 +466,22 @@ TEST_F(CombatEnemyTest, HitsTakeLifeUntilDeathWhichStopsCollisionTellsListenersA
     ACombatEnemy* Enemy = SpawnEnemy(FVector(300, 0, 92));
     Run(0.25f);
     ASSERT_NE(Enemy->LifeBarWidget.Get(), nullptr) << "the content class shows a life bar";
-    EXPECT_TRUE(Enemy->GetLifeBar()->IsWidgetVisible());
+    EXPECT_FALSE(Enemy->GetLifeBar()->IsHiddenInGameFlag());
     int32 Deaths = 0;
     Enemy->OnEnemyDied.AddLambda([&Deaths] { ++Deaths; });
     const TWeakObjectPtr<ACombatEnemy> Alive(Enemy);
+    // A hit that does not kill throws the enemy up in a partial ragdoll that keeps the pelvis
+    // animated; the landing ends it.
+    Enemy->ApplyDamage(1.f, Player, Enemy->GetActorLocation(), FVector(0, 0, 400));
+    EXPECT_FLOAT_EQ(Enemy->CurrentHP, 2.f);
+    EXPECT_FLOAT_EQ(Enemy->GetMesh()->GetPhysicsBlendWeight(), 0.5f);
+    EXPECT_FALSE(Enemy->GetMesh()->IsBodySimulatingPhysics(FName("pelvis")));
+    EXPECT_TRUE(Enemy->GetMesh()->IsBodySimulatingPhysics(FName("spine")));
+    Run(0.25f);
+    EXPECT_TRUE(Enemy->GetCharacterMovement()->IsFalling());
+    Run(1.5f);
+    EXPECT_TRUE(Enemy->GetCharacterMovement()->IsMovingOnGround());
+    EXPECT_FALSE(Enemy->GetMesh()->IsSimulatingPhysics()) << "landed: the hit reaction is over";
     struct FCase
     {
         float Damage;
@@ -454,14 +489,16 @@ TEST_F(CombatEnemyTest, HitsTakeLifeUntilDeathWhichStopsCollisionTellsListenersA
         float HP;
         int32 Deaths;
     };
-    for (const FCase Case : {FCase{1, 1, 2, 0}, FCase{2, 2, 0, 1}, FCase{1, 0, 0, 1}})
+    for (const FCase Case : {FCase{1, 1, 1, 0}, FCase{1, 1, 0, 1}, FCase{1, 0, 0, 1}})
     {
         SCOPED_TRACE(Case.Damage);
         EXPECT_FLOAT_EQ(Enemy->TakeDamage(Case.Damage, FDamageEvent(), nullptr, Player), Case.Returned);
         EXPECT_FLOAT_EQ(Enemy->CurrentHP, Case.HP);
         EXPECT_EQ(Deaths, Case.Deaths);
     }
-    EXPECT_FALSE(Enemy->GetLifeBar()->IsWidgetVisible()) << "hidden at death";
+    EXPECT_TRUE(Enemy->GetLifeBar()->IsHiddenInGameFlag()) << "hidden at death";
+    EXPECT_TRUE(Enemy->GetMesh()->IsSimulatingPhysics()) << "a full ragdoll";
+    EXPECT_TRUE(Enemy->GetMesh()->IsBodySimulatingPhysics(FName("pelvis")));
     EXPECT_FALSE(Enemy->GetCapsuleComponent()->IsCollisionEnabled());
     EXPECT_EQ(Enemy->GetCharacterMovement()->MovementMode, MOVE_None);
     Run(4.9f);
@@ -687,4 +724,40 @@ TEST_F(CombatEnemyTest, TheQueryContextsGiveTheDangerPointOrThePlayerAndTheDodge
     PC()->UnPossess();
     EXPECT_TRUE(Provide(UEnvQueryContext_Player::StaticClass(), Enemy).second.empty());
     EXPECT_FALSE(Query->RunInstant(Enemy).IsSuccessful());
+}
+
+TEST_F(CombatEnemyTest, TheTreeStartsAtPossessionAndTheFaceAndSpeedTasksHoldTheirSettings)
+{
+    ACombatEnemy* Enemy = SpawnEnemy(FVector(300, 0, 92));
+    auto* Controller = World()->SpawnActor<ACombatAIController>(FVector::ZeroVector);
+    auto* Tree = NewObject<UStateTree>(nullptr, FName("FaceTree"));
+    Tree->Root.Json = std::make_shared<const nlohmann::json>(nlohmann::json::parse(R"({"Name": "Root", "Children": [
+        {"Name": "FindPlayer", "Tasks": [{"Task": "StateTreeGetPlayerInfoTask", "Id": "Info", "Bind": {"Character": "Pawn"}}],
+         "Transitions": [{"On": "Succeeded", "To": "Face"}]},
+        {"Name": "Face", "Tasks": [
+            {"Task": "StateTreeFaceActorTask", "Bind": {"Controller": "Controller", "ActorToFaceTowards": "Info.TargetPlayerCharacter"}},
+            {"Task": "StateTreeSetCharacterSpeedTask", "Bind": {"Character": "Pawn"}, "Set": {"Speed": 321}},
+            {"Task": "StateTreeDelayTask", "Set": {"Duration": 0.5}}],
+         "Transitions": [{"On": "Completed", "To": "Look"}]},
+        {"Name": "Look", "Tasks": [
+            {"Task": "StateTreeFaceLocationTask", "Bind": {"Controller": "Controller"}, "Set": {"FaceLocation": [300, 500, 92]}},
+            {"Task": "StateTreeDelayTask", "Set": {"Duration": 100}}]}]})"));
+    Controller->GetStateTreeAI()->SetStateTree(Tree);
+    Run(0.25f);
+    EXPECT_FALSE(Controller->GetStateTreeAI()->IsRunning()) << "no pawn yet: the tree waits for possession";
+    Controller->Possess(Enemy);
+    EXPECT_TRUE(Controller->GetStateTreeAI()->IsRunning());
+    Tick(2, Step);
+    ASSERT_TRUE(InState(Controller, "Face"));
+    EXPECT_EQ(Controller->GetFocusActor(), Player);
+    EXPECT_FLOAT_EQ(Enemy->GetCharacterMovement()->MaxWalkSpeed, 321.f);
+    Run(1.f);
+    ASSERT_TRUE(InState(Controller, "Look"));
+    FVector Focus;
+    ASSERT_TRUE(Controller->GetFocalPoint(Focus));
+    EXPECT_EQ(Focus, FVector(300, 500, 92)) << "the actor's focus was cleared on exit, the point holds now";
+    EXPECT_FLOAT_EQ(Enemy->GetCharacterMovement()->MaxWalkSpeed, 321.f) << "the speed stays after its state";
+    EXPECT_NEAR(Enemy->GetActorRotation().Yaw, 90.0, 5.0) << "the enemy turned toward the focus";
+    Controller->GetStateTreeAI()->StopLogic("test");
+    EXPECT_FALSE(Controller->GetFocalPoint(Focus)) << "leaving the state clears the focus";
 }

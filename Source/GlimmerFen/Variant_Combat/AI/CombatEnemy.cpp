@@ -182,6 +182,8 @@ void ACombatEnemy::ApplyDamage(float Damage, AActor* DamageCauser, const FVector
     if (ActualDamage <= 0.f)
         return;
     GetCharacterMovement()->AddImpulse(DamageImpulse, true);
+    if (GetMesh()->IsSimulatingPhysics())
+        GetMesh()->AddImpulseAtLocation(DamageImpulse * double(GetMesh()->GetMass()), DamageLocation);
     // A hit interrupts any attack; the attack ends when the blend-out is over.
     if (UAnimInstance* Anim = GetAttackAnimInstance())
     {
@@ -202,6 +204,9 @@ float ACombatEnemy::TakeDamage(float DamageAmount, const FDamageEvent& DamageEve
     {
         if (LifeBarWidget)
             LifeBarWidget->SetLifePercentage(CurrentHP / MaxHP);
+        // The hit reaction: a partial ragdoll that keeps the pelvis animated, until the landing.
+        GetMesh()->SetPhysicsBlendWeight(0.5f);
+        GetMesh()->SetBodySimulatePhysics(PelvisBoneName, false);
     }
     else
         HandleDeath();
@@ -223,6 +228,8 @@ void ACombatEnemy::RemoveFromLevel() { Destroy(); }
 void ACombatEnemy::Landed(const FHitResult& Hit)
 {
     Super::Landed(Hit);
+    if (CurrentHP >= 0.f)
+        GetMesh()->SetPhysicsBlendWeight(0.f);
     OnEnemyLanded.ExecuteIfBound();
 }
 
