@@ -88,6 +88,11 @@ bool ImportField(const FStateTreeField& Field, const nlohmann::json& V)
             return false;
         *static_cast<FVector*>(Field.Ptr) = FVector(V[0].get<double>(), V[1].get<double>(), V[2].get<double>());
         return true;
+    case EKind::String:
+        if (!V.is_string())
+            return false;
+        *static_cast<FString*>(Field.Ptr) = FString(V.get_ref<const std::string&>());
+        return true;
     case EKind::Object: return false;  // objects come only through bindings
     }
     return false;
@@ -107,6 +112,7 @@ void CopyField(const FStateTreeField& From, const FStateTreeField& To)
     case EKind::Int: *static_cast<int32*>(To.Ptr) = *static_cast<const int32*>(From.Ptr); break;
     case EKind::Bool: *static_cast<bool*>(To.Ptr) = *static_cast<const bool*>(From.Ptr); break;
     case EKind::Vector: *static_cast<FVector*>(To.Ptr) = *static_cast<const FVector*>(From.Ptr); break;
+    case EKind::String: *static_cast<FString*>(To.Ptr) = *static_cast<const FString*>(From.Ptr); break;
     case EKind::Object:
     {
         UObject* Value = ReadObject(From);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Core/Math/Vector.h"
+#include "Core/String.h"
 #include "Object/Class.h"
 #include "Object/WeakObjectPtr.h"
 
@@ -47,6 +48,7 @@ struct FStateTreeField
         Int,
         Bool,
         Vector,
+        String,
     };
     FName Name;
     EKind Kind = EKind::Float;
@@ -71,6 +73,7 @@ public:
     void Int(const char* Name, int32& Member) { AddPlain(Name, FStateTreeField::EKind::Int, &Member); }
     void Bool(const char* Name, bool& Member) { AddPlain(Name, FStateTreeField::EKind::Bool, &Member); }
     void Vector(const char* Name, FVector& Member) { AddPlain(Name, FStateTreeField::EKind::Vector, &Member); }
+    void String(const char* Name, FString& Member) { AddPlain(Name, FStateTreeField::EKind::String, &Member); }
     const FStateTreeField* Find(FName Name) const;
     const std::vector<FStateTreeField>& Get() const { return Fields; }
 

@@ -174,7 +174,7 @@ bool ProcessContentEvent(UObject* Object, FName EventName, const nlohmann::json&
         }
         UObject* Target = Object;
         if (Call.contains("Target") && Call["Target"].is_string())
-            Target = Object->FindOwnedObject(FName(std::string_view(Call["Target"].get_ref<const std::string&>())));
+            Target = Object->FindContentTarget(FName(std::string_view(Call["Target"].get_ref<const std::string&>())));
         nlohmann::json Args = Call.value("Args", nlohmann::json::array());
         if (Args.is_array())
             for (nlohmann::json& Arg : Args)

@@ -4,6 +4,7 @@
 #include "Framework/Pawn.h"
 #include "Framework/PlayerController.h"
 #include "Framework/World.h"
+#include "UI/WidgetAsset.h"
 #include "UI/WidgetTree.h"
 #include "UI/WidgetViewport.h"
 
@@ -23,6 +24,8 @@ UUserWidget* CreateWidget(APlayerController* OwningPlayer, UClass* WidgetClass, 
     if (!Widget)
         return nullptr;
     Widget->SetOwningPlayer(OwningPlayer);
+    if (WidgetClass->IsContentClass())
+        BuildContentWidgetTree(Widget);
     Widget->Initialize();
     return Widget;
 }
@@ -56,14 +59,17 @@ bool UUserWidget::AddToPlayerScreen(int32 InZOrder)
 {
     if (!GetOwningPlayer() || bInViewport)
         return false;
-    AddToViewport(InZOrder);
+    AddToScreen(InZOrder, true);
     return true;
 }
 
-void UUserWidget::AddToViewport(int32 InZOrder)
+void UUserWidget::AddToViewport(int32 InZOrder) { AddToScreen(InZOrder, false); }
+
+void UUserWidget::AddToScreen(int32 InZOrder, bool bPlayerScreen)
 {
     if (bInViewport)
         return;
+    bOnPlayerScreen = bPlayerScreen;
     ZOrder = InZOrder;
     bInViewport = true;
     FWidgetViewport::Get().AddWidget(this);
@@ -92,6 +98,20 @@ void UUserWidget::BeginDestroy()
         NativeDestruct();
     }
     Super::BeginDestroy();
+}
+
+bool UUserWidget::UpdatePlacement(int32 Width, int32 Height, float Scale, FVector2D& InOutPos, FVector2D& InOutSize)
+{
+    bLeftOut = Placement && !Placement(Width, Height, Scale > 0.f ? Scale : 1.f, InOutPos, InOutSize);
+    return !bLeftOut;
+}
+
+UObject* UUserWidget::FindContentTarget(FName InName) const
+{
+    if (WidgetTree)
+        if (UWidget* Found = WidgetTree->FindWidget(InName))
+            return Found;
+    return Super::FindContentTarget(InName);
 }
 
 std::vector<UUserWidget*> UUserWidget::GetWidgetsOnScreen() { return FWidgetViewport::Get().GetWidgets(); }

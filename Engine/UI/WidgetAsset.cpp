@@ -349,6 +349,11 @@ UWidget* BuildWidget(UUserWidget* Owner, UWidgetTree* Tree, const FJson& J, cons
 }
 }  // namespace
 
+namespace
+{
+void BuildTreeAndBind(UUserWidget* Widget, const FJson& J, const FString& File);
+}
+
 UUserWidget* CreateWidgetFromAsset(APlayerController* OwningPlayer, const FString& AssetPath)
 {
     const FString File = FAssetManager::Get().ResolveContentFile(AssetPath, "json");
@@ -373,6 +378,34 @@ UUserWidget* CreateWidgetFromAsset(APlayerController* OwningPlayer, const FStrin
     }
     auto* Widget = NewObject<UUserWidget>(OwningPlayer, Class);
     Widget->SetOwningPlayer(OwningPlayer);
+    BuildTreeAndBind(Widget, J, File);
+    Widget->Initialize();
+    return Widget;
+}
+
+bool BuildContentWidgetTree(UUserWidget* Widget)
+{
+    // The nearest content class of the widget's that has a file with a tree.
+    for (const UClass* Class = Widget ? Widget->GetClass() : nullptr; Class && Class->IsContentClass(); Class = Class->GetSuperClass())
+    {
+        const FString File = FAssetManager::Get().ResolveContentFile(Class->GetPackagePath(), "json");
+        if (File.IsEmpty())
+            continue;
+        std::ifstream In(File.Str());
+        const FJson J = FJson::parse(In, nullptr, false);
+        if (!In.is_open() || J.is_discarded() || !J.is_object() || !J.contains("Root"))
+            continue;
+        BuildTreeAndBind(Widget, J, File);
+        return true;
+    }
+    return false;
+}
+
+namespace
+{
+void BuildTreeAndBind(UUserWidget* Widget, const FJson& J, const FString& File)
+{
+    UClass* Class = Widget->GetClass();
     Widget->WidgetTree = NewObject<UWidgetTree>(Widget, FName("WidgetTree"));
     if (J.contains("Root"))
         Widget->WidgetTree->RootWidget = BuildWidget(Widget, Widget->WidgetTree, J["Root"], File);
@@ -391,9 +424,8 @@ UUserWidget* CreateWidgetFromAsset(APlayerController* OwningPlayer, const FStrin
             GF_LOG(LogWidgetAsset, Warning, "%s: widget '%s' does not fit the property of that name (%s); left unbound.", *File,
                    *Property.GetFName().ToString(), *Error);
     });
-    Widget->Initialize();
-    return Widget;
 }
+}  // namespace
 
 void UWidgetBlueprintLibrary::StaticReflect(UClass& C) { C.AddStaticFunction("ShowWidget", &UWidgetBlueprintLibrary::ShowWidget); }
 

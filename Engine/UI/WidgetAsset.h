@@ -39,3 +39,9 @@ class UUserWidget;
 // controller, initialised (NativeOnInitialized sees the tree and the bindings). Null, with a
 // Warning, when the asset cannot be read or its class is not a user widget.
 UUserWidget* CreateWidgetFromAsset(APlayerController* OwningPlayer, const FString& AssetPath);
+
+// A content class of a user widget may hold a tree too: its file, besides "ParentClass" and the
+// content class's "Defaults" and "Events", has a "Root" as above. CreateWidget builds that tree
+// (of the nearest such class) into a new widget of the class and binds its members, before
+// NativeOnInitialized; false when the class has none.
+bool BuildContentWidgetTree(UUserWidget* Widget);
