@@ -264,8 +264,8 @@ TEST_F(CombatSamplePlayTest, WalkingIntoTheSouthGateStartsTheWaitingSpawnerAtOnc
 
 TEST_F(CombatSamplePlayTest, AHitReactionShowsTheLifeBarsAndADeadEnemyFallsAsARagdoll)
 {
-    // A hit on each side: the enemy's bar drops to two thirds, the player's to four fifths, and the
-    // player reels (partial ragdoll) in the middle of the picture.
+    // A hit on each side: the enemy's bar drops to two thirds, the player's to four fifths, and both
+    // reel (partial ragdoll).
     TWeakObjectPtr<ACombatEnemy> Enemy;
     bool bReacting = false, bBarShown = false;
     const bool bHitRun = RunWithShot(84, "hit.png", [&](UWorld* World, int64 Frame) {
@@ -279,7 +279,8 @@ TEST_F(CombatSamplePlayTest, AHitReactionShowsTheLifeBarsAndADeadEnemyFallsAsARa
         }
         if (Frame == 83 && Enemy.IsValid())
         {
-            bReacting = Hero && Hero->CurrentHP > 0.f && Hero->GetMesh()->GetPhysicsBlendWeight() > 0.f;
+            bReacting = Hero && Hero->CurrentHP > 0.f && Hero->GetMesh()->GetPhysicsBlendWeight() > 0.f && Enemy->CurrentHP > 0.f &&
+                        Enemy->GetMesh()->GetPhysicsBlendWeight() > 0.f;
             const UUserWidget* Bar = Enemy->GetLifeBar()->GetUserWidgetObject();
             bBarShown = Bar && !Bar->IsLeftOutOfFrame();
         }
@@ -287,7 +288,7 @@ TEST_F(CombatSamplePlayTest, AHitReactionShowsTheLifeBarsAndADeadEnemyFallsAsARa
     if (bNoDisplay)
         GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
     ASSERT_TRUE(bHitRun);
-    EXPECT_TRUE(bReacting) << "the hit player reels with its pelvis animated";
+    EXPECT_TRUE(bReacting) << "both reel with their pelvis animated";
     // The enemy's red bar above its head, the player's green one above its own.
     EXPECT_TRUE(bBarShown);
     EXPECT_GT(CountPixels(Shot("hit.png"), [](int R, int G, int B) { return R > 200 && G < 150 && B < 140 && R > G + 80; }), 60);
