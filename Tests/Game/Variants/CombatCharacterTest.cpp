@@ -347,10 +347,11 @@ protected:
         auto* Widget = Hero->LifeBarWidget;
         return Widget && Widget->WidgetTree ? Cast<UProgressBar>(Widget->WidgetTree->FindOwnedObject(FName("Bar"))) : nullptr;
     }
-    void Press(const FKey& Key)
+    // Holds the key for Frames frames.
+    void Press(const FKey& Key, int32 Frames = 1)
     {
         UPlayerInput::ForController(PC())->InputKey(Key, IE_Pressed);
-        Tick();
+        Tick(Frames);
         UPlayerInput::ForController(PC())->InputKey(Key, IE_Released);
         Tick();
     }
@@ -388,8 +389,8 @@ TEST_F(CombatCharacterContentTest, TheMouseAttacksAndTabSwitchesToTheEyesView)
     EXPECT_TRUE(Hero->IsAttacking());
     const FVector Shoulder = PC()->PlayerCameraManager->GetCameraLocation();
     EXPECT_GT(FVector::Dist(Shoulder, Hero->GetActorLocation()), 60.0) << "over the shoulder";
-    Press(EKeys::Tab);
-    EXPECT_FALSE(Hero->GetFollowCamera()->IsActive());
+    Press(EKeys::Tab, 10);
+    EXPECT_FALSE(Hero->GetFollowCamera()->IsActive()) << "one switch however long the key is held";
     Tick(2);
     EXPECT_NEAR(FVector::Dist(PC()->PlayerCameraManager->GetCameraLocation(), Hero->GetPawnViewLocation()), 0.0, 1.0) << "through the eyes";
     Press(EKeys::Tab);
