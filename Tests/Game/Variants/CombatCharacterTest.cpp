@@ -11,6 +11,7 @@
 #include "Framework/SkeletalMeshComponent.h"
 #include "Framework/SpringArmComponent.h"
 #include "GlimmerFen/GlimmerFen.h"
+#include "GlimmerFen/GlimmerfenFX.h"
 #include "GlimmerFen/Variant_Combat/CombatPlayerController.h"
 #include "Framework/CameraComponent.h"
 #include "Framework/PlayerCameraManager.h"
@@ -363,8 +364,13 @@ TEST_F(CombatCharacterContentTest, TheLifeBarShowsTheColourAndTheShareOfHitPoint
     ASSERT_NE(Bar(), nullptr);
     EXPECT_FLOAT_EQ(Bar()->GetPercent(), 1.f);
     EXPECT_TRUE(Bar()->FillColorAndOpacity.Equals(Hero->LifeBarColor));
+    FLogCapture Log;
     Hero->ApplyDamage(1.f, nullptr, Hero->GetActorLocation(), FVector(0, 0, 100));
     EXPECT_FLOAT_EQ(Bar()->GetPercent(), 0.8f);
+    std::vector<AGlimmerfenFX*> Effects;
+    World()->GetAllActorsOfClass(Effects);
+    EXPECT_GE(Effects.size(), 2u) << "the content's burst and damage number (ReceivedDamage)";
+    EXPECT_FALSE(Log.Contains(FName("LogClass"), ELogVerbosity::Warning)) << "every content call went through";
     Hero->ApplyDamage(10.f, nullptr, Hero->GetActorLocation(), FVector::ZeroVector);
     EXPECT_TRUE(Hero->GetLifeBar()->IsHiddenInGameFlag());
 }
@@ -408,16 +414,25 @@ TEST_F(CombatCharacterContentTest, PressesInTimeCarryTheComboMontageThroughItsTh
     // (at 1.4 s); the last press is more than 1 s before the montage ends, so nothing follows.
     const std::vector<int32> PressFrames = {0, 30, 110};
     std::vector<FName> Sections;
+    size_t HitsSeen = 0, EffectsAtHits = 0;
     for (int32 Frame = 0; Frame < 300; ++Frame)
     {
         if (std::find(PressFrames.begin(), PressFrames.end(), Frame) != PressFrames.end())
             Hero->DoComboAttackStart();
         Tick(1, 0.01f);
+        if (Target->Hits.size() != HitsSeen)
+        {
+            HitsSeen = Target->Hits.size();
+            std::vector<AGlimmerfenFX*> Effects;
+            World()->GetAllActorsOfClass(Effects);
+            EffectsAtHits += Effects.empty() ? 0 : 1;
+        }
         const FName Now = Anim->Montage_GetCurrentSection(Hero->ComboAttackMontage);
         if (!Now.IsNone() && (Sections.empty() || Sections.back() != Now))
             Sections.push_back(Now);
     }
     EXPECT_EQ(Sections, (std::vector<FName>{FName("Attack1"), FName("Attack2"), FName("Attack3")}));
     EXPECT_EQ(Target->Hits.size(), 3u) << "one trace per section";
+    EXPECT_GE(EffectsAtHits, 3u) << "the content's hit effects (DealtDamage)";
     EXPECT_FALSE(Hero->IsAttacking()) << "the chain ends with the third section";
 }
