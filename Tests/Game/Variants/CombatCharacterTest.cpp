@@ -436,3 +436,28 @@ TEST_F(CombatCharacterContentTest, PressesInTimeCarryTheComboMontageThroughItsTh
     EXPECT_GE(EffectsAtHits, 3u) << "the content's hit effects (DealtDamage)";
     EXPECT_FALSE(Hero->IsAttacking()) << "the chain ends with the third section";
 }
+
+TEST_F(CombatCharacterContentTest, HoldingTheRightButtonLoopsTheChargeAndReleasingItDeliversTheBlow)
+{
+    auto* Anim = Cast<UAnimInstance>(Hero->GetMesh()->GetAnimInstance());
+    ASSERT_NE(Anim, nullptr);
+    auto* Target = World()->SpawnActor<ACombatDamageProbe>(Hero->GetActorLocation() + Hero->GetActorForwardVector() * 120.0);
+    Target->Box->SetBoxExtent(FVector(30, 60, 90));
+    UPlayerInput* Input = UPlayerInput::ForController(PC());
+    Input->InputKey(EKeys::RightMouseButton, IE_Pressed);
+    // Held for 1.5 s: the loop (0.55 s to its check) goes round and no blow lands.
+    for (int32 I = 0; I < 150; ++I)
+        Tick(1, 0.01f);
+    EXPECT_TRUE(Hero->IsChargingAttack());
+    EXPECT_TRUE(Hero->HasLoopedChargedAttack());
+    EXPECT_EQ(Anim->Montage_GetCurrentSection(Hero->ChargedAttackMontage), FName("ChargeLoop"));
+    EXPECT_TRUE(Target->Hits.empty());
+    // Released: the blow at once, and its trace.
+    Input->InputKey(EKeys::RightMouseButton, IE_Released);
+    Tick(2, 0.01f);
+    EXPECT_EQ(Anim->Montage_GetCurrentSection(Hero->ChargedAttackMontage), FName("ChargeAttack"));
+    for (int32 I = 0; I < 150 && Hero->IsAttacking(); ++I)
+        Tick(1, 0.01f);
+    EXPECT_EQ(Target->Hits.size(), 1u);
+    EXPECT_FALSE(Hero->IsAttacking());
+}
