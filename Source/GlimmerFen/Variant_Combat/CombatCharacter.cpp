@@ -106,15 +106,18 @@ void ACombatCharacter::BeginPlay()
 {
     Super::BeginPlay();
     LifeBarWidget = Cast<UCombatLifeBar>(LifeBar->GetUserWidgetObject());
-    // A content slip (no widget class, or one that is not a life bar) costs the life bar only.
-    if (!LifeBarWidget)
-        GF_LOG(LogGlimmerFen, Warning, "%s: the LifeBar component shows no CombatLifeBar widget; the character has no life bar.", *GetName());
     CameraBoom->TargetArmLength = DefaultCameraDistance;
-    if (LifeBarWidget)
-        LifeBarWidget->SetBarColor(LifeBarColor);
     CurrentHP = MaxHP;
     if (LifeBarWidget)
+    {
+        LifeBarWidget->SetBarColor(LifeBarColor);
         LifeBarWidget->SetLifePercentage(1.f);
+    }
+    else
+    {
+        // A content slip (no widget class, or one that is not a life bar) costs the life bar only.
+        GF_LOG(LogGlimmerFen, Warning, "%s: the LifeBar component shows no CombatLifeBar widget; the character has no life bar.", *GetName());
+    }
 }
 
 void ACombatCharacter::EndPlay(EEndPlayReason::Type Reason)
