@@ -12,6 +12,7 @@
 #include "Framework/SpringArmComponent.h"
 #include "GlimmerFen/GlimmerFen.h"
 #include "GlimmerFen/GlimmerfenFX.h"
+#include "GlimmerFen/Variant_Combat/AI/CombatEnemy.h"
 #include "GlimmerFen/Variant_Combat/CombatPlayerController.h"
 #include "Framework/CameraComponent.h"
 #include "Framework/PlayerCameraManager.h"
@@ -373,6 +374,24 @@ TEST_F(CombatCharacterContentTest, TheLifeBarShowsTheColourAndTheShareOfHitPoint
     EXPECT_FALSE(Log.Contains(FName("LogClass"), ELogVerbosity::Warning)) << "every content call went through";
     Hero->ApplyDamage(10.f, nullptr, Hero->GetActorLocation(), FVector::ZeroVector);
     EXPECT_TRUE(Hero->GetLifeBar()->IsHiddenInGameFlag());
+}
+
+TEST_F(CombatCharacterContentTest, TheEnemysLifeBarFollowsItsHitPointsToo)
+{
+    // Its widget (the enemy's content) names the bar in its calls by name or by a path through the
+    // tree ("WidgetTree.Bar"); both reach it.
+    UClass* EnemyClass = UClass::FindClass("/Game/Variant_Combat/Blueprints/BP_CombatEnemy");
+    ASSERT_NE(EnemyClass, nullptr);
+    auto* Enemy = World()->SpawnActor<ACombatEnemy>(EnemyClass, FVector(600, 0, 100), FRotator::ZeroRotator);
+    ASSERT_NE(Enemy, nullptr);
+    auto* Widget = Cast<UUserWidget>(Enemy->GetLifeBar()->GetUserWidgetObject());
+    ASSERT_NE(Widget, nullptr);
+    auto* EnemyBar = Cast<UProgressBar>(Widget->FindContentTarget(FName("Bar")));
+    ASSERT_NE(EnemyBar, nullptr);
+    FLogCapture Log;
+    Enemy->ApplyDamage(1.f, Hero, Enemy->GetActorLocation(), FVector::ZeroVector);
+    EXPECT_NEAR(EnemyBar->GetPercent(), 2.f / 3.f, 1e-5);
+    EXPECT_FALSE(Log.Contains(FName("LogClass"), ELogVerbosity::Warning));
 }
 
 TEST_F(CombatCharacterContentTest, WithoutALifeBarWidgetTheCharacterWarnsOnceAndStillFights)
