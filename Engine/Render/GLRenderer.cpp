@@ -273,52 +273,50 @@ flat in vec2 vParams;
 flat in vec4 vClip;
 uniform sampler2D uImage;
 out vec4 oColor;
+// OVERLAY_VARIANT picks one kind of quad, so each program holds only the code its quads run (the
+// software rasteriser runs every instruction of a shader for every fragment, branches or not):
+// 0 a plain box of one colour, 1 a box with rounded corners, an outline or a texture (mode 3),
+// 2 an image, 3 a glyph of text.
 void main()
 {
     if (vLocal.x < vClip.x || vLocal.y < vClip.y || vLocal.x > vClip.z || vLocal.y > vClip.w)
         discard;
-    int Mode = int(vParams.x + 0.5);
     float Outline = vParams.y;
-    if (Mode == 0 || Mode == 3)
+#if OVERLAY_VARIANT == 0
+    oColor = vColor;
+#elif OVERLAY_VARIANT == 1
+    vec4 Fill = int(vParams.x + 0.5) == 3 ? vColor * texture(uImage, vUV) : vColor;
+    if (Outline <= 0.0 && max(max(vRadii.x, vRadii.y), max(vRadii.z, vRadii.w)) <= 0.0)
     {
-        vec4 Fill = Mode == 3 ? vColor * texture(uImage, vUV) : vColor;
-        // A plain rectangle needs no distance: the quad is the box (the software rasteriser pays
-        // for every instruction of every full-screen fragment).
-        if (Outline <= 0.0 && max(max(vRadii.x, vRadii.y), max(vRadii.z, vRadii.w)) <= 0.0)
-        {
-            oColor = Fill;
-            return;
-        }
-        // Rounded box: signed distance in px, negative inside; radii TL, TR, BR, BL.
-        vec2 P = vLocal - vSize * 0.5;
-        float R = P.x < 0.0 ? (P.y < 0.0 ? vRadii.x : vRadii.w) : (P.y < 0.0 ? vRadii.y : vRadii.z);
-        R = min(R, min(vSize.x, vSize.y) * 0.5);
-        vec2 Q = abs(P) - vSize * 0.5 + R;
-        float D = length(max(Q, 0.0)) + min(max(Q.x, Q.y), 0.0) - R;
-        float Coverage = clamp(0.5 - D, 0.0, 1.0);
-        vec4 C = Fill;
-        if (Outline > 0.0)
-            C = mix(Fill, vOutline, clamp(D + Outline + 0.5, 0.0, 1.0));
-        oColor = vec4(C.rgb, C.a * Coverage);
+        oColor = Fill;  // a textured box with square corners
+        return;
     }
-    else if (Mode == 1)
+    // Rounded box: signed distance in px, negative inside; radii TL, TR, BR, BL.
+    vec2 P = vLocal - vSize * 0.5;
+    float R = P.x < 0.0 ? (P.y < 0.0 ? vRadii.x : vRadii.w) : (P.y < 0.0 ? vRadii.y : vRadii.z);
+    R = min(R, min(vSize.x, vSize.y) * 0.5);
+    vec2 Q = abs(P) - vSize * 0.5 + R;
+    float D = length(max(Q, 0.0)) + min(max(Q.x, Q.y), 0.0) - R;
+    float Coverage = clamp(0.5 - D, 0.0, 1.0);
+    vec4 C = Fill;
+    if (Outline > 0.0)
+        C = mix(Fill, vOutline, clamp(D + Outline + 0.5, 0.0, 1.0));
+    oColor = vec4(C.rgb, C.a * Coverage);
+#elif OVERLAY_VARIANT == 2
+    oColor = texture(uImage, vUV) * vColor;
+#else
+    float D = GlyphDistance(vUV);
+    float W = max(fwidth(D), 1e-4);
+    float Fill = clamp(D / W + 0.5, 0.0, 1.0);
+    if (Outline > 0.0)
     {
-        oColor = texture(uImage, vUV) * vColor;
+        float Around = clamp((D + Outline) / W + 0.5, 0.0, 1.0);
+        vec4 C = mix(vOutline, vColor, Fill);
+        oColor = vec4(C.rgb, C.a * Around);
     }
     else
-    {
-        float D = GlyphDistance(vUV);
-        float W = max(fwidth(D), 1e-4);
-        float Fill = clamp(D / W + 0.5, 0.0, 1.0);
-        if (Outline > 0.0)
-        {
-            float Around = clamp((D + Outline) / W + 0.5, 0.0, 1.0);
-            vec4 C = mix(vOutline, vColor, Fill);
-            oColor = vec4(C.rgb, C.a * Around);
-        }
-        else
-            oColor = vec4(vColor.rgb, vColor.a * Fill);
-    }
+        oColor = vec4(vColor.rgb, vColor.a * Fill);
+#endif
 }
 )";
 
@@ -592,7 +590,8 @@ void SetFogAndExposure(GLuint Program, const FRenderEnvironment& Env)
 
 struct FGLRenderer::FImpl
 {
-    GLuint MeshProgram = 0, SkyProgram = 0, TextProgram = 0, OverlayProgram = 0;
+    GLuint MeshProgram = 0, SkyProgram = 0, TextProgram = 0;
+    GLuint OverlayPrograms[4] = {0, 0, 0, 0};  // by overlay variant: plain box, shaped box, image, glyph
     // The mesh shader without the point light loop, for instances no light reaches: even a loop
     // that runs no time costs a software rasteriser one pass through its body on every fragment.
     GLuint MeshUnlitProgram = 0;
@@ -684,7 +683,8 @@ FGLRenderer::~FGLRenderer()
     }
     for (auto& [Id, Texture] : Impl->Textures)
         glDeleteTextures(1, &Texture);
-    for (GLuint P : {Impl->MeshProgram, Impl->MeshUnlitProgram, Impl->SkyProgram, Impl->TextProgram, Impl->OverlayProgram, Impl->ShadowProgram})
+    for (GLuint P : {Impl->MeshProgram, Impl->MeshUnlitProgram, Impl->SkyProgram, Impl->TextProgram, Impl->OverlayPrograms[0], Impl->OverlayPrograms[1],
+                     Impl->OverlayPrograms[2], Impl->OverlayPrograms[3], Impl->ShadowProgram})
         glDeleteProgram(P);
     GLuint Buffers[] = {Impl->InstanceVbo, Impl->TextVbo, Impl->OverlayVbo, Impl->ShadowInstanceVbo};
     glDeleteBuffers(4, Buffers);
@@ -706,9 +706,11 @@ bool FGLRenderer::Initialize(const FString& FontPath)
     I.MeshUnlitProgram = LinkProgram(MeshVS, FSHeader + "#define POINT_LIGHTS 0\n" + Fog + MeshFSBody);
     I.SkyProgram = LinkProgram(SkyVS, SkyFS);
     I.TextProgram = LinkProgram(TextVS, FSHeader + Fog + Sdf + TextFSBody);
-    I.OverlayProgram = LinkProgram(OverlayVS, FSHeader + Sdf + OverlayFSBody);
+    for (int32 Variant = 0; Variant < 4; ++Variant)
+        I.OverlayPrograms[Variant] = LinkProgram(OverlayVS, FSHeader + "#define OVERLAY_VARIANT " + std::to_string(Variant) + "\n" + Sdf + OverlayFSBody);
     I.ShadowProgram = LinkProgram(ShadowVS, ShadowFS);
-    if (!I.MeshProgram || !I.MeshUnlitProgram || !I.SkyProgram || !I.TextProgram || !I.OverlayProgram || !I.ShadowProgram)
+    if (!I.MeshProgram || !I.MeshUnlitProgram || !I.SkyProgram || !I.TextProgram || !I.OverlayPrograms[0] || !I.OverlayPrograms[1] || !I.OverlayPrograms[2] ||
+        !I.OverlayPrograms[3] || !I.ShadowProgram)
     {
         GF_LOG(LogGLRender, Error, "The OpenGL renderer cannot start: its shaders did not build (GL %s).", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         return false;
@@ -1247,11 +1249,15 @@ void FGLRenderer::FImpl::DrawOverlay(const FOverlayDrawList& Overlay)
 {
     if (Overlay.IsEmpty())
         return;
-    glUseProgram(OverlayProgram);
-    glUniform2f(glGetUniformLocation(OverlayProgram, "uTarget"), float(TargetW), float(TargetH));
-    glUniform1f(glGetUniformLocation(OverlayProgram, "uSdfScale"), FFontAtlas::SdfPixelScale);
-    glUniform1i(glGetUniformLocation(OverlayProgram, "uFont"), 0);
-    glUniform1i(glGetUniformLocation(OverlayProgram, "uImage"), 1);
+    for (GLuint Program : OverlayPrograms)
+    {
+        glUseProgram(Program);
+        glUniform2f(glGetUniformLocation(Program, "uTarget"), float(TargetW), float(TargetH));
+        glUniform1f(glGetUniformLocation(Program, "uSdfScale"), FFontAtlas::SdfPixelScale);
+        glUniform1i(glGetUniformLocation(Program, "uFont"), 0);
+        glUniform1i(glGetUniformLocation(Program, "uImage"), 1);
+    }
+    int32 BoundVariant = -1;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, FontTexture);
     glBindVertexArray(OverlayVao);
@@ -1270,6 +1276,14 @@ void FGLRenderer::FImpl::DrawOverlay(const FOverlayDrawList& Overlay)
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(OverlayVerts.size()));
         ++Stats.DrawCalls;
         OverlayVerts.clear();
+    };
+    // Quads of one variant are drawn together, in order; a change of variant ends the batch.
+    auto UseVariant = [&](int32 Variant) {
+        if (Variant == BoundVariant)
+            return;
+        Flush();
+        glUseProgram(OverlayPrograms[Variant]);
+        BoundVariant = Variant;
     };
     auto BindImage = [&](FRenderTextureId Id) {
         const auto It = Textures.find(Id);
@@ -1320,13 +1334,16 @@ void FGLRenderer::FImpl::DrawOverlay(const FOverlayDrawList& Overlay)
         switch (Item.Type)
         {
         case EOverlayCommand::Box:
-            // Mode 3 fills the box with its texture, mode 0 with its colour alone.
+            // Mode 3 fills the box with its texture, mode 0 with its colour alone. A box of one
+            // colour with square corners and no outline needs no distance: the quad is the box.
+            UseVariant(Item.Texture == 0 && Item.OutlineWidth <= 0.f && *std::max_element(Item.CornerRadii, Item.CornerRadii + 4) <= 0.f ? 0 : 1);
             if (Item.Texture != 0)
                 BindImage(Item.Texture);
             Emit(Item, Item.X, Item.Y, Item.X + Item.W, Item.Y + Item.H, 0, 0, 1, 1, Item.Color, Item.Texture != 0 ? 3.f : 0.f, Item.OutlineWidth);
             break;
         case EOverlayCommand::Image:
         {
+            UseVariant(2);
             BindImage(Item.Texture);
             Emit(Item, Item.X, Item.Y, Item.X + Item.W, Item.Y + Item.H, 0, 0, 1, 1, Item.Color, 1.f, 0.f);
             break;
@@ -1335,6 +1352,7 @@ void FGLRenderer::FImpl::DrawOverlay(const FOverlayDrawList& Overlay)
         {
             if (!Font || Item.FontSize <= 0.f)
                 break;
+            UseVariant(3);
             Quads.clear();
             Font->LayoutText(Item.Text, Item.FontSize, Item.TextHAlign, Quads, Item.LetterSpacing);
             // Outline width in baked pixels of the distance field, which is as far as it reaches.
