@@ -258,3 +258,80 @@ TEST_F(RagdollTest, BoneBodiesNeverMeetTheirOwnCapsuleButLandOnAnotherActors)
         Hero->Destroy();
     }
 }
+
+TEST_F(RagdollTest, ABoneBodyComesFromItsDataOrItsPartAndBadDataIsReported)
+{
+    // Bodies made from parts (100 cm basic shapes scaled) or given; sizes never below 0.5 cm.
+    struct FCase
+    {
+        const char* Name;
+        FSkeletalBone Bone;
+        bool bHasBody;
+        const char* Shape;
+        FVector HalfExtent;
+        float Radius, HalfHeight;
+    };
+    auto Part = [](const char* Shape, const FVector& Scale) {
+        FSkeletalBone B;
+        B.Name = FName("b");
+        B.Shape = Shape[0] ? FName(Shape) : FName();
+        B.PartScale = Scale;
+        return B;
+    };
+    auto Given = [](const char* Shape, const FVector& Extent, float Radius, float HalfHeight) {
+        FSkeletalBone B;
+        B.Name = FName("b");
+        B.Shape = FName("Cube");
+        B.bHasBody = true;
+        B.Body.Shape = FName(Shape);
+        B.Body.HalfExtent = Extent;
+        B.Body.Radius = Radius;
+        B.Body.HalfHeight = HalfHeight;
+        return B;
+    };
+    const FCase Cases[] = {
+        {"a cube part: its box", Part("Cube", FVector(0.2, 0.4, 0.6)), true, "Box", FVector(10, 20, 30), 0, 0},
+        {"a cylinder part: a capsule of its thinner radius", Part("Cylinder", FVector(0.1, 0.2, 0.5)), true, "Capsule", FVector(), 5, 25},
+        {"a cone part: a capsule too", Part("Cone", FVector(0.2, 0.2, 0.2)), true, "Capsule", FVector(), 10, 10},
+        {"a sphere part: a sphere of its mean radius", Part("Sphere", FVector(0.1, 0.1, 0.4)), true, "Sphere", FVector(), 10, 0},
+        {"no part: no body", Part("", FVector(1, 1, 1)), false, "", FVector(), 0, 0},
+        {"given None: no body despite the part", Given("None", FVector(), 0, 0), false, "", FVector(), 0, 0},
+        {"given sizes, tiny or negative, raised", Given("Capsule", FVector(), -0.1f, 0.2f), true, "Capsule", FVector(), 0.5f, 0.5f},
+        {"given box", Given("Box", FVector(-3, 0, 7), 0, 0), true, "Box", FVector(3, 0.5, 7), 0, 0},
+    };
+    for (const FCase& C : Cases)
+    {
+        SCOPED_TRACE(C.Name);
+        auto* Mesh = NewObject<USkeletalMesh>(nullptr);
+        Mesh->SetBones({C.Bone});
+        FSkeletalBoneBody Body;
+        ASSERT_EQ(Mesh->GetBoneBody(0, Body), C.bHasBody);
+        if (!C.bHasBody)
+            continue;
+        EXPECT_EQ(Body.Shape, FName(C.Shape));
+        if (Body.Shape == FName("Box"))
+            EXPECT_TRUE(Body.HalfExtent.Equals(C.HalfExtent, 1e-4)) << Body.HalfExtent.ToString().Str();
+        else
+            EXPECT_NEAR(Body.Radius, C.Radius, 1e-4);
+        if (Body.Shape == FName("Capsule"))
+            EXPECT_NEAR(Body.HalfHeight, C.HalfHeight, 1e-4);
+    }
+
+    // Content: an unknown shape is refused with a warning naming it; a well-formed body loads.
+    WriteContentFile("Characters/SK_Bad.json", R"({"Class": "SkeletalMesh", "Properties": {"Bones": [
+        {"Name": "root", "Shape": "Cube", "Body": {"Shape": "Blob"}}]}})");
+    WriteContentFile("Characters/SK_Good.json", R"({"Class": "SkeletalMesh", "Properties": {"Bones": [
+        {"Name": "root", "Shape": "Cube", "Body": {"Shape": "Sphere", "Radius": 12, "TwistLimitDegrees": 5}}]}})");
+    FLogCapture Log;
+    USkeletalMesh* Bad = LoadObject<USkeletalMesh>(nullptr, "/Game/Characters/SK_Bad");
+    EXPECT_TRUE(Log.ContainsMessage("unknown body shape \"Blob\""));
+    if (Bad)
+        EXPECT_EQ(Bad->GetNumBones(), 0);
+    USkeletalMesh* Good = LoadObject<USkeletalMesh>(nullptr, "/Game/Characters/SK_Good");
+    ASSERT_NE(Good, nullptr);
+    FSkeletalBoneBody Body;
+    ASSERT_TRUE(Good->GetBoneBody(0, Body));
+    EXPECT_EQ(Body.Shape, FName("Sphere"));
+    EXPECT_NEAR(Body.Radius, 12.f, 1e-5);
+    EXPECT_NEAR(Body.TwistLimitDegrees, 5.f, 1e-5);
+}
