@@ -8,9 +8,9 @@
 // and times one extra step of the collision world after each (the rigid-body simulation,
 // components and ragdoll poses following their bodies, contact events, overlaps): the physics
 // step's share of the frame on its own.
-#include "Core/Paths.h"
+#include "PlayLevelBench.h"
+
 #include "Framework/CollisionWorld.h"
-#include "Framework/GameEngine.h"
 #include "Framework/GameplayStatics.h"
 #include "Framework/SkeletalMeshComponent.h"
 #include "Framework/StaticMeshComponent.h"
@@ -24,7 +24,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <vector>
 
 namespace
@@ -37,8 +36,7 @@ constexpr int32 BlowEveryFrames = 60;
 
 struct FCombatArena
 {
-    UGameEngine* Engine = nullptr;
-    std::filesystem::path UserDir;
+    FPlayLevelBench Level;
     std::vector<ACombatEnemy*> Ragdolls;
     std::vector<ACombatDamageableBox*> Boxes;
     ACombatDummy* Dummy = nullptr;
@@ -46,13 +44,9 @@ struct FCombatArena
 
     bool Start()
     {
-        UserDir = std::filesystem::temp_directory_path() / "gf_bench_combat";
-        std::filesystem::create_directories(UserDir);
-        FPaths::SetUserDir(UserDir.string());
-        Engine = NewObject<UGameEngine>(nullptr);
-        if (!Engine->Start("/Game/Maps/L_Combat"))
+        if (!Level.Start("gf_bench_combat", "/Game/Maps/L_Combat"))
             return false;
-        UWorld* World = Engine->GetCurrentWorld();
+        UWorld* World = Level.World();
         // The map's own spawners would add enemies of their own.
         std::vector<AActor*> Found;
         UGameplayStatics::GetAllActorsOfClass(World, ACombatEnemySpawner::StaticClass(), Found);
@@ -95,17 +89,7 @@ struct FCombatArena
             Step();  // everyone settles into the fight
         return Boxes.size() == 8 && Dummy;
     }
-    ~FCombatArena()
-    {
-        if (Engine)
-        {
-            Engine->Shutdown();
-            Engine->ConditionalDestroy();
-        }
-        std::error_code Ec;
-        std::filesystem::remove_all(UserDir, Ec);
-    }
-    UWorld* World() const { return Engine->GetCurrentWorld(); }
+    UWorld* World() const { return Level.World(); }
     ACombatCharacter* Hero_() const { return Cast<ACombatCharacter>(UGameplayStatics::GetPlayerPawn(World(), 0)); }
 
     // The player turns and attacks without pause; blows keep the bodies awake.
@@ -134,7 +118,7 @@ struct FCombatArena
                     Box->ApplyDamage(0.f, nullptr, Box->GetActorLocation() + FVector(20, 0, 20), FVector(0, 120 * Sign, 250));
             Dummy->ApplyDamage(0.f, nullptr, Dummy->GetDummy()->GetComponentLocation() + FVector(0, 0, 60), FVector(15000 * Sign, 0, 0));
         }
-        Engine->Tick(FrameDelta);
+        Level.Engine->Tick(FrameDelta);
     }
 };
 

@@ -12,6 +12,9 @@
 //     BM_EmptyFrame.
 // BM_RenderFrame and BM_PlayLevelFrame run with the sun's shadows (shadows:1) and without
 // (shadows:0: the shadow map is only cleared); the difference is the cost of the shadow pass.
+// BM_RenderFrame also runs split for two local players (players:2): the same scene from two
+// cameras, each in its half of the target as a horizontal band, through RenderViews; players:1 is
+// the plain frame.
 // Each iteration renders, presents and waits for the GPU to finish. The counter "cpu_ms_all_threads"
 // is the process's CPU time per frame over every thread, the software rasteriser's included: on a
 // shared machine it moves less with the other load than the wall-clock time does.
@@ -96,10 +99,14 @@ FBenchRenderer* GetRenderer()
     return Bench.get();
 }
 
-// One frame as the window build shows it: render, present, swap, and wait for the GPU to finish.
-void DrawFrame(FBenchRenderer& B, const FRenderScene& Scene, const FOverlayDrawList& Overlay)
+// One frame as the window build shows it: render (split into Views when there are any), present,
+// swap, and wait for the GPU to finish.
+void DrawFrame(FBenchRenderer& B, const FRenderScene& Scene, const FOverlayDrawList& Overlay, const std::vector<FRenderViewport>& Views = {})
 {
-    B.Renderer->RenderFrame(Width, Height, Scene, Overlay);
+    if (Views.empty())
+        B.Renderer->RenderFrame(Width, Height, Scene, Overlay);
+    else
+        B.Renderer->RenderViews(Width, Height, Scene, Views, Overlay);
     B.Renderer->Present(Width, Height);
     B.Window.SwapBuffers();
     glFinish();
@@ -166,7 +173,7 @@ FRenderScene MakeScene(const FBenchRenderer& B)
     return Scene;
 }
 
-void RunFrames(benchmark::State& State, const FRenderScene& Scene)
+void RunFrames(benchmark::State& State, const FRenderScene& Scene, const std::vector<FRenderViewport>& Views = {})
 {
     FBenchRenderer* B = GetRenderer();
     if (!B)
@@ -178,7 +185,7 @@ void RunFrames(benchmark::State& State, const FRenderScene& Scene)
     const double CpuStart = ProcessCpuMs();
     for (auto _ : State)
     {
-        DrawFrame(*B, Scene, Overlay);
+        DrawFrame(*B, Scene, Overlay, Views);
     }
     SetFrameCounters(State, *B, CpuStart);
 }
@@ -361,7 +368,15 @@ void BM_RenderFrame(benchmark::State& State)
     FBenchRenderer* B = GetRenderer();
     FRenderScene Scene = B ? MakeScene(*B) : FRenderScene();
     Scene.Environment.bSunCastsShadows = State.range(0) != 0;
-    RunFrames(State, Scene);
+    std::vector<FRenderViewport> Views;
+    if (State.range(1) == 2)
+    {
+        // The second player stands 1,500 cm to the side of the first, looking the same way.
+        FRenderView Second = Scene.View;
+        Second.Location.Y += 1500.f;
+        Views = {{Scene.View, 0, 0, Width, Height / 2}, {Second, 0, Height / 2, Width, Height - Height / 2}};
+    }
+    RunFrames(State, Scene, Views);
 }
 }  // namespace
 
@@ -397,7 +412,7 @@ void BM_MenuOverlayFrame(benchmark::State& State)
 }
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderFrame)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame)->ArgNames({"shadows", "players"})->Args({1, 1})->Args({0, 1})->Args({1, 2})->Args({0, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GatherWorld)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayLevelFrame)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,5 @@
-// Shared by the benchmarks that time frames of the play level: a headless engine on L_Play with a
-// user folder of its own, shut down and cleaned up when it goes.
+// Shared by the benchmarks that time frames of a level: a headless engine on L_Play (or another map)
+// with a user folder of its own, shut down and cleaned up when it goes.
 #pragma once
 
 #include "Core/Paths.h"
@@ -14,14 +14,14 @@ struct FPlayLevelBench
     UGameEngine* Engine = nullptr;
     std::filesystem::path UserDir;
 
-    // Opens the play map; UserFolder names the temporary user folder (saves, logs).
-    bool Start(const std::string& UserFolder)
+    // Opens the play map (or another); UserFolder names the temporary user folder (saves, logs).
+    bool Start(const std::string& UserFolder, const FString& Map = "/Game/Maps/L_Play")
     {
         UserDir = std::filesystem::temp_directory_path() / UserFolder;
         std::filesystem::create_directories(UserDir);
         FPaths::SetUserDir(UserDir.string());
         Engine = NewObject<UGameEngine>(nullptr);
-        return Engine->Start("/Game/Maps/L_Play");
+        return Engine->Start(Map);
     }
     ~FPlayLevelBench()
     {

@@ -4,8 +4,8 @@
 //
 // Generator (one; makes candidate points around each value of its context, at the value's height):
 //   {"Type": "PointsOnRing", "Context": <context>, "Radius": cm (500), "Count": points (8)}
-//       Count points at Radius, the first on +X from the context, then counter-clockwise seen from
-//       above (+X toward +Y) at equal angles.
+//       Count points at Radius, the first on +X from the context, the next ones at equal angles
+//       turning from +X toward +Y.
 //   {"Type": "PointsOnGrid", "Context": <context>, "HalfSize": cm (500), "Spacing": cm (100)}
 //       a square grid centred on the context: offsets -HalfSize, -HalfSize + Spacing, ... up to
 //       +HalfSize on X and on Y, rows along X first.

@@ -14,6 +14,7 @@
 #include "Framework/PlayerCameraManager.h"
 #include "Framework/PlayerController.h"
 #include "Framework/TimedMoveComponent.h"
+#include "Framework/TrailComponent.h"
 #include "Framework/World.h"
 
 GF_IMPLEMENT_CLASS(UGameplayStatics, "/Script/Engine")
@@ -31,6 +32,7 @@ void UGameplayStatics::StaticReflect(UClass& C)
 {
     C.AddStaticFunction("OpenLevel", &OpenLevelByName);
     C.AddStaticFunction("MoveActorTo", &UGameplayStatics::MoveActorTo);
+    C.AddStaticFunction("SetActorTrail", &UGameplayStatics::SetActorTrail);
     C.AddStaticFunction("QuitGame", &UGameplayStatics::QuitGame);
 }
 
@@ -86,6 +88,25 @@ void UGameplayStatics::MoveActorTo(UObject* WorldContextObject, FVector Target, 
         Move->RegisterComponent();
     }
     Move->Start(Target, Duration, OnArrived);
+}
+
+void UGameplayStatics::SetActorTrail(UObject* WorldContextObject, bool bActive, FLinearColor Color)
+{
+    auto* Actor = Cast<AActor>(WorldContextObject);
+    if (!IsValid(Actor) || Actor->IsActorBeingDestroyed())
+        return;
+    UTrailComponent* Trail = Actor->FindComponentByClass<UTrailComponent>();
+    if (!Trail)
+    {
+        if (!bActive)
+            return;
+        Trail = NewObject<UTrailComponent>(Actor);
+        if (USceneComponent* Root = Actor->GetRootComponent())
+            Trail->AttachToComponent(Root, FAttachmentTransformRules::KeepRelativeTransform);
+        Trail->RegisterComponent();
+    }
+    Trail->Color = Color;
+    Trail->SetTrailActive(bActive);
 }
 
 void UGameplayStatics::QuitGame(UObject* WorldContextObject)

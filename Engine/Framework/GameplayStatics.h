@@ -1,6 +1,7 @@
 // UGameplayStatics: static helpers that take a world-context object (any object in a world).
 #pragma once
 
+#include "Core/Math/LinearColor.h"
 #include "Framework/DamageType.h"
 #include "Framework/EngineTypes.h"
 #include "Object/Class.h"
@@ -44,6 +45,10 @@ public:
     // seconds of game time, then calls its reflected function OnArrived (none: no call). A new move
     // replaces one still under way. For content: "a timed move that reports its end".
     static void MoveActorTo(UObject* WorldContextObject, FVector Target, float Duration, FName OnArrived);
+    // Switches the trail of fading puffs of Color behind the actor (the calling object) on or off
+    // (see UTrailComponent): the actor's first UTrailComponent, made and attached to its root on the
+    // first call that turns one on. For content: "a trail that content switches on and off".
+    static void SetActorTrail(UObject* WorldContextObject, bool bActive, FLinearColor Color);
 
     // Opens a level after the calling code returns (at the start of the next engine frame). An
     // unknown level logs an Error and opens the default map instead.

@@ -10,6 +10,7 @@
 #include "Framework/PlayerCameraManager.h"
 #include "Framework/PlayerController.h"
 #include "Framework/PointLightComponent.h"
+#include "Framework/SplitScreenLayout.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/TextRenderComponent.h"
 #include "Framework/World.h"
@@ -55,6 +56,16 @@ constexpr FDistantShape DistantShapes[] = {
 FRenderVec3 ToRender(const FVector& V) { return {float(V.X), float(V.Y), float(V.Z)}; }
 FRenderColor ToRender(const FLinearColor& C) { return {C.R, C.G, C.B, C.A}; }
 
+
+void SetView(const FMinimalViewInfo& View, FRenderView& Out)
+{
+    const FQuat Rotation(View.Rotation);
+    Out.Location = ToRender(View.Location);
+    Out.Forward = ToRender(Rotation.GetAxisX());
+    Out.Right = ToRender(Rotation.GetAxisY());
+    Out.Up = ToRender(Rotation.GetAxisZ());
+    Out.HorizontalFOVDegrees = View.FOV;
+}
 
 void SetRows(const FTransform& T, float Rows[3][4])
 {
@@ -122,15 +133,7 @@ void FWorldRenderGatherer::Gather(const UWorld& World, FRenderScene& Out)
     Out.Reset();
 
     if (APlayerController* PC = World.GetFirstPlayerController(); PC && PC->PlayerCameraManager)
-    {
-        const FMinimalViewInfo& View = PC->PlayerCameraManager->GetCameraCacheView();
-        const FQuat Rotation(View.Rotation);
-        Out.View.Location = ToRender(View.Location);
-        Out.View.Forward = ToRender(Rotation.GetAxisX());
-        Out.View.Right = ToRender(Rotation.GetAxisY());
-        Out.View.Up = ToRender(Rotation.GetAxisZ());
-        Out.View.HorizontalFOVDegrees = View.FOV;
-    }
+        SetView(PC->PlayerCameraManager->GetCameraCacheView(), Out.View);
 
     bool bSunFound = false;
     for (AActor* Actor : World.GetActorList())
@@ -242,7 +245,34 @@ void FWorldRenderGatherer::Gather(const UWorld& World, FRenderScene& Out)
             }
         }
     }
+    if (!bSunFound)
+    {
+        // A level without a sun is lit by the default one, not by whatever lit the scene before.
+        const FRenderEnvironment Default;
+        FRenderEnvironment& Env = Out.Environment;
+        Env.SunDirection = Default.SunDirection;
+        Env.SunColor = Default.SunColor;
+        Env.SunIntensity = Default.SunIntensity;
+        Env.bSunCastsShadows = Default.bSunCastsShadows;
+    }
 
     if (Frame % PruneInterval == 0)
         std::erase_if(Instances, [this](const auto& Entry) { return Entry.second.LastFrame != Frame; });
+}
+
+void FWorldRenderGatherer::GatherViews(const UWorld& World, int32 Width, int32 Height, std::vector<FRenderViewport>& Out) const
+{
+    Out.clear();
+    const std::vector<APlayerController*> Players = FSplitScreenLayout::GetScreenPlayers(World);
+    if (Players.size() < 2)
+        return;
+    for (size_t Index = 0; Index < Players.size(); ++Index)
+    {
+        const APlayerCameraManager* Camera = Players[Index]->PlayerCameraManager;
+        if (!IsValid(Camera))
+            continue;
+        FRenderViewport& View = Out.emplace_back();
+        FSplitScreenLayout::ToPixels(FSplitScreenLayout::GetBand(int32(Players.size()), int32(Index)), Width, Height, View.X, View.Y, View.Width, View.Height);
+        SetView(Camera->GetCameraCacheView(), View.View);
+    }
 }

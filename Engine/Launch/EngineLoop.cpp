@@ -73,6 +73,7 @@ struct FDrawing
     std::unique_ptr<FWorldRenderGatherer> Gatherer;
     FRenderScene Scene;
     FOverlayDrawList Overlay;
+    std::vector<FRenderViewport> Views;  // empty while one player has the screen
 
     bool StartHeadless()
     {
@@ -109,13 +110,21 @@ struct FDrawing
         Widgets.Paint(Overlay, Width, Height);
     }
 
-    // Draws the world and the overlay into a target of Width x Height.
+    // Draws the world and the overlay into a target of Width x Height: the first player's view over
+    // the whole target, or each local player's view in its band when they share the screen.
     void Draw(UWorld* World, int32 Width, int32 Height)
     {
         Scene.Reset();
+        Views.clear();
         if (World)
+        {
             Gatherer->Gather(*World, Scene);
-        Renderer->RenderFrame(Width, Height, Scene, Overlay);
+            Gatherer->GatherViews(*World, Width, Height, Views);
+        }
+        if (Views.empty())
+            Renderer->RenderFrame(Width, Height, Scene, Overlay);
+        else
+            Renderer->RenderViews(Width, Height, Scene, Views, Overlay);
     }
 };
 
@@ -163,6 +172,17 @@ FString FEngineLoop::CheckMapOption(const FString& MapPath)
 
 int32 FEngineLoop::Run(const FLaunchOptions& Options)
 {
+    const double LaunchSeconds = FPlatformTime::Seconds();
+    bool bFirstFrameReported = false;
+    // One line tells how long the launch took, up to the first frame on screen (or, headless,
+    // the first frame stepped).
+    auto ReportFirstFrame = [&] {
+        if (bFirstFrameReported)
+            return;
+        bFirstFrameReported = true;
+        GF_LOG(LogLaunch, Log, "First frame %s %.0f ms after launch.", Options.bHeadless && Options.ScreenshotPath.IsEmpty() ? "stepped" : "drawn",
+               (FPlatformTime::Seconds() - LaunchSeconds) * 1000.0);
+    };
     // What the command line names is checked before anything starts: a mistake is the command
     // line's error (exit 2), and a run that could not keep its saves does not start (exit 1).
     if (const FString MapError = CheckMapOption(Options.MapPath); !MapError.IsEmpty())
@@ -273,18 +293,23 @@ int32 FEngineLoop::Run(const FLaunchOptions& Options)
             Drawing->Draw(Engine->GetCurrentWorld(), Width, Height);
             Drawing->Renderer->Present(Width, Height);
             Drawing->Window.SwapBuffers();
+            ReportFirstFrame();
         }
         else
         {
             Drawing->TickWidgets(float(Delta), Options.ResolutionX, Options.ResolutionY);
             if (!bScreenshot)
+            {
                 Drawing->Draw(Engine->GetCurrentWorld(), Options.ResolutionX, Options.ResolutionY);
+                ReportFirstFrame();
+            }
         }
     }
 
     if (bScreenshot)
     {
         Drawing->Draw(Engine->GetCurrentWorld(), Options.ResolutionX, Options.ResolutionY);
+        ReportFirstFrame();
         std::vector<uint8> Pixels;
         int32 Width = 0, Height = 0;
         if (Drawing->Renderer->ReadPixels(Pixels, Width, Height) && WritePng(Options.ScreenshotPath, Width, Height, Pixels))

@@ -1,6 +1,7 @@
 #include "Navigation/NavMeshServer.h"
 
 #include "Core/Log.h"
+#include "Core/ParallelFor.h"
 
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
@@ -8,9 +9,7 @@
 #include <recastnavigation/Recast.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <thread>
 
 DEFINE_LOG_CATEGORY_STATIC(LogNavMesh, Log, All);
 
@@ -203,20 +202,8 @@ int32 FNavMeshServer::BuildTiles(const std::set<std::pair<int32, int32>>& Tiles)
     Jobs.reserve(Tiles.size());
     for (const auto& [X, Y] : Tiles)
         Jobs.push_back({X, Y});
-    constexpr size_t TilesPerWorker = 4;  // fewer tiles than this per thread are not worth a thread
-    const size_t Cores = std::clamp(std::thread::hardware_concurrency(), 1u, 32u);
-    const int32 Workers = int32(std::clamp<size_t>(Jobs.size() / TilesPerWorker, 1, Cores));
-    std::atomic<size_t> Next{0};
-    auto Work = [&] {
-        for (size_t I = Next++; I < Jobs.size(); I = Next++)
-            BuildTileData(Jobs[I].X, Jobs[I].Y, Jobs[I].Data, Jobs[I].Size);
-    };
-    std::vector<std::thread> Threads;
-    for (int32 W = 1; W < Workers; ++W)
-        Threads.emplace_back(Work);
-    Work();
-    for (std::thread& T : Threads)
-        T.join();
+    constexpr int32 TilesPerWorker = 4;  // fewer tiles than this per thread are not worth a thread
+    ParallelFor(int32(Jobs.size()), [&](int32 I) { BuildTileData(Jobs[size_t(I)].X, Jobs[size_t(I)].Y, Jobs[size_t(I)].Data, Jobs[size_t(I)].Size); }, TilesPerWorker);
     int32 Built = 0;
     for (const FTileJob& Job : Jobs)
         Built += AddTile(Job.X, Job.Y, Job.Data, Job.Size) ? 1 : 0;

@@ -175,12 +175,12 @@ bool ProcessContentEvent(UObject* Object, FName EventName, const nlohmann::json&
         UObject* Target = Object;
         if (Call.contains("Target") && Call["Target"].is_string())
         {
-            // "A.B" is the sub-object B of the object's sub-object A (a widget in a user widget's tree).
+            // "A.B" is the content target B of the object's content target A.
             std::string_view Path = Call["Target"].get_ref<const std::string&>();
             while (Target)
             {
                 const size_t Dot = Path.find('.');
-                Target = Target->FindOwnedObject(FName(Path.substr(0, Dot)));
+                Target = Target->FindContentTarget(FName(Path.substr(0, Dot)));
                 if (Dot == std::string_view::npos)
                     break;
                 Path.remove_prefix(Dot + 1);

@@ -63,6 +63,8 @@ public:
     const FString& GetCppName() const { return CppName; }
     // "/Script/Package.Name".
     FString GetPathName() const;
+    // "/Script/Package", or a content class's asset path ("/Game/Folder/BP_Thing").
+    const FString& GetPackagePath() const { return Package; }
     UClass* GetSuperClass() const { return Super; }
     bool IsChildOf(const UClass* Base) const;
     bool HasAnyClassFlags(uint32 Mask) const { return (Flags & Mask) != 0; }
@@ -257,7 +259,8 @@ bool ImplementsInterface(const UObject* Object, const UClass* InterfaceClass);
 
 // Runs what content attached to an event of the object's class: a list of calls
 // [{"Call": <reflected function>, "Args": [...], "Target": <component name>}], each made on the object
-// (or its owned sub-object of that name; "A.B" is the sub-object B of its sub-object A); "Class.Function" calls a static function of that class
+// (or the object's FindContentTarget of that name: an owned sub-object, a widget of its tree; "A.B" is
+// the target B of the target A); "Class.Function" calls a static function of that class
 // with the object as its world context. A string argument "$0", "$1"... is replaced by the
 // event's argument of that index, and "@Name" by the value of the object's property Name. False when the class attaches nothing to the event. A call that
 // fails is a Warning naming the class and the event; the next call still runs.

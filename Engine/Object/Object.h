@@ -95,6 +95,9 @@ public:
     const std::vector<std::unique_ptr<UObject>>& GetOwnedObjects() const { return Owned; }
     // Finds an owned object by name (names compare ignoring case); a hash lookup, not a scan.
     UObject* FindOwnedObject(FName InName) const;
+    // The object a content call names as its "Target" (see ProcessContentEvent): by default the owned
+    // object of that name.
+    virtual UObject* FindContentTarget(FName InName) const { return FindOwnedObject(InName); }
     // A name no object owned by this one has: Base with the lowest number from First up that this
     // owner has not handed out for that base yet (numbers are counted per owner and per base, so a
     // new level starts again from 0 and generated names never grow the name table).

@@ -215,6 +215,12 @@ bool TPropertyTraits<FText>::Import(FText& Out, const nlohmann::json& V, const F
         Out = FText::FromString(FString(V.get<std::string>()));
         return true;
     }
+    // A number reads as its decimal form (a count shown by content: 3 -> "3", 2.5 -> "2.5").
+    if (V.is_number())
+    {
+        Out = FText::FromString(V.is_number_float() ? FString::Printf("%g", V.get<double>()) : FString(V.dump()));
+        return true;
+    }
     if (V.is_object() && V.contains("Source") && V["Source"].is_string())
     {
         const auto Field = [&](const char* Key) { return V.contains(Key) && V[Key].is_string() ? FString(V[Key].get<std::string>()) : FString(); };

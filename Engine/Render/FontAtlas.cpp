@@ -1,6 +1,7 @@
 #include "Render/FontAtlas.h"
 
 #include "Core/Log.h"
+#include "Core/ParallelFor.h"
 #include "Core/Paths.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -132,16 +135,15 @@ bool FFontAtlas::LoadFromFile(const FString& Path)
     const float Scale = stbtt_ScaleForPixelHeight(&Info, BakedPixelHeight);
     Ascent = float(Asc) * Scale;
 
-    // Shelf-pack every glyph's distance field.
+    // Every glyph's distance field is made on all cores (the font is only read), then they are
+    // shelf-packed in code point order, so the atlas is the same as one thread would make.
     struct FBitmap
     {
         uint32 Codepoint;
-        int32 W, H;
+        int32 W, H, XOff, YOff;
         unsigned char* Data;
     };
     std::vector<FBitmap> Bitmaps;
-    int32 X = 0, Y = 0, ShelfH = 0;
-    std::vector<std::pair<int32, int32>> Places;
     for (uint32 C = 0; C < MaxCodepoint; ++C)
     {
         if (!IsBaked(C))
@@ -151,24 +153,31 @@ bool FFontAtlas::LoadFromFile(const FString& Path)
         FGlyph& G = Glyphs[C];
         G.Advance = float(Adv) * Scale;
         G.bPresent = stbtt_FindGlyphIndex(&Info, int(C)) != 0 || C == ' ';
-        int32 W = 0, H = 0, XOff = 0, YOff = 0;
-        unsigned char* Sdf = stbtt_GetCodepointSDF(&Info, Scale, int(C), SdfPadding, SdfEdgeValue, SdfPixelScale, &W, &H, &XOff, &YOff);
-        if (!Sdf)
-            continue;
-        if (X + W + 1 > AtlasWidth)
+        Bitmaps.push_back({C, 0, 0, 0, 0, nullptr});
+    }
+    ParallelFor(int32(Bitmaps.size()), [&](int32 I) {
+        FBitmap& B = Bitmaps[size_t(I)];
+        B.Data = stbtt_GetCodepointSDF(&Info, Scale, int(B.Codepoint), SdfPadding, SdfEdgeValue, SdfPixelScale, &B.W, &B.H, &B.XOff, &B.YOff);
+    }, 8);
+    Bitmaps.erase(std::remove_if(Bitmaps.begin(), Bitmaps.end(), [](const FBitmap& B) { return !B.Data; }), Bitmaps.end());
+    int32 X = 0, Y = 0, ShelfH = 0;
+    std::vector<std::pair<int32, int32>> Places;
+    for (const FBitmap& B : Bitmaps)
+    {
+        if (X + B.W + 1 > AtlasWidth)
         {
             X = 0;
             Y += ShelfH + 1;
             ShelfH = 0;
         }
         Places.emplace_back(X, Y);
-        Bitmaps.push_back({C, W, H, Sdf});
-        G.OffsetX = float(XOff);
-        G.OffsetY = float(YOff);
-        G.BoxW = float(W);
-        G.BoxH = float(H);
-        X += W + 1;
-        ShelfH = std::max(ShelfH, H);
+        FGlyph& G = Glyphs[B.Codepoint];
+        G.OffsetX = float(B.XOff);
+        G.OffsetY = float(B.YOff);
+        G.BoxW = float(B.W);
+        G.BoxH = float(B.H);
+        X += B.W + 1;
+        ShelfH = std::max(ShelfH, B.H);
     }
     Width = AtlasWidth;
     Height = 1;
@@ -190,6 +199,22 @@ bool FFontAtlas::LoadFromFile(const FString& Path)
     }
     GF_LOG(LogFont, Log, "Font %s baked: %zu glyphs in a %dx%d atlas.", *Path, Bitmaps.size(), Width, Height);
     return true;
+}
+
+std::shared_ptr<const FFontAtlas> FFontAtlas::LoadShared(const FString& Path)
+{
+    static std::mutex Mutex;
+    static std::map<std::string, std::shared_ptr<const FFontAtlas>> Baked;  // null: failed once
+    const std::lock_guard<std::mutex> Lock(Mutex);
+    const auto Found = Baked.find(Path.Str());
+    if (Found != Baked.end())
+        return Found->second;
+    auto Atlas = std::make_shared<FFontAtlas>();
+    std::shared_ptr<const FFontAtlas> Result;
+    if (Atlas->LoadFromFile(Path))
+        Result = std::move(Atlas);
+    Baked.emplace(Path.Str(), Result);
+    return Result;
 }
 
 const FFontAtlas::FGlyph* FFontAtlas::Find(uint32 C) const

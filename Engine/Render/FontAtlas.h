@@ -7,6 +7,7 @@
 #include "Core/CoreTypes.h"
 #include "Core/String.h"
 
+#include <memory>
 #include <vector>
 
 // One glyph quad of laid-out text.
@@ -26,6 +27,9 @@ public:
 
     // Bakes the font file; false (with an Error logged) when it is missing or not a font.
     bool LoadFromFile(const FString& Path);
+    // The font file baked once for the whole process (the renderer and the widget layout share
+    // it); null, after one Error, when it cannot be loaded. Thread-safe.
+    static std::shared_ptr<const FFontAtlas> LoadShared(const FString& Path);
     bool IsValid() const { return !Pixels.empty(); }
 
     // The first usable font of: Content/Fonts/*.ttf, then the Debian Roboto Bold (fonts-roboto-unhinted),

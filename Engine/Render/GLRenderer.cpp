@@ -612,7 +612,8 @@ struct FGLRenderer::FImpl
     std::unordered_map<FRenderTextureId, GLuint> Textures;
     FRenderMeshId NextMesh = 1;
     FRenderTextureId NextTexture = 1;
-    FFontAtlas Font;
+    std::shared_ptr<const FFontAtlas> Font;  // shared with the widget layout
+    FFontAtlas NoFont;
     FRenderStats Stats;
 
     // Per-frame scratch, kept to avoid allocation.
@@ -645,21 +646,28 @@ struct FGLRenderer::FImpl
     void SortOpaqueFrontToBack();
     // Draws the shadow-casting instances into both cascades of the sun's shadow map (cleared to
     // "lit" when the sun casts no shadows) and sets ShadowTexture0/1.
-    void DrawSunShadows(const FRenderScene& Scene, const FRenderFrustum& Frustum, float TanH, float TanV);
+    void DrawSunShadows(const FRenderScene& Scene, const FRenderView& View, const FRenderFrustum& Frustum, float TanH, float TanV);
     // cm: the middle one of an instance's widths along its own three axes (its mesh's extents
     // scaled by its transform); 0 for an unknown mesh.
     float MiddleWidth(const FMeshInstance& Instance) const;
     // Picks this frame's lights: the MaxPointLights nearest the eye whose reach is in view.
-    void SelectLights(const FRenderScene& Scene, const FRenderFrustum& Frustum);
+    void SelectLights(const FRenderScene& Scene, const FRenderView& View, const FRenderFrustum& Frustum);
     // True when frame light L reaches the instance's bounds (always, for unbounded instances).
     bool LightReaches(int32 L, const FMeshInstance& Instance) const;
     // Sets the frame's view, sun, ambient, fog and (on the lit program) light uniforms of a mesh program.
-    void SetMeshUniforms(GLuint Program, const FRenderScene& Scene, const FMat4& ViewProj) const;
+    void SetMeshUniforms(GLuint Program, const FRenderScene& Scene, const FRenderView& View, const FMat4& ViewProj) const;
     void DrawInstances(const FRenderScene& Scene, const std::vector<std::pair<FRenderMeshId, uint32>>& Order, bool bTranslucent);
     // The mesh an instance draws with when its bounds cover ScreenPixels of screen height.
     FRenderMeshId ChooseMesh(FRenderMeshId Mesh, float ScreenPixels) const;
-    void DrawTexts(const FRenderScene& Scene, const FMat4& ViewProj);
+    void DrawTexts(const FRenderScene& Scene, const FRenderView& View, const FMat4& ViewProj);
     void DrawOverlay(const FOverlayDrawList& Overlay);
+    // Draws the scene seen from View into the rectangle of Width x Height px at (X, Y) from the
+    // target's top left, at the rectangle's aspect ratio: the sun's shadow map fitted to this view,
+    // then the opaque meshes, the sky, world texts and translucent meshes. bClearTarget clears the
+    // whole target first (the first view of a frame).
+    void DrawView(const FRenderScene& Scene, const FRenderView& View, int32 X, int32 Y, int32 Width, int32 Height, bool bClearTarget);
+    // The frame of Count views (RenderFrame is one view over the whole target).
+    void RenderViews(int32 Width, int32 Height, const FRenderScene& Scene, const FRenderViewport* Views, size_t Count, const FOverlayDrawList& Overlay);
 };
 
 FGLRenderer::FGLRenderer() : Impl(std::make_unique<FImpl>()) {}
@@ -766,12 +774,13 @@ bool FGLRenderer::Initialize(const FString& FontPath)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     const FString Path = FontPath.IsEmpty() ? FFontAtlas::FindDefaultFontPath() : FontPath;
-    if (I.Font.LoadFromFile(Path))
+    I.Font = FFontAtlas::LoadShared(Path);
+    if (I.Font)
     {
         glGenTextures(1, &I.FontTexture);
         glBindTexture(GL_TEXTURE_2D, I.FontTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, I.Font.GetWidth(), I.Font.GetHeight(), 0, GL_RED, GL_UNSIGNED_BYTE, I.Font.GetPixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, I.Font->GetWidth(), I.Font->GetHeight(), 0, GL_RED, GL_UNSIGNED_BYTE, I.Font->GetPixels().data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -783,7 +792,7 @@ bool FGLRenderer::Initialize(const FString& FontPath)
 }
 
 const FRenderStats& FGLRenderer::GetStats() const { return Impl->Stats; }
-const FFontAtlas& FGLRenderer::GetFont() const { return Impl->Font; }
+const FFontAtlas& FGLRenderer::GetFont() const { return Impl->Font ? *Impl->Font : Impl->NoFont; }
 
 FRenderMeshId FGLRenderer::RegisterMesh(const FRenderMeshData& Data)
 {
@@ -876,7 +885,7 @@ void FGLRenderer::FImpl::EnsureTarget(int32 W, int32 H)
         GF_LOG(LogGLRender, Error, "The %dx%d render target is incomplete; frames will be blank.", W, H);
 }
 
-void FGLRenderer::FImpl::DrawSunShadows(const FRenderScene& Scene, const FRenderFrustum& Frustum, float TanH, float TanV)
+void FGLRenderer::FImpl::DrawSunShadows(const FRenderScene& Scene, const FRenderView& View, const FRenderFrustum& Frustum, float TanH, float TanV)
 {
     const FRenderEnvironment& Env = Scene.Environment;
     glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
@@ -887,8 +896,8 @@ void FGLRenderer::FImpl::DrawSunShadows(const FRenderScene& Scene, const FRender
     if (!Env.bSunCastsShadows || Env.SunIntensity <= 0.f)
         return;  // a cleared map reads "lit" everywhere
 
-    FShadowCascade Fitted[2] = {FitShadowCascade(Scene.View, Env.SunDirection, TanH, TanV, Scene.View.NearPlane, ShadowNearEnd),
-                                FitShadowCascade(Scene.View, Env.SunDirection, TanH, TanV, ShadowNearEnd, ShadowFarEnd)};
+    FShadowCascade Fitted[2] = {FitShadowCascade(View, Env.SunDirection, TanH, TanV, View.NearPlane, ShadowNearEnd),
+                                FitShadowCascade(View, Env.SunDirection, TanH, TanV, ShadowNearEnd, ShadowFarEnd)};
     // The near cascade reaches down the sunlight as far as any shadow does, so every point inside
     // its square reads it; a caster inside that square then shadows nothing the far cascade serves.
     Fitted[0].FarDepth += ShadowReach;
@@ -989,10 +998,10 @@ float FGLRenderer::FImpl::MiddleWidth(const FMeshInstance& Instance) const
     return Widths[1];
 }
 
-void FGLRenderer::FImpl::SelectLights(const FRenderScene& Scene, const FRenderFrustum& Frustum)
+void FGLRenderer::FImpl::SelectLights(const FRenderScene& Scene, const FRenderView& View, const FRenderFrustum& Frustum)
 {
     Lights.clear();
-    const FRenderVec3& E = Scene.View.Location;
+    const FRenderVec3& E = View.Location;
     for (const FRenderPointLight& L : Scene.PointLights)
     {
         if (L.IntensityCandelas <= 0.f || L.AttenuationRadius <= 0.f || !Frustum.IntersectsSphere(L.Position, L.AttenuationRadius))
@@ -1027,7 +1036,7 @@ bool FGLRenderer::FImpl::LightReaches(int32 L, const FMeshInstance& Instance) co
     return DX * DX + DY * DY + DZ * DZ < Reach * Reach;
 }
 
-void FGLRenderer::FImpl::SetMeshUniforms(GLuint Program, const FRenderScene& Scene, const FMat4& ViewProj) const
+void FGLRenderer::FImpl::SetMeshUniforms(GLuint Program, const FRenderScene& Scene, const FRenderView& View, const FMat4& ViewProj) const
 {
     const FRenderEnvironment& Env = Scene.Environment;
     glUseProgram(Program);
@@ -1040,7 +1049,7 @@ void FGLRenderer::FImpl::SetMeshUniforms(GLuint Program, const FRenderScene& Sce
     SetColor3(Program, "uSunColor", Env.SunColor, Env.SunIntensity);
     SetColor3(Program, "uSkyAmbient", Env.SkyAmbient);
     SetColor3(Program, "uGroundAmbient", Env.GroundAmbient);
-    SetVec3(Program, "uEye", Scene.View.Location);
+    SetVec3(Program, "uEye", View.Location);
     SetFogAndExposure(Program, Env);
     // The far cascade's map coordinates from the near one's, row by row (the rows share their axes).
     float FarScale[3] = {1.f, 1.f, 1.f}, FarOffset[3] = {0.f, 0.f, 0.f};
@@ -1171,9 +1180,9 @@ void FGLRenderer::FImpl::DrawInstances(const FRenderScene& Scene, const std::vec
     }
 }
 
-void FGLRenderer::FImpl::DrawTexts(const FRenderScene& Scene, const FMat4& ViewProj)
+void FGLRenderer::FImpl::DrawTexts(const FRenderScene& Scene, const FRenderView& View, const FMat4& ViewProj)
 {
-    if (Scene.Texts.empty() || !Font.IsValid())
+    if (Scene.Texts.empty() || !Font)
         return;
     TextVerts.clear();
     for (const FRenderText& T : Scene.Texts)
@@ -1181,9 +1190,9 @@ void FGLRenderer::FImpl::DrawTexts(const FRenderScene& Scene, const FMat4& ViewP
         Quads.clear();
         const float HAlign = T.HAlign == ERenderTextHAlign::Left ? 0.f : T.HAlign == ERenderTextHAlign::Center ? 0.5f : 1.f;
         const float Size = T.WorldSize;
-        if (Font.LayoutText(T.Text, Size, HAlign, Quads) == 0)
+        if (Font->LayoutText(T.Text, Size, HAlign, Quads) == 0)
             continue;
-        const float BlockW = Font.MeasureText(T.Text, Size);
+        const float BlockW = Font->MeasureText(T.Text, Size);
         const float BlockH = Size * float(FFontAtlas::CountLines(T.Text));
         // Layout x runs right along the line and y down; the origin moves by the alignment.
         const float OriginX = BlockW * HAlign;
@@ -1212,7 +1221,7 @@ void FGLRenderer::FImpl::DrawTexts(const FRenderScene& Scene, const FMat4& ViewP
         return;
     glUseProgram(TextProgram);
     glUniformMatrix4fv(glGetUniformLocation(TextProgram, "uViewProj"), 1, GL_TRUE, &ViewProj.M[0][0]);
-    SetVec3(TextProgram, "uEye", Scene.View.Location);
+    SetVec3(TextProgram, "uEye", View.Location);
     SetFogAndExposure(TextProgram, Scene.Environment);
     glUniform1f(glGetUniformLocation(TextProgram, "uFogStart"), Scene.Environment.FogStart);
     glUniform1f(glGetUniformLocation(TextProgram, "uFogDensity"), Scene.Environment.FogDensity);
@@ -1324,10 +1333,10 @@ void FGLRenderer::FImpl::DrawOverlay(const FOverlayDrawList& Overlay)
         }
         case EOverlayCommand::Text:
         {
-            if (!Font.IsValid() || Item.FontSize <= 0.f)
+            if (!Font || Item.FontSize <= 0.f)
                 break;
             Quads.clear();
-            Font.LayoutText(Item.Text, Item.FontSize, Item.TextHAlign, Quads, Item.LetterSpacing);
+            Font->LayoutText(Item.Text, Item.FontSize, Item.TextHAlign, Quads, Item.LetterSpacing);
             // Outline width in baked pixels of the distance field, which is as far as it reaches.
             const float BakedOutline = std::min(Item.OutlineWidth * FFontAtlas::BakedPixelHeight / Item.FontSize, float(FFontAtlas::SdfPadding) - 0.5f);
             if (Item.ShadowColor.A > 0.f)
@@ -1351,37 +1360,38 @@ void FGLRenderer::FImpl::DrawOverlay(const FOverlayDrawList& Overlay)
     glEnable(GL_DEPTH_TEST);
 }
 
-void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Scene, const FOverlayDrawList& Overlay)
+void FGLRenderer::FImpl::DrawView(const FRenderScene& Scene, const FRenderView& View, int32 X, int32 Y, int32 Width, int32 Height, bool bClearTarget)
 {
-    FImpl& I = *Impl;
-    if (!I.MeshProgram || Width <= 0 || Height <= 0)
-        return;
-    I.Stats = FRenderStats();
-    I.EnsureTarget(Width, Height);
+    FImpl& I = *this;
     const float Aspect = float(Width) / float(Height);
     float TanH = 1.f, TanV = 1.f;
-    const FMat4 ViewProj = MakeViewProj(Scene.View, Aspect, TanH, TanV);
-    const FRenderFrustum Frustum = FRenderFrustum::FromView(Scene.View, Aspect);
-    I.DrawSunShadows(Scene, Frustum, TanH, TanV);
+    const FMat4 ViewProj = MakeViewProj(View, Aspect, TanH, TanV);
+    const FRenderFrustum Frustum = FRenderFrustum::FromView(View, Aspect);
+    I.DrawSunShadows(Scene, View, Frustum, TanH, TanV);
     glBindFramebuffer(GL_FRAMEBUFFER, I.Fbo);
-    glViewport(0, 0, Width, Height);
     glEnable(GL_FRAMEBUFFER_SRGB);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (bClearTarget)
+    {
+        glViewport(0, 0, TargetW, TargetH);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // GL counts rows from the bottom; the rectangle is given from the top.
+    glViewport(X, TargetH - Y - Height, Width, Height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 
     const FRenderEnvironment& Env = Scene.Environment;
 
-    I.SelectLights(Scene, Frustum);
+    I.SelectLights(Scene, View, Frustum);
     // Cull, then split opaque (grouped by mesh) from translucent (back to front).
     I.Visible.clear();
     I.OpaqueDistance.clear();
     I.OpaqueLit.clear();
     I.Translucent.clear();
-    const FRenderVec3& Eye = Scene.View.Location;
+    const FRenderVec3& Eye = View.Location;
     const float PixelsPerRadius = float(Height) / TanV;  // screen height covered by a radius-1 sphere at distance 1
     for (uint32 Index = 0; Index < Scene.Meshes.size(); ++Index)
     {
@@ -1414,8 +1424,8 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, I.ShadowTexture);
     glActiveTexture(GL_TEXTURE0);
-    I.SetMeshUniforms(I.MeshUnlitProgram, Scene, ViewProj);
-    I.SetMeshUniforms(I.MeshProgram, Scene, ViewProj);
+    I.SetMeshUniforms(I.MeshUnlitProgram, Scene, View, ViewProj);
+    I.SetMeshUniforms(I.MeshProgram, Scene, View, ViewProj);
 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -1429,9 +1439,9 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     glUseProgram(I.SkyProgram);
-    SetVec3(I.SkyProgram, "uForward", Scene.View.Forward);
-    SetVec3(I.SkyProgram, "uRight", Scene.View.Right);
-    SetVec3(I.SkyProgram, "uUp", Scene.View.Up);
+    SetVec3(I.SkyProgram, "uForward", View.Forward);
+    SetVec3(I.SkyProgram, "uRight", View.Right);
+    SetVec3(I.SkyProgram, "uUp", View.Up);
     glUniform2f(glGetUniformLocation(I.SkyProgram, "uTanHalf"), TanH, TanV);
     SetColor3(I.SkyProgram, "uZenith", Env.SkyZenith);
     SetColor3(I.SkyProgram, "uHorizon", Env.SkyHorizon);
@@ -1443,7 +1453,7 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
 
-    I.DrawTexts(Scene, ViewProj);
+    I.DrawTexts(Scene, View, ViewProj);
 
     if (!I.Translucent.empty())
     {
@@ -1464,7 +1474,47 @@ void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Sce
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+}
 
+void FGLRenderer::RenderFrame(int32 Width, int32 Height, const FRenderScene& Scene, const FOverlayDrawList& Overlay)
+{
+    const FRenderViewport Whole{Scene.View, 0, 0, Width, Height};
+    Impl->RenderViews(Width, Height, Scene, &Whole, 1, Overlay);
+}
+
+void FGLRenderer::RenderViews(int32 Width, int32 Height, const FRenderScene& Scene, const std::vector<FRenderViewport>& Views, const FOverlayDrawList& Overlay)
+{
+    Impl->RenderViews(Width, Height, Scene, Views.data(), Views.size(), Overlay);
+}
+
+void FGLRenderer::FImpl::RenderViews(int32 Width, int32 Height, const FRenderScene& Scene, const FRenderViewport* Views, size_t Count,
+                                     const FOverlayDrawList& Overlay)
+{
+    FImpl& I = *this;
+    if (!I.MeshProgram || Width <= 0 || Height <= 0)
+        return;
+    I.Stats = FRenderStats();
+    I.EnsureTarget(Width, Height);
+    bool bCleared = false;
+    for (size_t Index = 0; Index < Count; ++Index)
+    {
+        const FRenderViewport& V = Views[Index];
+        // Each rectangle is kept inside the target; one left empty draws nothing.
+        const int32 X0 = std::clamp(V.X, 0, Width), Y0 = std::clamp(V.Y, 0, Height);
+        const int32 X1 = std::clamp(V.X + std::max(V.Width, 0), 0, Width), Y1 = std::clamp(V.Y + std::max(V.Height, 0), 0, Height);
+        if (X1 <= X0 || Y1 <= Y0)
+            continue;
+        I.DrawView(Scene, V.View, X0, Y0, X1 - X0, Y1 - Y0, !bCleared);
+        bCleared = true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, I.Fbo);
+    glEnable(GL_FRAMEBUFFER_SRGB);
+    glViewport(0, 0, Width, Height);
+    if (!bCleared)
+    {
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     I.DrawOverlay(Overlay);
     glBindVertexArray(0);
     glDisable(GL_FRAMEBUFFER_SRGB);

@@ -39,3 +39,9 @@ bool FNullRenderer::ReadPixels(std::vector<uint8>& OutPixels, int32& OutWidth, i
             OutPixels[I + C] = Pixel[C];
     return true;
 }
+
+void FNullRenderer::RenderViews(int32 InWidth, int32 InHeight, const FRenderScene& Scene, const std::vector<FRenderViewport>& Views, const FOverlayDrawList& Overlay)
+{
+    RenderFrame(InWidth, InHeight, Scene, Overlay);
+    Stats.InstancesDrawn = int32(Scene.Meshes.size() * Views.size());
+}

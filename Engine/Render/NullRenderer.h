@@ -12,6 +12,7 @@ public:
     void SetDistantMesh(FRenderMeshId Mesh, FRenderMeshId Distant, float SwitchPixels) override {}
     FRenderTextureId CreateTexture(int32 Width, int32 Height, const std::vector<uint8>& Pixels) override;
     void RenderFrame(int32 Width, int32 Height, const FRenderScene& Scene, const FOverlayDrawList& Overlay) override;
+    void RenderViews(int32 Width, int32 Height, const FRenderScene& Scene, const std::vector<FRenderViewport>& Views, const FOverlayDrawList& Overlay) override;
     void Present(int32 DrawableWidth, int32 DrawableHeight) override {}
     bool ReadPixels(std::vector<uint8>& OutPixels, int32& OutWidth, int32& OutHeight) override;
     const FRenderStats& GetStats() const override { return Stats; }

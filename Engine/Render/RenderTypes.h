@@ -103,6 +103,15 @@ struct FRenderView
     float FarPlane = 200000.f;            // cm
 };
 
+// One view of a split frame: where it is seen from and the rectangle of the target it fills, in
+// pixels from the target's top left. The view's horizontal field of view spans the rectangle's width.
+struct FRenderViewport
+{
+    FRenderView View;
+    int32 X = 0, Y = 0;           // px, top-left corner
+    int32 Width = 0, Height = 0;  // px
+};
+
 // Sun, ambient, fog, sky and exposure of a frame: a bright toy-world day by default. Lights are scene
 // light: the renderer multiplies what they light by Exposure and maps it through a filmic tone
 // curve, so bright surfaces roll off toward white instead of clipping. The sky colours are shown as

@@ -29,6 +29,13 @@ public:
     // Draws one frame into the render target of Width x Height pixels (made or resized as needed):
     // the sky, the scene's meshes and texts, then the overlay on top.
     virtual void RenderFrame(int32 Width, int32 Height, const FRenderScene& Scene, const FOverlayDrawList& Overlay) = 0;
+    // Draws one frame of several views of the same scene (split screen): each view from its own
+    // camera into its own rectangle, at that rectangle's aspect ratio, with its own culling, lights
+    // and shadows; then the overlay once over the whole target. Scene.View is not used. Rectangles
+    // are cut to the target and should not overlap; pixels outside every rectangle are black. One
+    // view filling the target draws what RenderFrame draws for that view.
+    virtual void RenderViews(int32 Width, int32 Height, const FRenderScene& Scene, const std::vector<FRenderViewport>& Views,
+                             const FOverlayDrawList& Overlay) = 0;
     // Copies the last frame to the current default framebuffer of DrawableWidth x DrawableHeight.
     virtual void Present(int32 DrawableWidth, int32 DrawableHeight) = 0;
     // The last frame's pixels as RGBA8 sRGB, rows top first; false when there is no frame.

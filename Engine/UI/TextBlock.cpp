@@ -15,6 +15,7 @@ float SpacingFraction(const FSlateFontInfo& Font) { return float(Font.LetterSpac
 void UTextBlock::StaticReflect(UClass& C)
 {
     C.AddProperty("Text", &ThisClass::Text, CPF_Edit);
+    C.AddFunction("SetText", &ThisClass::SetText);
     C.AddProperty("ShadowOffset", &ThisClass::ShadowOffset, CPF_Edit);
     C.AddProperty("ShadowColorAndOpacity", &ThisClass::ShadowColorAndOpacity, CPF_Edit);
 }

@@ -24,7 +24,8 @@ UUserWidget* CreateWidget(APlayerController* OwningPlayer, UClass* WidgetClass, 
     if (!Widget)
         return nullptr;
     Widget->SetOwningPlayer(OwningPlayer);
-    BuildContentClassWidgetTree(Widget);
+    if (WidgetClass->IsContentClass())
+        BuildContentWidgetTree(Widget);
     Widget->Initialize();
     return Widget;
 }
@@ -58,14 +59,17 @@ bool UUserWidget::AddToPlayerScreen(int32 InZOrder)
 {
     if (!GetOwningPlayer() || bInViewport)
         return false;
-    AddToViewport(InZOrder);
+    AddToScreen(InZOrder, true);
     return true;
 }
 
-void UUserWidget::AddToViewport(int32 InZOrder)
+void UUserWidget::AddToViewport(int32 InZOrder) { AddToScreen(InZOrder, false); }
+
+void UUserWidget::AddToScreen(int32 InZOrder, bool bPlayerScreen)
 {
     if (bInViewport)
         return;
+    bOnPlayerScreen = bPlayerScreen;
     ZOrder = InZOrder;
     bInViewport = true;
     FWidgetViewport::Get().AddWidget(this);
@@ -96,13 +100,18 @@ void UUserWidget::BeginDestroy()
     Super::BeginDestroy();
 }
 
-bool UUserWidget::UpdatePlacement(int32 Width, int32 Height, float Scale, FVector2D& OutPos, FVector2D& OutSize)
+bool UUserWidget::UpdatePlacement(int32 Width, int32 Height, float Scale, FVector2D& InOutPos, FVector2D& InOutSize)
 {
-    const float Safe = Scale > 0.f ? Scale : 1.f;
-    OutPos = FVector2D(0.0, 0.0);
-    OutSize = FVector2D(double(Width) / Safe, double(Height) / Safe);
-    bLeftOut = Placement && !Placement(Width, Height, Safe, OutPos, OutSize);
+    bLeftOut = Placement && !Placement(Width, Height, Scale > 0.f ? Scale : 1.f, InOutPos, InOutSize);
     return !bLeftOut;
+}
+
+UObject* UUserWidget::FindContentTarget(FName InName) const
+{
+    if (WidgetTree)
+        if (UWidget* Found = WidgetTree->FindWidget(InName))
+            return Found;
+    return Super::FindContentTarget(InName);
 }
 
 std::vector<UUserWidget*> UUserWidget::GetWidgetsOnScreen() { return FWidgetViewport::Get().GetWidgets(); }

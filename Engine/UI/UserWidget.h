@@ -31,11 +31,14 @@ public:
     UWidgetTree* WidgetTree = nullptr;  // owned by this widget
     bool bIsFocusable = false;
 
-    // Adds the widget to its owning player's part of the screen; false when it has no owner or is
-    // already on screen.
+    // Adds the widget to its owning player's part of the screen (its band when local players share
+    // the screen, see FSplitScreenLayout); false when it has no owner or is already on screen.
     bool AddToPlayerScreen(int32 ZOrder = 0);
-    // Adds the widget to the whole screen (nothing when it is on screen already).
+    // Adds the widget to the whole screen, over every player's band (nothing when it is on screen
+    // already).
     void AddToViewport(int32 ZOrder = 0);
+    // On screen in its owning player's band rather than over the whole screen.
+    bool IsOnPlayerScreen() const { return bInViewport && bOnPlayerScreen; }
     void RemoveFromParent() override;
     bool IsInViewport() const { return bInViewport; }
     int32 GetZOrder() const { return ZOrder; }
@@ -67,12 +70,15 @@ public:
     // widget out of that frame: not drawn, hit or ticked. Empty: the widget fills the screen.
     using FScreenPlacement = std::function<bool(int32 Width, int32 Height, float Scale, FVector2D& OutPos, FVector2D& OutSize)>;
     void SetScreenPlacement(FScreenPlacement InPlacement) { Placement = std::move(InPlacement); }
-    // Called by the viewport at each layout: places the widget; false when it is left out.
-    bool UpdatePlacement(int32 Width, int32 Height, float Scale, FVector2D& OutPos, FVector2D& OutSize);
+    // Called by the viewport at each layout with where the widget would go (units): the placement
+    // may move it; false when it is left out.
+    bool UpdatePlacement(int32 Width, int32 Height, float Scale, FVector2D& InOutPos, FVector2D& InOutSize);
     // Left out of the last laid-out frame by its placement.
     bool IsLeftOutOfFrame() const { return bLeftOut; }
 
     void ForEachChild(const std::function<void(UWidget*)>& Visit) const override;
+    // Content calls name the widgets of the tree as their targets (then the owned objects).
+    UObject* FindContentTarget(FName InName) const override;
 
 protected:
     virtual void NativeOnInitialized() {}
@@ -87,12 +93,15 @@ protected:
     void ArrangeChildren() override;
 
 private:
+    void AddToScreen(int32 InZOrder, bool bPlayerScreen);
+
     TWeakObjectPtr<UObject> OwningPlayer;  // an APlayerController
     int32 ZOrder = 0;
     FScreenPlacement Placement;
     bool bLeftOut = false;
     bool bInitialized = false;
     bool bInViewport = false;
+    bool bOnPlayerScreen = false;  // added by AddToPlayerScreen
 };
 
 // Makes a widget of WidgetClass owned by a player controller (its outer, so the widget goes with

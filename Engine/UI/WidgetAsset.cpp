@@ -23,8 +23,6 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <memory>
-#include <unordered_map>
 
 DEFINE_LOG_CATEGORY_STATIC(LogWidgetAsset, Log, All);
 
@@ -353,8 +351,8 @@ UWidget* BuildWidget(UUserWidget* Owner, UWidgetTree* Tree, const FJson& J, cons
 
 namespace
 {
-void BuildTreeFromJson(UUserWidget* Widget, const FJson& J, const FString& File);
-}  // namespace
+void BuildTreeAndBind(UUserWidget* Widget, const FJson& J, const FString& File);
+}
 
 UUserWidget* CreateWidgetFromAsset(APlayerController* OwningPlayer, const FString& AssetPath)
 {
@@ -380,14 +378,32 @@ UUserWidget* CreateWidgetFromAsset(APlayerController* OwningPlayer, const FStrin
     }
     auto* Widget = NewObject<UUserWidget>(OwningPlayer, Class);
     Widget->SetOwningPlayer(OwningPlayer);
-    BuildTreeFromJson(Widget, J, File);
+    BuildTreeAndBind(Widget, J, File);
     Widget->Initialize();
     return Widget;
 }
 
+bool BuildContentWidgetTree(UUserWidget* Widget)
+{
+    // The nearest content class of the widget's that has a file with a tree.
+    for (const UClass* Class = Widget ? Widget->GetClass() : nullptr; Class && Class->IsContentClass(); Class = Class->GetSuperClass())
+    {
+        const FString File = FAssetManager::Get().ResolveContentFile(Class->GetPackagePath(), "json");
+        if (File.IsEmpty())
+            continue;
+        std::ifstream In(File.Str());
+        const FJson J = FJson::parse(In, nullptr, false);
+        if (!In.is_open() || J.is_discarded() || !J.is_object() || !J.contains("Root"))
+            continue;
+        BuildTreeAndBind(Widget, J, File);
+        return true;
+    }
+    return false;
+}
+
 namespace
 {
-void BuildTreeFromJson(UUserWidget* Widget, const FJson& J, const FString& File)
+void BuildTreeAndBind(UUserWidget* Widget, const FJson& J, const FString& File)
 {
     UClass* Class = Widget->GetClass();
     Widget->WidgetTree = NewObject<UWidgetTree>(Widget, FName("WidgetTree"));
@@ -410,34 +426,6 @@ void BuildTreeFromJson(UUserWidget* Widget, const FJson& J, const FString& File)
     });
 }
 }  // namespace
-
-bool BuildContentClassWidgetTree(UUserWidget* Widget)
-{
-    if (!Widget || Widget->WidgetTree)
-        return false;
-    // Each content class's file is read once per process (a file without a tree, or none, too).
-    static std::unordered_map<std::string, std::shared_ptr<const FJson>> Files;
-    for (const UClass* C = Widget->GetClass(); C && C->IsContentClass(); C = C->GetSuperClass())
-    {
-        const FString File = FAssetManager::Get().ResolveContentFile(C->GetPathName(), "json");
-        if (File.IsEmpty())
-            continue;
-        auto [It, bNew] = Files.try_emplace(File.Str());
-        if (bNew)
-        {
-            std::ifstream In(File.Str());
-            FJson J = FJson::parse(In, nullptr, false);
-            if (In.is_open() && !J.is_discarded() && J.is_object() && J.contains("Root"))
-                It->second = std::make_shared<const FJson>(std::move(J));
-        }
-        if (It->second)
-        {
-            BuildTreeFromJson(Widget, *It->second, File);
-            return true;
-        }
-    }
-    return false;
-}
 
 void UWidgetBlueprintLibrary::StaticReflect(UClass& C) { C.AddStaticFunction("ShowWidget", &UWidgetBlueprintLibrary::ShowWidget); }
 

@@ -40,8 +40,8 @@ class UUserWidget;
 // Warning, when the asset cannot be read or its class is not a user widget.
 UUserWidget* CreateWidgetFromAsset(APlayerController* OwningPlayer, const FString& AssetPath);
 
-// Gives a widget of a content widget class (a file like the above named as a class,
-// "/Game/UI/WBP_Name", see CreateWidget) the tree of its file, or of its nearest content parent's
-// file that has one, before it is initialised. False when the widget has a tree already or no
-// such file gives one.
-bool BuildContentClassWidgetTree(UUserWidget* Widget);
+// A content class of a user widget may hold a tree too: its file, besides "ParentClass" and the
+// content class's "Defaults" and "Events", has a "Root" as above. CreateWidget builds that tree
+// (of the nearest such class) into a new widget of the class and binds its members, before
+// NativeOnInitialized; false when the class has none.
+bool BuildContentWidgetTree(UUserWidget* Widget);

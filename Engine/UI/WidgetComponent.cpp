@@ -4,6 +4,7 @@
 #include "Framework/Actor.h"
 #include "Framework/PlayerCameraManager.h"
 #include "Framework/PlayerController.h"
+#include "Framework/SplitScreenLayout.h"
 #include "Framework/World.h"
 #include "Object/Reflect.h"
 
@@ -56,14 +57,9 @@ bool UWidgetComponent::IsWidgetVisible() const
     const AActor* Owner = GetOwner();
     if (Owner && (Owner->IsHidden() || Owner->IsActorBeingDestroyed()))
         return false;
-    // A parent's hidden-in-game flag hides only itself (a character's capsule, the usual parent,
-    // is hidden in game); SetHiddenInGame(true, true) reaches this component's own flag.
-    if (IsHiddenInGameFlag())
-        return false;
-    for (const USceneComponent* C = this; C; C = C->GetAttachParent())
-        if (!C->GetVisibleFlag())
-            return false;
-    return true;
+    // Only its own flags: a parent's do not carry down unless they were set with propagation (a
+    // character's capsule is hidden in game, and its life bar still shows).
+    return IsVisible();
 }
 
 bool UWidgetComponent::ProjectWorldToScreen(const FMinimalViewInfo& View, const FVector& WorldLocation, const FVector2D& ViewportSize,
@@ -93,11 +89,15 @@ bool UWidgetComponent::PlaceWidget(int32 Width, int32 Height, float Scale, FVect
             Player = World->GetFirstPlayerController();
     if (!Player || !Player->PlayerCameraManager)
         return false;
+    // The player's camera is drawn into its band of a shared screen (the whole screen for one).
+    int32 BandX = 0, BandY = 0, BandWidth = Width, BandHeight = Height;
+    FSplitScreenLayout::ToPixels(FSplitScreenLayout::GetPlayerBand(Player), Width, Height, BandX, BandY, BandWidth, BandHeight);
     FVector2D Screen;
-    if (!ProjectWorldToScreen(Player->PlayerCameraManager->GetCameraCacheView(), GetComponentLocation(), FVector2D(double(Width), double(Height)), Screen))
+    if (!ProjectWorldToScreen(Player->PlayerCameraManager->GetCameraCacheView(), GetComponentLocation(), FVector2D(double(BandWidth), double(BandHeight)),
+                              Screen))
         return false;
     OutSize = DrawSize;
-    OutPos = FVector2D(Screen.X / double(Scale) - DrawSize.X * 0.5, Screen.Y / double(Scale) - DrawSize.Y * 0.5);
+    OutPos = FVector2D((Screen.X + BandX) / double(Scale) - DrawSize.X * 0.5, (Screen.Y + BandY) / double(Scale) - DrawSize.Y * 0.5);
     return true;
 }
 

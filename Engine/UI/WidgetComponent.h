@@ -5,12 +5,13 @@
 // content widget class, "/Game/.../WBP_Name", whose widget tree comes from its file), owned by the
 // world's first player controller, and puts it on screen below the other widgets. Every frame, as
 // the widgets are laid out (after the world's tick and camera update), the component's world
-// location is projected through that player's camera into the overlay and the widget is laid out
-// DrawSize big (layout units: px at 1080 lines), centred on that point. It is left out of the frame
+// location is projected through that player's camera into the overlay — into that player's band
+// when local players share the screen — and the widget is laid out DrawSize big (layout units: px
+// at 1080 lines), centred on that point. It is left out of the frame
 // (not drawn, not hit, not ticked) when the point is behind the camera (or on its plane), when the
-// component or any parent is not visible, when the component is hidden in game (a parent's own
-// hidden-in-game flag does not hide it: a character's capsule is hidden in game; SetHiddenInGame(true,
-// true) hides it with its children), when the owner is hidden, and when there is no player camera. The widget
+// component is not visible or hidden in game (its own flags: a parent's count only when set with
+// propagation, so SetHiddenInGame(true, true) on a parent hides it, while a capsule that is hidden in
+// game does not hide the bar on it), when the owner is hidden, and when there is no player camera. The widget
 // leaves the screen and is destroyed with the component (or when play ends for it).
 #pragma once
 
@@ -44,7 +45,7 @@ public:
     // Makes the widget now when in play and there is none yet (begin play calls it).
     void InitWidget();
 
-    // True when the component would be drawn: it and every parent visible, it not hidden in game,
+    // True when the component would be drawn: registered, visible and not hidden in game itself,
     // its owner not hidden (the camera is not part of it).
     bool IsWidgetVisible() const;
     // Where WorldLocation appears in a viewport of ViewportSize px seen through View: px from the

@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Framework/PlayerController.h"
+#include "Framework/SplitScreenLayout.h"
 #include "Render/FontAtlas.h"
 #include "UI/Button.h"
 #include "UI/UserWidget.h"
@@ -81,11 +82,10 @@ const FFontAtlas* FWidgetViewport::GetFont()
     if (!bFontTried)
     {
         bFontTried = true;
-        auto Atlas = std::make_unique<FFontAtlas>();
         const FString Path = FFontAtlas::FindDefaultFontPath();
-        if (!Path.IsEmpty() && Atlas->LoadFromFile(Path))
-            Font = std::move(Atlas);
-        else
+        if (!Path.IsEmpty())
+            Font = FFontAtlas::LoadShared(Path);
+        if (!Font)
             GF_LOG(LogWidgets, Warning, "No font to measure widget texts with; texts take no room.");
     }
     return Font.get();
@@ -96,14 +96,22 @@ void FWidgetViewport::Layout(int32 Width, int32 Height)
     Scale = GetDpiScale(Width, Height);
     const FFontAtlas* Atlas = GetFont();
     // Every widget on screen, those a placement left out of the last frame too: each is placed
-    // anew (a full-screen widget fills the viewport).
+    // anew (over the whole screen, in its player's band, or where its placement says).
     std::vector<UUserWidget*> OnScreen;
     for (const auto& W : Widgets)
         if (UUserWidget* Live = W.Get(); Live && Live->IsInViewport())
             OnScreen.push_back(Live);
+    const FVector2D Screen(double(Width) / Scale, double(Height) / Scale);
     for (UUserWidget* W : OnScreen)
     {
-        FVector2D Pos, Size;
+        FVector2D Pos(0.0, 0.0), Size = Screen;
+        if (W->IsOnPlayerScreen())
+        {
+            // The owning player's band, at the whole screen's scale.
+            const FScreenBand Band = FSplitScreenLayout::GetPlayerBand(W->GetOwningPlayer());
+            Pos = FVector2D(Band.X * Screen.X, Band.Y * Screen.Y);
+            Size = FVector2D(Band.Width * Screen.X, Band.Height * Screen.Y);
+        }
         if (!W->UpdatePlacement(Width, Height, Scale, Pos, Size))
             continue;
         W->Prepass(Atlas);

@@ -1,6 +1,9 @@
 // FWidgetViewport: the screen's widgets, one per process. It keeps the user widgets on screen in z
 // order, the cursor, the hovered, pressed and focused widgets, and per frame
-//   Tick:  lays every widget out for the viewport size and ticks it (NativeTick, real delta);
+//   Tick:  lays every widget out for the viewport size and ticks it (NativeTick, real delta); a
+//          widget on its player's screen is laid out in that player's band of a shared screen (at
+//          the whole screen's scale), any other over the whole screen, and a widget with a screen
+//          placement (a widget component's) where its placement says, or not at all that frame;
 //   Paint: lays them out again (ticks change texts and visibility) and draws them, lowest z order
 //          first, into an overlay draw list, scaled from layout units (shorter side 1080) to px.
 // Input comes in before the world's tick (the launcher, and tests, feed it) and reaches widgets
@@ -100,6 +103,6 @@ private:
     float Scale = 1.f;
     IRenderer* Renderer = nullptr;
     uint32 RendererGeneration = 1;
-    std::unique_ptr<FFontAtlas> Font;
+    std::shared_ptr<const FFontAtlas> Font;
     bool bFontTried = false;
 };

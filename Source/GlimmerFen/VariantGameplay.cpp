@@ -1,6 +1,9 @@
 #include "GlimmerFen/VariantGameplay.h"
 
+#include "Core/Log.h"
 #include "Core/Math/MathUtility.h"
+#include "Framework/Character.h"
+#include "Framework/CollisionTypes.h"
 #include "Framework/GameInstance.h"
 #include "Framework/GameModeBase.h"
 #include "Framework/GameplayStatics.h"
@@ -79,5 +82,26 @@ bool GetFirstPlayerStartTransform(const APlayerController& Controller, FTransfor
     const USceneComponent* Root = Starts.front()->GetRootComponent();
     OutTransform = Root ? Root->GetComponentTransform() : FTransform::Identity;
     return true;
+}
+
+bool CoyoteOrDoubleJump(ACharacter& Character, float LastFallTime, float MaxCoyoteTime, bool& bHasDoubleJumped)
+{
+    if (float(Character.GetWorld()->GetTimeSeconds()) - LastFallTime < MaxCoyoteTime)
+    {
+        GF_LOG(LogTemp, Warning, "Coyote Jump");
+        Character.Jump();
+        return true;
+    }
+    if (bHasDoubleJumped)
+        return false;
+    bHasDoubleJumped = true;
+    Character.Jump();
+    return true;
+}
+
+void LaunchOffWall(ACharacter& Character, const FHitResult& Hit, const FVector& Velocity)
+{
+    Character.SetActorRotation(FRotator(0, Hit.ImpactNormal.Rotation().Yaw, 0));
+    Character.LaunchCharacter(Velocity, true, true);
 }
 }  // namespace VariantGameplay

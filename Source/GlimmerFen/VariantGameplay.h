@@ -1,6 +1,7 @@
 // The steps the three sample variants' game modes and player controllers share: extra local
 // players, player starts by tag, input mapping contexts with the touch-controls widget, and a
-// replacement pawn when the possessed one is destroyed.
+// replacement pawn when the possessed one is destroyed; and the air jumps the platforming and
+// side-scrolling characters share.
 #pragma once
 
 #include "Core/Math/Transform.h"
@@ -9,11 +10,13 @@
 #include <vector>
 
 class AActor;
+class ACharacter;
 class AGameModeBase;
 class APawn;
 class APlayerController;
 class UInputMappingContext;
 class UUserWidget;
+struct FHitResult;
 
 namespace VariantGameplay
 {
@@ -39,4 +42,14 @@ void SpawnAndPossess(APlayerController& Controller, UClass* CharacterClass, cons
 
 // The first player start's root transform (identity without a root); false when there is none.
 bool GetFirstPlayerStartTransform(const APlayerController& Controller, FTransform& OutTransform);
+
+// An air jump when no wall jump was possible: within MaxCoyoteTime (s) of starting to fall (world
+// time LastFallTime) the jump counts as a ground jump and uses nothing up (logged as the warning
+// "Coyote Jump" in LogTemp); later the one air jump, which sets bHasDoubleJumped; once that is used,
+// nothing. True when the character jumped.
+bool CoyoteOrDoubleJump(ACharacter& Character, float LastFallTime, float MaxCoyoteTime, bool& bHasDoubleJumped);
+
+// The launch of a wall jump off Hit: the character turns to the yaw of the wall's normal (pitch and
+// roll 0) and is launched with Velocity, which replaces its horizontal and vertical velocity.
+void LaunchOffWall(ACharacter& Character, const FHitResult& Hit, const FVector& Velocity);
 }  // namespace VariantGameplay

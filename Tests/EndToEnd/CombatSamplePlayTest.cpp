@@ -60,15 +60,21 @@ int32 CountPixels(const std::string& Path, const std::function<bool(int R, int G
 class CombatSamplePlayTest : public FEngineFixture
 {
 protected:
-    // Runs L_Combat in the window (offscreen) for Frames frames and writes the last one to Shot;
-    // Script runs before each frame. False with bNoDisplay when there is no OpenGL context.
-    bool RunWithShot(int32 Frames, const std::string& Shot, const std::function<void(UWorld*, int64)>& Script)
+    // L_Combat for Frames frames of 1/60 s, with the test's user folder.
+    FLaunchOptions CombatOptions(int32 Frames) const
     {
         FLaunchOptions Options;
         Options.UserDir = FString(UserDir.string());
         Options.MapPath = FString("L_Combat");
         Options.FixedDeltaSeconds = 1.0 / 60.0;
         Options.Frames = Frames;
+        return Options;
+    }
+    // Runs L_Combat in the window (offscreen) for Frames frames and writes the last one to Shot;
+    // Script runs before each frame. False with bNoDisplay when there is no OpenGL context.
+    bool RunWithShot(int32 Frames, const std::string& Shot, const std::function<void(UWorld*, int64)>& Script)
+    {
+        FLaunchOptions Options = CombatOptions(Frames);
         Options.ResolutionX = 960;
         Options.ResolutionY = 540;
         Options.ScreenshotPath = FString((UserDir / Shot).string());
@@ -101,12 +107,8 @@ protected:
 
 TEST_F(CombatSamplePlayTest, SpawnersHandOverAfterTheirEnemiesFallAndLavaSendsThePlayerBackToTheCheckpoint)
 {
-    FLaunchOptions Options;
-    Options.UserDir = FString(UserDir.string());
-    Options.MapPath = FString("L_Combat");
+    FLaunchOptions Options = CombatOptions(1500);
     Options.bHeadless = true;
-    Options.FixedDeltaSeconds = 1.0 / 60.0;
-    Options.Frames = 1500;
 
     // By name: a removed enemy's memory may be reused by a later one.
     std::map<std::string, FEnemySeen> Enemies;
@@ -213,12 +215,8 @@ TEST_F(CombatSamplePlayTest, SpawnersHandOverAfterTheirEnemiesFallAndLavaSendsTh
 
 TEST_F(CombatSamplePlayTest, WalkingIntoTheSouthGateStartsTheWaitingSpawnerAtOnce)
 {
-    FLaunchOptions Options;
-    Options.UserDir = FString(UserDir.string());
-    Options.MapPath = FString("L_Combat");
+    FLaunchOptions Options = CombatOptions(900);
     Options.bHeadless = true;
-    Options.FixedDeltaSeconds = 1.0 / 60.0;
-    Options.Frames = 900;
     // Forward (east) to the middle, then strafe left (south) into the gate; the first spawner's
     // enemy is struck down at once, so only the gate can start the second.
     std::optional<int64> InGate, SouthSpawn;
@@ -266,8 +264,8 @@ TEST_F(CombatSamplePlayTest, WalkingIntoTheSouthGateStartsTheWaitingSpawnerAtOnc
 
 TEST_F(CombatSamplePlayTest, AHitReactionShowsTheLifeBarsAndADeadEnemyFallsAsARagdoll)
 {
-    // A hit on each side: the enemy's bar drops to two thirds, the player's to four fifths, and the
-    // player reels (partial ragdoll) in the middle of the picture.
+    // A hit on each side: the enemy's bar drops to two thirds, the player's to four fifths, and both
+    // reel (partial ragdoll).
     TWeakObjectPtr<ACombatEnemy> Enemy;
     bool bReacting = false, bBarShown = false;
     const bool bHitRun = RunWithShot(84, "hit.png", [&](UWorld* World, int64 Frame) {
@@ -281,7 +279,8 @@ TEST_F(CombatSamplePlayTest, AHitReactionShowsTheLifeBarsAndADeadEnemyFallsAsARa
         }
         if (Frame == 83 && Enemy.IsValid())
         {
-            bReacting = Hero && Hero->CurrentHP > 0.f && Hero->GetMesh()->GetPhysicsBlendWeight() > 0.f;
+            bReacting = Hero && Hero->CurrentHP > 0.f && Hero->GetMesh()->GetPhysicsBlendWeight() > 0.f && Enemy->CurrentHP > 0.f &&
+                        Enemy->GetMesh()->GetPhysicsBlendWeight() > 0.f;
             const UUserWidget* Bar = Enemy->GetLifeBar()->GetUserWidgetObject();
             bBarShown = Bar && !Bar->IsLeftOutOfFrame();
         }
@@ -289,7 +288,7 @@ TEST_F(CombatSamplePlayTest, AHitReactionShowsTheLifeBarsAndADeadEnemyFallsAsARa
     if (bNoDisplay)
         GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
     ASSERT_TRUE(bHitRun);
-    EXPECT_TRUE(bReacting) << "the hit player reels with its pelvis animated";
+    EXPECT_TRUE(bReacting) << "both reel with their pelvis animated";
     // The enemy's red bar above its head, the player's green one above its own.
     EXPECT_TRUE(bBarShown);
     EXPECT_GT(CountPixels(Shot("hit.png"), [](int R, int G, int B) { return R > 200 && G < 150 && B < 140 && R > G + 80; }), 60);

@@ -4,13 +4,20 @@
 #include "Launch/EngineLoop.h"
 #include "Shared/EngineFixture.h"
 
+#include "Core/Math/RotationMatrix.h"
 #include "Framework/CharacterMovementComponent.h"
+#include "Framework/GameInstance.h"
 #include "Framework/GameplayStatics.h"
+#include "Framework/LocalPlayer.h"
+#include "Framework/PlayerCameraManager.h"
 #include "Framework/PlayerController.h"
 #include "GlimmerFen/Variant_Platforming/PlatformingCharacter.h"
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingCharacter.h"
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingGameMode.h"
 #include "Input/PlayerInput.h"
+#include "Launch/PlatformInputRouter.h"
+#include "UI/TextBlock.h"
+#include "UI/WidgetTree.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -21,6 +28,8 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -47,8 +56,9 @@ struct FKeyScript
     }
 };
 
-// Counts pixels unlike the sky and the ground colours around the screen's centre column.
-int32 CountFigurePixels(const std::string& Path, int32& OutW, int32& OutH)
+// Counts the pixels of the mannequin's blue shirt (blue well above red and green) in the rows
+// [FromRow, ToRow) of the picture (all rows by default).
+int32 CountFigurePixels(const std::string& Path, int32& OutW, int32& OutH, int32 FromRow = 0, int32 ToRow = 1 << 30)
 {
     int W = 0, H = 0, Channels = 0;
     stbi_uc* Image = stbi_load(Path.c_str(), &W, &H, &Channels, 4);
@@ -57,16 +67,47 @@ int32 CountFigurePixels(const std::string& Path, int32& OutW, int32& OutH)
     OutW = W;
     OutH = H;
     int32 Shirt = 0;
-    for (int Y = 0; Y < H; ++Y)
+    for (int Y = std::max(FromRow, 0); Y < std::min(ToRow, H); ++Y)
         for (int X = 0; X < W; ++X)
         {
             const stbi_uc* P = Image + (size_t(Y) * W + X) * 4;
-            // The mannequin's blue shirt: blue well above red and green.
             if (P[2] > 120 && P[2] > P[0] + 60 && P[2] > P[1] + 25 && P[0] < 110)
                 ++Shirt;
         }
     stbi_image_free(Image);
     return Shirt;
+}
+
+// Counts the gold pixels (the pickup counter's digits, the jump trail's puffs: red above green well
+// above blue) in the part of the picture right of FromX and above ToY (fractions of its size).
+int32 CountGoldPixels(const std::string& Path, double FromX = 0.0, double ToY = 1.0)
+{
+    int W = 0, H = 0, Channels = 0;
+    stbi_uc* Image = stbi_load(Path.c_str(), &W, &H, &Channels, 4);
+    if (!Image)
+        return -1;
+    int32 Gold = 0;
+    for (int Y = 0; Y < int(ToY * H); ++Y)
+        for (int X = int(FromX * W); X < W; ++X)
+        {
+            const stbi_uc* P = Image + (size_t(Y) * W + X) * 4;
+            if (P[0] > 120 && P[0] >= P[1] && P[0] > P[2] + 70 && P[1] > P[2] + 40)
+                ++Gold;
+        }
+    stbi_image_free(Image);
+    return Gold;
+}
+
+// Where a world point falls across a view: -1 at the left edge, +1 at the right one (beyond: out
+// of view; behind the camera: a large value).
+double AcrossView(const FMinimalViewInfo& View, const FVector& Point)
+{
+    const FVector ToPoint = Point - View.Location;
+    const FRotationMatrix Axes(View.Rotation);
+    const double Ahead = ToPoint | Axes.GetUnitAxis(EAxis::X);
+    if (Ahead <= 1.0)
+        return 1e9;
+    return (ToPoint | Axes.GetUnitAxis(EAxis::Y)) / Ahead / std::tan(FMath::DegreesToRadians(double(View.FOV)) * 0.5);
 }
 }  // namespace
 
@@ -128,6 +169,7 @@ TEST_F(SampleGamesPlayTest, ThePlatformingRunnerJumpsAndDashesInMidAir)
     EXPECT_GT(LastX - StartX, 400.0);
     int32 W = 0, H = 0;
     EXPECT_GT(CountFigurePixels((UserDir / "dash.png").string(), W, H), 200) << "the mannequin is on screen";
+    EXPECT_GT(CountGoldPixels((UserDir / "dash.png").string()), 40) << "the jump trail's puffs behind it";
 }
 
 TEST_F(SampleGamesPlayTest, TheSideScrollerRunsJumpsCollectsAndIsSeenFromTheSide)
@@ -157,4 +199,86 @@ TEST_F(SampleGamesPlayTest, TheSideScrollerRunsJumpsCollectsAndIsSeenFromTheSide
     EXPECT_GE(Pickups, 2);
     int32 W = 0, H = 0;
     EXPECT_GT(CountFigurePixels((UserDir / "side.png").string(), W, H), 30) << "the runner is in view";
+    EXPECT_GT(CountGoldPixels((UserDir / "side.png").string(), 0.75, 0.25), 15) << "the pickup counter shows at the top right";
+}
+
+// Split screen: two local players, each on a gamepad of its own, each see their own runner in their
+// own band (the first the top half, the second the bottom half).
+TEST_F(SampleGamesPlayTest, TwoPlayersOnTwoGamepadsEachSeeTheirOwnRunnerInTheirBand)
+{
+    UseTempContent();
+    const std::filesystem::path MapFile = TempContent / "Maps" / "L_SideScrolling.json";
+    std::string Map;
+    {
+        std::ifstream In(MapFile);
+        Map.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
+    const size_t GameMode = Map.find("\"GameMode\": {");
+    ASSERT_NE(GameMode, std::string::npos);
+    Map.insert(GameMode + 13, "\"NumberOfLocalPlayers\": 2, ");
+    std::ofstream(MapFile) << Map;
+
+    // The first gamepad runs its player right (the second player starts behind it, to the left); the
+    // second gamepad leaves its player at the start.
+    constexpr int64 Frames = 260;
+    const auto Stick = [](int32 Pad, float Value) {
+        FPlatformInputEvent E;
+        E.Type = EPlatformInputType::Axis;
+        E.Key = FName("Gamepad_LeftX");
+        E.Value = Value;
+        E.bGamepad = true;
+        E.GamepadIndex = Pad;
+        return E;
+    };
+    FVector Runner[2];
+    FMinimalViewInfo Views[2];
+    int32 Players = 0;
+    FLaunchOptions Options;
+    Options.UserDir = FString(UserDir.string());
+    Options.MapPath = FString("L_SideScrolling");
+    Options.Frames = int32(Frames);
+    Options.ResolutionX = 480;
+    Options.ResolutionY = 270;
+    Options.ScreenshotPath = FString((UserDir / "split.png").string());
+    FEngineLoop Loop;
+    Loop.OnBeforeFrame = [&](UWorld* World, int64 Frame) {
+        const UGameInstance* GI = World ? World->GetGameInstance() : nullptr;
+        if (!GI)
+            return;
+        const auto ForId = [GI](int32 Id) -> APlayerController* {
+            for (const ULocalPlayer* Player : GI->GetLocalPlayers())
+                if (Player->ControllerId == Id)
+                    return Player->PlayerController;
+            return nullptr;
+        };
+        RoutePlatformInputToPlayers({Stick(0, Frame >= 20 && Frame < 200 ? 1.f : 0.f), Stick(1, 0.f)}, ForId, 1.f / 60.f);
+        Players = int32(GI->GetLocalPlayers().size());
+        for (int32 Index = 0; Index < 2; ++Index)
+            if (APlayerController* PC = UGameplayStatics::GetPlayerController(World, Index); PC && PC->GetPawn() && PC->PlayerCameraManager)
+            {
+                Runner[Index] = PC->GetPawn()->GetActorLocation();
+                Views[Index] = PC->PlayerCameraManager->GetCameraCacheView();
+            }
+    };
+    FLogCapture Log;
+    const int32 Code = Loop.Run(Options);
+    if (Code != 0 && Log.ContainsMessage("Cannot open the window"))
+        GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
+    ASSERT_EQ(Code, 0);
+    ASSERT_EQ(Players, 2);
+    EXPECT_NEAR(Runner[1].X, -150.0, 60.0) << "the second gamepad's player stayed at its start";
+    EXPECT_GT(Runner[0].X - Runner[1].X, 1200.0) << "the first gamepad's player ran right";
+    // Each camera has its own runner near the middle of its view and the other runner out of it.
+    for (int32 Index = 0; Index < 2; ++Index)
+    {
+        SCOPED_TRACE(Index);
+        EXPECT_LT(std::abs(AcrossView(Views[Index], Runner[Index])), 0.5);
+        EXPECT_GT(std::abs(AcrossView(Views[Index], Runner[1 - Index])), 1.0);
+    }
+    // And the picture shows a runner in each band.
+    int32 W = 0, H = 0;
+    const std::string Shot = (UserDir / "split.png").string();
+    ASSERT_GE(CountFigurePixels(Shot, W, H), 0);
+    EXPECT_GT(CountFigurePixels(Shot, W, H, 0, H / 2), 20) << "the first player's runner in the top band";
+    EXPECT_GT(CountFigurePixels(Shot, W, H, H / 2, H), 20) << "the second player's runner in the bottom band";
 }

@@ -4,6 +4,7 @@
 #include "Object/Reflect.h"
 #include "GlimmerFen/GlimmerFen.h"
 #include "Core/Math/MathUtility.h"
+#include "Core/ParallelFor.h"
 #include "Core/PlatformTime.h"
 #include "Framework/Actor.h"
 #include "Framework/ActorComponent.h"
@@ -242,15 +243,19 @@ void UGlimmerfenAudioSubsystem::BuildSounds()
     SfxSounds.assign(GlimmerfenSoundCount, nullptr);
     SfxLayers.assign(GlimmerfenSoundCount, nullptr);
     LastPlayTimes.assign(GlimmerfenSoundCount, -1000.0);
-    std::vector<float> Samples;
+    // Every sound has its own seed, so they are synthesised on all cores at once; the boss music,
+    // the longest job by far, goes first. Waves are made afterwards, on this thread.
+    std::vector<std::vector<float>> Samples(size_t(GlimmerfenSoundCount) + 1);
+    ParallelFor(GlimmerfenSoundCount + 1, [&Samples](int32 Job) {
+        if (Job == 0)
+            GlimmerfenSynth::BuildBossMusic(GlimmerfenSynthRate, Samples[0]);
+        else
+            GlimmerfenSynth::SynthesizeSound(Job - 1, GlimmerfenSynthRate, Samples[size_t(Job)]);
+    });
     for (int32 Id = 0; Id < GlimmerfenSoundCount; ++Id)
-    {
-        GlimmerfenSynth::SynthesizeSound(Id, GlimmerfenSynthRate, Samples);
-        SfxSounds[size_t(Id)] = MakeWave(Samples, false);
-    }
+        SfxSounds[size_t(Id)] = MakeWave(Samples[size_t(Id) + 1], false);
     LoopSounds.assign(GlimmerfenLoopCount, nullptr);
-    GlimmerfenSynth::BuildBossMusic(GlimmerfenSynthRate, Samples);
-    LoopSounds[size_t(EGlimmerfenLoop::BossMusic)] = MakeWave(Samples, true);
+    LoopSounds[size_t(EGlimmerfenLoop::BossMusic)] = MakeWave(Samples[0], true);
 }
 
 void UGlimmerfenAudioSubsystem::LoadStarterCues()

@@ -13,6 +13,7 @@
 #include "Framework/SpringArmComponent.h"
 #include "Framework/World.h"
 #include "GlimmerFen/GlimmerFen.h"
+#include "GlimmerFen/Variant_Combat/CombatHitReaction.h"
 #include "GlimmerFen/Variant_Combat/CombatPlayerController.h"
 #include "GlimmerFen/Variant_Combat/UI/CombatLifeBar.h"
 #include "Input/EnhancedInputComponent.h"
@@ -105,15 +106,18 @@ void ACombatCharacter::BeginPlay()
 {
     Super::BeginPlay();
     LifeBarWidget = Cast<UCombatLifeBar>(LifeBar->GetUserWidgetObject());
-    // A content slip (no widget class, or one that is not a life bar) costs the life bar only.
-    if (!LifeBarWidget)
-        GF_LOG(LogGlimmerFen, Warning, "%s: the LifeBar component shows no CombatLifeBar widget; the character has no life bar.", *GetName());
     CameraBoom->TargetArmLength = DefaultCameraDistance;
-    if (LifeBarWidget)
-        LifeBarWidget->SetBarColor(LifeBarColor);
     CurrentHP = MaxHP;
     if (LifeBarWidget)
+    {
+        LifeBarWidget->SetBarColor(LifeBarColor);
         LifeBarWidget->SetLifePercentage(1.f);
+    }
+    else
+    {
+        // A content slip (no widget class, or one that is not a life bar) costs the life bar only.
+        GF_LOG(LogGlimmerFen, Warning, "%s: the LifeBar component shows no CombatLifeBar widget; the character has no life bar.", *GetName());
+    }
 }
 
 void ACombatCharacter::EndPlay(EEndPlayReason::Type Reason)
@@ -331,30 +335,14 @@ void ACombatCharacter::ApplyDamage(float Damage, AActor* DamageCauser, const FVe
     const float ActualDamage = TakeDamage(Damage, FDamageEvent(), nullptr, DamageCauser);
     if (ActualDamage <= 0.f)
         return;
-    GetCharacterMovement()->AddImpulse(DamageImpulse, true);
-    if (GetMesh()->IsSimulatingPhysics())
-        GetMesh()->AddImpulseAtLocation(DamageImpulse * double(GetMesh()->GetMass()), DamageLocation);
+    CombatHitReaction::Push(*this, DamageImpulse, DamageLocation);
     ReceivedDamage(ActualDamage, DamageLocation, DamageImpulse.GetSafeNormal(1.e-8));
 }
 
 float ACombatCharacter::TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent, AController* EventInstigator, AActor* DamageCauser)
 {
-    if (CurrentHP <= 0.f)
-        return 0.f;
-    CurrentHP -= DamageAmount;
-    if (CurrentHP > 0.f)
-    {
-        if (LifeBarWidget)
-            LifeBarWidget->SetLifePercentage(CurrentHP / MaxHP);
-        // A partial ragdoll that keeps the pelvis animated, until the character lands.
-        GetMesh()->SetPhysicsBlendWeight(0.5f);
-        GetMesh()->SetBodySimulatePhysics(PelvisBoneName, false);
-    }
-    else
-    {
-        HandleDeath();
-    }
-    return DamageAmount;
+    // The engine's own damage handling is not used.
+    return CombatHitReaction::TakeDamage(*this, *this, CurrentHP, MaxHP, DamageAmount, LifeBarWidget, PelvisBoneName);
 }
 
 void ACombatCharacter::HandleDeath()
@@ -371,9 +359,7 @@ void ACombatCharacter::RespawnCharacter() { Destroy(); }
 void ACombatCharacter::Landed(const FHitResult& Hit)
 {
     Super::Landed(Hit);
-    // The hit reaction ends on landing.
-    if (CurrentHP >= 0.f)
-        GetMesh()->SetPhysicsBlendWeight(0.f);
+    CombatHitReaction::EndOnLanding(*this, CurrentHP);
 }
 
 // ----- content events -----

@@ -4,7 +4,6 @@
 #include "Framework/Controller.h"
 
 #include "Animation/AnimMontage.h"
-#include "Core/Log.h"
 #include "Core/Math/RotationMatrix.h"
 #include "Framework/CameraComponent.h"
 #include "Framework/CapsuleComponent.h"
@@ -12,6 +11,7 @@
 #include "Framework/SkeletalMeshComponent.h"
 #include "Framework/SpringArmComponent.h"
 #include "Framework/World.h"
+#include "GlimmerFen/VariantGameplay.h"
 #include "Input/EnhancedInputComponent.h"
 #include "Input/InputAction.h"
 #include "Input/InputActionValue.h"
@@ -165,26 +165,14 @@ void APlatformingCharacter::MultiJump()
     if (GetWorld()->SweepSingleByChannel(Hit, Start, End, FQuat::Identity, ECC_Visibility, FCollisionShape::MakeSphere(WallJumpTraceRadius), Params))
     {
         // Face away from the wall and bounce off it; the air jump is kept.
-        SetActorRotation(FRotator(0, Hit.ImpactNormal.Rotation().Yaw, 0));
-        LaunchCharacter(Hit.ImpactNormal * double(WallJumpBounceImpulse) + FVector(0, 0, 1) * double(WallJumpVerticalImpulse), true, true);
+        VariantGameplay::LaunchOffWall(*this, Hit, Hit.ImpactNormal * double(WallJumpBounceImpulse) + FVector(0, 0, 1) * double(WallJumpVerticalImpulse));
         SetJumpTrailState(true);
         bHasWallJumped = true;
         GetWorldTimerManager().SetTimer(WallJumpTimer, this, &ThisClass::ResetWallJump, DelayBetweenWallJumps, false);
         return;
     }
-    if (float(GetWorld()->GetTimeSeconds()) - LastFallTime < MaxCoyoteTime)
-    {
-        GF_LOG(LogTemp, Warning, "Coyote Jump");
-        Jump();
+    if (VariantGameplay::CoyoteOrDoubleJump(*this, LastFallTime, MaxCoyoteTime, bHasDoubleJumped))
         SetJumpTrailState(true);
-        return;
-    }
-    if (!bHasDoubleJumped)
-    {
-        bHasDoubleJumped = true;
-        Jump();
-        SetJumpTrailState(true);
-    }
 }
 
 void APlatformingCharacter::DoDash()

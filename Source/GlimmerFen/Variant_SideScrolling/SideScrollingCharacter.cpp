@@ -1,11 +1,11 @@
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingCharacter.h"
 #include "Object/Reflect.h"
 
-#include "Core/Log.h"
 #include "Framework/CameraComponent.h"
 #include "Framework/CapsuleComponent.h"
 #include "Framework/CharacterMovementComponent.h"
 #include "Framework/World.h"
+#include "GlimmerFen/VariantGameplay.h"
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingInteractable.h"
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingSoftPlatform.h"
 #include "Input/EnhancedInputComponent.h"
@@ -151,27 +151,15 @@ void ASideScrollingCharacter::MultiJump()
         FHitResult Hit;
         if (GetWorld()->LineTraceSingleByChannel(Hit, Start, End, ECC_Visibility, Params))
         {
-            SetActorRotation(FRotator(0, Hit.ImpactNormal.Rotation().Yaw, 0));
             const double Horizontal = double(WallJumpHorizontalImpulse);
-            LaunchCharacter(FVector(Hit.ImpactNormal.X * Horizontal, Hit.ImpactNormal.Y * Horizontal,
-                                    double(GetCharacterMovement()->JumpZVelocity) * double(WallJumpVerticalMultiplier)),
-                            true, true);
+            VariantGameplay::LaunchOffWall(*this, Hit, FVector(Hit.ImpactNormal.X * Horizontal, Hit.ImpactNormal.Y * Horizontal,
+                                                                double(GetCharacterMovement()->JumpZVelocity) * double(WallJumpVerticalMultiplier)));
             bHasWallJumped = true;
             GetWorldTimerManager().SetTimer(WallJumpTimer, this, &ThisClass::ResetWallJump, DelayBetweenWallJumps, false);
             return;
         }
     }
-    if (float(GetWorld()->GetTimeSeconds()) - LastFallTime < MaxCoyoteTime)
-    {
-        GF_LOG(LogTemp, Warning, "Coyote Jump");
-        Jump();
-        return;
-    }
-    if (!bHasDoubleJumped)
-    {
-        bHasDoubleJumped = true;
-        Jump();
-    }
+    VariantGameplay::CoyoteOrDoubleJump(*this, LastFallTime, MaxCoyoteTime, bHasDoubleJumped);
 }
 
 void ASideScrollingCharacter::ResetWallJump() { bHasWallJumped = false; }

@@ -6,6 +6,7 @@
 
 #include "AI/AIController.h"
 #include "AI/NavigationSystemV1.h"
+#include "AI/StateTreeAIComponent.h"
 #include "Framework/BoxComponent.h"
 #include "Framework/CapsuleComponent.h"
 #include "Framework/Pawn.h"
@@ -62,6 +63,33 @@ public:
     }
     UCapsuleComponent* Capsule = nullptr;
     UNavTestMovement* Movement = nullptr;
+};
+
+// An AI controller that runs NextTree (set it before the pawn is spawned) from possession.
+class AStateTreeTestController : public AAIController
+{
+    GF_CLASS(AStateTreeTestController, AAIController)
+public:
+    AStateTreeTestController()
+    {
+        StateTreeAI = CreateDefaultSubobject<UStateTreeAIComponent>("StateTreeAI");
+        bStartAILogicOnPossess = true;
+    }
+    UStateTreeAIComponent* StateTreeAI = nullptr;
+    static UStateTree* NextTree;
+    void BeginPlay() override
+    {
+        StateTreeAI->SetStateTree(NextTree);
+        Super::BeginPlay();
+    }
+};
+
+// A test pawn possessed by an AStateTreeTestController.
+class AStateTreeTestPawn : public ANavTestPawn
+{
+    GF_CLASS(AStateTreeTestPawn, ANavTestPawn)
+public:
+    AStateTreeTestPawn() { AIControllerClass = AStateTreeTestController::StaticClass(); }
 };
 
 class FAITestWorld : public FEngineFixture

@@ -188,6 +188,11 @@ TEST_F(FEnvQueryTest, AContextThatProvidesNothingGivesAnEmptyResult)
     // The querier context follows its owner: once the pawn is gone there is nothing.
     UEnvQuery* Query = Make({{"Type", "PointsOnRing"}});
     EXPECT_EQ(Query->RunInstant(Querier).Items.size(), 8u);
+    // A controller as the owner stands for its pawn.
+    ASSERT_NE(Querier->GetController(), nullptr);
+    const FEnvQueryResult ByController = Query->RunInstant(Querier->GetController());
+    ASSERT_EQ(ByController.Items.size(), 8u);
+    EXPECT_TRUE(Near(ByController.GetItemAsLocation(0), FVector(500, 0, 90)));
     Querier->Destroy();
     EXPECT_TRUE(Query->RunInstant(Querier).Items.empty());
 }
@@ -251,34 +256,6 @@ TEST_F(FEnvQueryTest, QueryAssetsLoadFromContentFiles)
 
 // ----- the state-tree task -----
 
-class AEnvQueryTestController : public AAIController
-{
-    GF_CLASS(AEnvQueryTestController, AAIController)
-public:
-    AEnvQueryTestController()
-    {
-        StateTreeAI = CreateDefaultSubobject<UStateTreeAIComponent>("StateTreeAI");
-        bStartAILogicOnPossess = true;
-    }
-    UStateTreeAIComponent* StateTreeAI = nullptr;
-    static UStateTree* NextTree;
-    void BeginPlay() override
-    {
-        StateTreeAI->SetStateTree(NextTree);
-        Super::BeginPlay();
-    }
-};
-UStateTree* AEnvQueryTestController::NextTree = nullptr;
-GF_IMPLEMENT_CLASS(AEnvQueryTestController, "/Script/Tests")
-
-class AEnvQueryTestPawn : public ANavTestPawn
-{
-    GF_CLASS(AEnvQueryTestPawn, ANavTestPawn)
-public:
-    AEnvQueryTestPawn() { AIControllerClass = AEnvQueryTestController::StaticClass(); }
-};
-GF_IMPLEMENT_CLASS(AEnvQueryTestPawn, "/Script/Tests")
-
 TEST_F(FEnvQueryTest, TheStateTreeTaskHandsOnTheBestPointAndFailsOnAnEmptyResult)
 {
     // Away from the test point: the best of the ring is on the far side.
@@ -311,9 +288,9 @@ TEST_F(FEnvQueryTest, TheStateTreeTaskHandsOnTheBestPointAndFailsOnAnEmptyResult
     {
         SCOPED_TRACE(C.Name);
         GContextPoints = C.Points;
-        AEnvQueryTestController::NextTree = Tree(C.Path);
-        auto* Pawn = World()->SpawnActor<AEnvQueryTestPawn>(FVector(0, 0, 90));
-        auto* Controller = Pawn->GetController<AEnvQueryTestController>();
+        AStateTreeTestController::NextTree = Tree(C.Path);
+        auto* Pawn = World()->SpawnActor<AStateTreeTestPawn>(FVector(0, 0, 90));
+        auto* Controller = Pawn->GetController<AStateTreeTestController>();
         ASSERT_NE(Controller, nullptr);
         UStateTreeAIComponent* Brain = Controller->StateTreeAI;
         Tick();

@@ -65,34 +65,6 @@ GF_REGISTER_STATE_TREE_NODE(FTestFlagCondition)
 nlohmann::json Record(int32 Tag, int32 Result = 0) { return {{"Task", "TestRecordTask"}, {"Id", "T" + std::to_string(Tag)}, {"Set", {{"Tag", Tag}, {"Result", Result}}}, {"Bind", {{"Pawn", "Pawn"}}}}; }
 }  // namespace
 
-class AStateTreeTestController : public AAIController
-{
-    GF_CLASS(AStateTreeTestController, AAIController)
-public:
-    AStateTreeTestController()
-    {
-        StateTreeAI = CreateDefaultSubobject<UStateTreeAIComponent>("StateTreeAI");
-        bStartAILogicOnPossess = true;
-    }
-    UStateTreeAIComponent* StateTreeAI = nullptr;
-    static UStateTree* NextTree;
-    void BeginPlay() override
-    {
-        StateTreeAI->SetStateTree(NextTree);
-        Super::BeginPlay();
-    }
-};
-UStateTree* AStateTreeTestController::NextTree = nullptr;
-GF_IMPLEMENT_CLASS(AStateTreeTestController, "/Script/Tests")
-
-class AStateTreeTestPawn : public ANavTestPawn
-{
-    GF_CLASS(AStateTreeTestPawn, ANavTestPawn)
-public:
-    AStateTreeTestPawn() { AIControllerClass = AStateTreeTestController::StaticClass(); }
-};
-GF_IMPLEMENT_CLASS(AStateTreeTestPawn, "/Script/Tests")
-
 class FStateTreeTest : public FAITestWorld
 {
 protected:

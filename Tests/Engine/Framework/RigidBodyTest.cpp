@@ -176,14 +176,17 @@ TEST_F(RigidBodyTest, AHitHandlerMayDestroyEitherSide)
     ABoxTestActor* A = Crate("A", FVector(5800, 0, 100));
     ABoxTestActor* B = Crate("B", FVector(6200, 0, 100));
     A->bDestroyOnHit = true;
+    TWeakObjectPtr<ABoxTestActor> WeakA(A), WeakGround(Ground);
     Ground->Box->OnComponentHit.AddLambda([&](UPrimitiveComponent*, AActor* Other, UPrimitiveComponent*, FVector, const FHitResult&) {
         if (Other == B)
             Ground->Destroy();
     });
     CollisionEvents().clear();
     Tick(60);
-    EXPECT_TRUE(A->IsActorBeingDestroyed() || !IsValid(A));
+    EXPECT_EQ(WeakA.Get(), nullptr);
+    EXPECT_EQ(WeakGround.Get(), nullptr);
     EXPECT_EQ(Count("hit A Floor self"), size_t(1));
+    EXPECT_EQ(Count("hit Floor A other"), size_t(1));
 }
 
 TEST_F(RigidBodyTest, ACharacterLandingOnAFlaggedMeshRaisesTheMeshsHitWithTheCharacter)

@@ -191,6 +191,42 @@ TEST_F(GLRendererTest, ColouredMeshShowsItsColourAtTheCentre)
     EXPECT_EQ(Renderer->GetStats().InstancesDrawn, 1);
 }
 
+// Split screen: each view draws its own camera into its own rectangle at that rectangle's aspect
+// ratio (a cube seen face on stays square in a wide band), outside every rectangle stays black, and
+// one view over the whole target draws exactly what the plain frame draws.
+TEST_F(GLRendererTest, SplitViewsDrawEachCameraIntoItsRectangleAtItsAspect)
+{
+    FRenderScene Scene = MakeScene();
+    Scene.Meshes.push_back(Instance(Cube, 400, 0, 0, 1, {0.8f, 0.05f, 0.05f, 1}));   // red, ahead along +X
+    Scene.Meshes.push_back(Instance(Cube, 0, 400, 0, 1, {0.05f, 0.8f, 0.05f, 1}));   // green, along +Y
+    FRenderView AlongY;
+    AlongY.Forward = {0.f, 1.f, 0.f};
+    AlongY.Right = {-1.f, 0.f, 0.f};
+    const int32 Band = TargetH / 2;
+    Renderer->RenderViews(TargetW, TargetH, Scene, {{Scene.View, 0, 0, TargetW, Band}, {AlongY, 0, Band, TargetW / 2, TargetH}}, FOverlayDrawList());
+    ASSERT_TRUE(Renderer->ReadPixels(Pixels, Width, Height));
+    const FPixel Top = At(TargetW / 2, Band / 2);
+    EXPECT_TRUE(Top.R > 100 && Top.G < Top.R / 2) << "the top band sees the red cube";
+    const FPixel Bottom = At(TargetW / 4, Band + Band / 2);
+    EXPECT_TRUE(Bottom.G > 100 && Bottom.R < Bottom.G / 2) << "the bottom-left view sees the green cube";
+    const FPixel Uncovered = At(TargetW * 3 / 4, Band + Band / 2);
+    EXPECT_EQ(Uncovered.R + Uncovered.G + Uncovered.B, 0) << "no view covers the bottom right";
+    // The red face in the 160 x 60 band: as wide as it is high.
+    int32 Across = 0, Up = 0;
+    for (int32 X = 0; X < TargetW; ++X)
+        Across += At(X, Band / 2).R > 100 && At(X, Band / 2).G < 60;
+    for (int32 Y = 0; Y < Band; ++Y)
+        Up += At(TargetW / 2, Y).R > 100 && At(TargetW / 2, Y).G < 60;
+    EXPECT_GT(Across, 16);
+    EXPECT_NEAR(Across, Up, 2) << "the band's own aspect ratio";
+
+    Render(Scene);
+    const std::vector<uint8> Whole = Pixels;
+    Renderer->RenderViews(TargetW, TargetH, Scene, {{Scene.View, 0, 0, TargetW, TargetH}}, FOverlayDrawList());
+    ASSERT_TRUE(Renderer->ReadPixels(Pixels, Width, Height));
+    EXPECT_TRUE(Pixels == Whole) << "one view over the whole target is the plain frame";
+}
+
 // A white face turned to a full sun is bright but not clipped, and a stronger sun still shows
 // brighter: the exposure and the tone curve keep highlights.
 TEST_F(GLRendererTest, AWhitePartUnderTheFullSunIsNotClipped)
@@ -531,6 +567,14 @@ TEST_F(GLRendererTest, TheGathererTakesBlendingFromTheMaterialAndShadowsFromTheC
     EXPECT_NEAR(Scene.Environment.SunDirection.Z, -1.f, 1e-4f) << "pitch -90 shines straight down";
     EXPECT_EQ(Scene.Environment.SunIntensity, 2.f);
     EXPECT_FALSE(Scene.Environment.bSunCastsShadows);
+
+    // Without a sun (the next level has none) the same scene goes back to the default sun.
+    Sun->Destroy();
+    Gatherer.Gather(*World(), Scene);
+    const FRenderEnvironment Default;
+    EXPECT_EQ(Scene.Environment.SunIntensity, Default.SunIntensity);
+    EXPECT_EQ(Scene.Environment.bSunCastsShadows, Default.bSunCastsShadows);
+    EXPECT_EQ(Scene.Environment.SunDirection.Z, Default.SunDirection.Z);
 }
 
 // An actor spawned during a frame is first drawn once it has ticked: every frame shows either no

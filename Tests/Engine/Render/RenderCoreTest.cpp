@@ -191,6 +191,26 @@ TEST(FontAtlas, LayoutScalesWithSizeAlignsLinesAndSkipsSpaces)
     EXPECT_EQ(Font.LayoutText(FString("\xE2\x82\xAC\xFF"), 20.f, 0.f, Quads), 2);
 }
 
+TEST(FontAtlas, SharedAtlasIsBakedOnceAndMatchesAFreshBake)
+{
+    const FString Path = FFontAtlas::FindDefaultFontPath();
+    FFontAtlas Fresh;
+    if (Path.IsEmpty() || !Fresh.LoadFromFile(Path))
+        GTEST_SKIP() << "no font installed (fonts-roboto-unhinted)";
+    FLogCapture Log;
+    const std::shared_ptr<const FFontAtlas> First = FFontAtlas::LoadShared(Path);
+    const std::shared_ptr<const FFontAtlas> Second = FFontAtlas::LoadShared(Path);
+    ASSERT_TRUE(First);
+    EXPECT_EQ(First, Second) << "one bake serves every user";
+    // Glyphs are baked on several threads; the atlas must not depend on which finished first.
+    EXPECT_EQ(First->GetPixels(), Fresh.GetPixels());
+    EXPECT_EQ(First->MeasureText(FString("Glimmer"), 20.f), Fresh.MeasureText(FString("Glimmer"), 20.f));
+
+    EXPECT_FALSE(FFontAtlas::LoadShared(FString("/nonexistent/shared.ttf")));
+    EXPECT_FALSE(FFontAtlas::LoadShared(FString("/nonexistent/shared.ttf")));
+    EXPECT_EQ(Log.CountMessage("Cannot load the font"), 1) << "a missing font is reported once";
+}
+
 TEST(Utf8, DecodesMultiByteAndReplacesMalformedBytes)
 {
     std::vector<uint32> Out;

@@ -6,6 +6,7 @@
 
 #include "Framework/Assets/BasicShapes.h"
 #include "Framework/Assets/StaticMesh.h"
+#include "Framework/GameplayStatics.h"
 #include "Framework/PlayerCameraManager.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/WorldRenderGatherer.h"
@@ -72,13 +73,21 @@ protected:
         return World()->SpawnActor<AWidgetComponentTestActor>(Class, Location, FRotator::ZeroRotator);
     }
     const FMinimalViewInfo& View() const { return PC()->PlayerCameraManager->GetCameraCacheView(); }
-    // A point seen at (A, B) in normalised device coordinates (-1..1, +B up), Depth cm ahead.
-    FVector PointAt(double A, double B, double Depth) const
+    // A point seen at (A, B) in normalised device coordinates (-1..1, +B up), Depth cm ahead, in a
+    // view of Aspect (width / height; 0: the whole screen's).
+    FVector PointAt(double A, double B, double Depth, double Aspect = 0.0) const
     {
         const FQuat Q(View().Rotation);
         const double TanH = std::tan(double(View().FOV) * 0.5 * 3.14159265358979 / 180.0);
-        const double TanV = TanH * double(Height) / double(Width);
+        const double TanV = TanH / (Aspect > 0.0 ? Aspect : double(Width) / double(Height));
         return View().Location + Q.GetAxisX() * Depth + Q.GetAxisY() * (A * Depth * TanH) + Q.GetAxisZ() * (B * Depth * TanV);
+    }
+    // The centre of the widget as last laid out, px.
+    FVector2D CentrePx(const UUserWidget* Widget) const
+    {
+        const FGeometry& G = Widget->GetCachedGeometry();
+        const double Scale = FWidgetViewport::GetDpiScale(Width, Height);
+        return FVector2D((G.Position.X + G.Size.X * 0.5) * Scale, (G.Position.Y + G.Size.Y * 0.5) * Scale);
     }
     static bool OnScreen(const UUserWidget* Widget)
     {
@@ -121,6 +130,32 @@ TEST_F(FWidgetComponentTest, AContentClassGivesTheWidgetItsClassTreeAndSizeAndIt
     EXPECT_TRUE(UUserWidget::GetWidgetsOnScreen().empty());
 }
 
+TEST_F(FWidgetComponentTest, AMapSetsTheClassOnAPlacedActorAndOnAComponentItAdds)
+{
+    StopEngine();
+    WriteContentFile("Maps/L_WidgetComponents.json", R"({"GameMode": {"DefaultPawnClass": "Pawn"}, "Actors": [
+        {"Class": "PlayerStart", "Location": [0, 0, 100]},
+        {"Class": "WidgetComponentTestActor", "Name": "Placed", "Location": [600, 0, 100],
+         "Components": {"Bar": {"WidgetClass": "/Game/UI/WBP_TestLifeBar", "DrawSize": [90, 12]}}},
+        {"Class": "Actor", "Name": "Bare", "Location": [600, 200, 100],
+         "AddComponents": [{"Class": "WidgetComponent", "Name": "Tag", "Properties": {"WidgetClass": "/Game/UI/WBP_TestLifeBar"}}]}]})");
+    ASSERT_TRUE(StartEngine("L_WidgetComponents"));
+    Frames();
+    UClass* BarClass = UClass::FindClass("/Game/UI/WBP_TestLifeBar");
+    int32 Found = 0;
+    for (AActor* Actor : World()->GetActorList())
+        for (UActorComponent* C : Actor->GetComponents())
+            if (auto* Bar = Cast<UWidgetComponent>(C))
+            {
+                SCOPED_TRACE(Actor->GetName().Str());
+                ++Found;
+                ASSERT_NE(Bar->GetUserWidgetObject(), nullptr);
+                EXPECT_TRUE(Bar->GetUserWidgetObject()->IsA(BarClass));
+                EXPECT_TRUE(OnScreen(Bar->GetUserWidgetObject()));
+            }
+    EXPECT_EQ(Found, 2);
+}
+
 TEST_F(FWidgetComponentTest, TheWidgetIsCentredWhereTheCameraProjectsThePoint)
 {
     AWidgetComponentTestActor* Actor = SpawnBarActor(PointAt(0, 0, 600));
@@ -136,12 +171,10 @@ TEST_F(FWidgetComponentTest, TheWidgetIsCentredWhereTheCameraProjectsThePoint)
         Actor->SetActorLocation(PointAt(C.A, C.B, C.Depth));
         Frames();
         ASSERT_TRUE(OnScreen(Widget));
-        const FGeometry& G = Widget->GetCachedGeometry();
-        const double Scale = FWidgetViewport::GetDpiScale(Width, Height);
-        EXPECT_NEAR((G.Position.X + G.Size.X * 0.5) * Scale, (1.0 + C.A) * Width * 0.5, 0.5);
-        EXPECT_NEAR((G.Position.Y + G.Size.Y * 0.5) * Scale, (1.0 - C.B) * Height * 0.5, 0.5);
-        EXPECT_NEAR(G.Size.X, 200.0, 1e-6);
-        EXPECT_NEAR(G.Size.Y, 20.0, 1e-6);
+        EXPECT_NEAR(CentrePx(Widget).X, (1.0 + C.A) * Width * 0.5, 0.5);
+        EXPECT_NEAR(CentrePx(Widget).Y, (1.0 - C.B) * Height * 0.5, 0.5);
+        EXPECT_NEAR(Widget->GetCachedGeometry().Size.X, 200.0, 1e-6);
+        EXPECT_NEAR(Widget->GetCachedGeometry().Size.Y, 20.0, 1e-6);
     }
 
     // The projection itself, by hand: a camera at the origin looking along +Y (yaw 90) with a 90
@@ -175,6 +208,31 @@ TEST_F(FWidgetComponentTest, TheWidgetIsCentredWhereTheCameraProjectsThePoint)
     }
 }
 
+TEST_F(FWidgetComponentTest, OnASharedScreenTheWidgetIsProjectedIntoItsPlayersBand)
+{
+    AWidgetComponentTestActor* Actor = SpawnBarActor(PointAt(0, 0, 600));
+    UUserWidget* Widget = Actor->Bar->GetUserWidgetObject();
+    ASSERT_NE(Widget, nullptr);
+    ASSERT_NE(UGameplayStatics::CreatePlayer(World(), -1, true), nullptr);
+    Frames();
+    // The first player has the top half: its camera keeps its horizontal field of view across the
+    // band, at the band's aspect.
+    const double BandW = Width, BandH = Height * 0.5;
+    const struct
+    {
+        double A, B;
+    } Cases[] = {{0, 0}, {0.5, 0.5}, {-0.6, -0.4}};
+    for (const auto& C : Cases)
+    {
+        SCOPED_TRACE(testing::Message() << C.A << ", " << C.B);
+        Actor->SetActorLocation(PointAt(C.A, C.B, 700.0, BandW / BandH));
+        Frames();
+        ASSERT_TRUE(OnScreen(Widget));
+        EXPECT_NEAR(CentrePx(Widget).X, (1.0 + C.A) * BandW * 0.5, 0.5);
+        EXPECT_NEAR(CentrePx(Widget).Y, (1.0 - C.B) * BandH * 0.5, 0.5);
+    }
+}
+
 TEST_F(FWidgetComponentTest, BehindTheCameraOrHiddenTheWidgetIsLeftOut)
 {
     AWidgetComponentTestActor* Actor = SpawnBarActor(PointAt(0, 0, 600));
@@ -188,8 +246,8 @@ TEST_F(FWidgetComponentTest, BehindTheCameraOrHiddenTheWidgetIsLeftOut)
     } Cases[] = {
         {"behind the camera", [&] { Actor->SetActorLocation(PointAt(0, 0, -600)); }, [&] { Actor->SetActorLocation(Ahead); }},
         {"the root hidden with its children", [&] { Actor->Root->SetHiddenInGame(true, true); }, [&] { Actor->Root->SetHiddenInGame(false, true); }},
+        {"a parent made invisible with its children", [&] { Actor->Arm->SetVisibility(false, true); }, [&] { Actor->Arm->SetVisibility(true, true); }},
         {"the bar itself hidden", [&] { Actor->Bar->SetHiddenInGame(true); }, [&] { Actor->Bar->SetHiddenInGame(false); }},
-        {"a parent invisible", [&] { Actor->Arm->SetVisibility(false); }, [&] { Actor->Arm->SetVisibility(true); }},
         {"the owner hidden", [&] { Actor->SetActorHiddenInGame(true); }, [&] { Actor->SetActorHiddenInGame(false); }},
     };
     for (const auto& C : Cases)
@@ -208,15 +266,11 @@ TEST_F(FWidgetComponentTest, BehindTheCameraOrHiddenTheWidgetIsLeftOut)
         Frames();
         EXPECT_TRUE(OnScreen(Widget));
     }
-    // A parent hidden in game on its own leaves the bar on screen: a character's capsule, the usual
-    // parent, is hidden in game.
+    // A parent's own flags do not carry down: a capsule hidden in game keeps the bar on it.
     Actor->Arm->SetHiddenInGame(true);
+    Actor->Root->SetVisibility(false);
     Frames();
     EXPECT_TRUE(OnScreen(Widget));
-    Actor->Arm->SetHiddenInGame(false);
-    // Hiding the root with its children hides the bar's own flag too.
-    Actor->Root->SetHiddenInGame(true, true);
-    EXPECT_TRUE(Actor->Bar->IsHiddenInGameFlag());
 }
 
 // ----- the picture -----

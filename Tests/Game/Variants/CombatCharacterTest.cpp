@@ -1,5 +1,6 @@
 // The combat sample's player character: combo and charged attacks against the clock, the attack
 // and warning sweeps, damage, death and respawn.
+#include "Game/Variants/CombatContentFixture.h"
 #include "Game/Variants/CombatTestSupport.h"
 #include "Game/Variants/VariantTestFixture.h"
 
@@ -10,6 +11,8 @@
 #include "Framework/SkeletalMeshComponent.h"
 #include "Framework/SpringArmComponent.h"
 #include "GlimmerFen/GlimmerFen.h"
+#include "GlimmerFen/GlimmerfenFX.h"
+#include "GlimmerFen/Variant_Combat/AI/CombatEnemy.h"
 #include "GlimmerFen/Variant_Combat/CombatPlayerController.h"
 #include "Framework/CameraComponent.h"
 #include "Framework/PlayerCameraManager.h"
@@ -338,31 +341,22 @@ TEST_F(CombatCharacterTest, FiveDamageKillsAFreshCharacterAndTheDeadTakeNoMore)
 }
 
 // The player's content: BP_CombatCharacter with its controller, input and life bar.
-class CombatCharacterContentTest : public FVariantFixture
+class CombatCharacterContentTest : public FCombatContentFixture
 {
 protected:
-    void SetUp() override
-    {
-        FVariantFixture::SetUp();
-        ASSERT_TRUE(StartVariantMap("CombatGameMode", "/Game/Variant_Combat/Blueprints/BP_CombatCharacter",
-                                    "/Game/Variant_Combat/Blueprints/BP_CombatPlayerController"));
-        Hero = PlayerPawn<ACombatCharacter>();
-        ASSERT_NE(Hero, nullptr);
-        Tick(60);
-    }
     UProgressBar* Bar() const
     {
         auto* Widget = Hero->LifeBarWidget;
         return Widget && Widget->WidgetTree ? Cast<UProgressBar>(Widget->WidgetTree->FindOwnedObject(FName("Bar"))) : nullptr;
     }
-    void Press(const FKey& Key)
+    // Holds the key for Frames frames.
+    void Press(const FKey& Key, int32 Frames = 1)
     {
         UPlayerInput::ForController(PC())->InputKey(Key, IE_Pressed);
-        Tick();
+        Tick(Frames);
         UPlayerInput::ForController(PC())->InputKey(Key, IE_Released);
         Tick();
     }
-    ACombatCharacter* Hero = nullptr;
 };
 
 TEST_F(CombatCharacterContentTest, TheLifeBarShowsTheColourAndTheShareOfHitPointsLeft)
@@ -371,10 +365,33 @@ TEST_F(CombatCharacterContentTest, TheLifeBarShowsTheColourAndTheShareOfHitPoint
     ASSERT_NE(Bar(), nullptr);
     EXPECT_FLOAT_EQ(Bar()->GetPercent(), 1.f);
     EXPECT_TRUE(Bar()->FillColorAndOpacity.Equals(Hero->LifeBarColor));
+    FLogCapture Log;
     Hero->ApplyDamage(1.f, nullptr, Hero->GetActorLocation(), FVector(0, 0, 100));
     EXPECT_FLOAT_EQ(Bar()->GetPercent(), 0.8f);
+    std::vector<AGlimmerfenFX*> Effects;
+    World()->GetAllActorsOfClass(Effects);
+    EXPECT_GE(Effects.size(), 2u) << "the content's burst and damage number (ReceivedDamage)";
+    EXPECT_FALSE(Log.Contains(FName("LogClass"), ELogVerbosity::Warning)) << "every content call went through";
     Hero->ApplyDamage(10.f, nullptr, Hero->GetActorLocation(), FVector::ZeroVector);
     EXPECT_TRUE(Hero->GetLifeBar()->IsHiddenInGameFlag());
+}
+
+TEST_F(CombatCharacterContentTest, TheEnemysLifeBarFollowsItsHitPointsToo)
+{
+    // Its widget (the enemy's content) names the bar in its calls by name or by a path through the
+    // tree ("WidgetTree.Bar"); both reach it.
+    UClass* EnemyClass = UClass::FindClass("/Game/Variant_Combat/Blueprints/BP_CombatEnemy");
+    ASSERT_NE(EnemyClass, nullptr);
+    auto* Enemy = World()->SpawnActor<ACombatEnemy>(EnemyClass, FVector(600, 0, 100), FRotator::ZeroRotator);
+    ASSERT_NE(Enemy, nullptr);
+    auto* Widget = Cast<UUserWidget>(Enemy->GetLifeBar()->GetUserWidgetObject());
+    ASSERT_NE(Widget, nullptr);
+    auto* EnemyBar = Cast<UProgressBar>(Widget->FindContentTarget(FName("Bar")));
+    ASSERT_NE(EnemyBar, nullptr);
+    FLogCapture Log;
+    Enemy->ApplyDamage(1.f, Hero, Enemy->GetActorLocation(), FVector::ZeroVector);
+    EXPECT_NEAR(EnemyBar->GetPercent(), 2.f / 3.f, 1e-5);
+    EXPECT_FALSE(Log.Contains(FName("LogClass"), ELogVerbosity::Warning));
 }
 
 TEST_F(CombatCharacterContentTest, WithoutALifeBarWidgetTheCharacterWarnsOnceAndStillFights)
@@ -397,8 +414,8 @@ TEST_F(CombatCharacterContentTest, TheMouseAttacksAndTabSwitchesToTheEyesView)
     EXPECT_TRUE(Hero->IsAttacking());
     const FVector Shoulder = PC()->PlayerCameraManager->GetCameraLocation();
     EXPECT_GT(FVector::Dist(Shoulder, Hero->GetActorLocation()), 60.0) << "over the shoulder";
-    Press(EKeys::Tab);
-    EXPECT_FALSE(Hero->GetFollowCamera()->IsActive());
+    Press(EKeys::Tab, 10);
+    EXPECT_FALSE(Hero->GetFollowCamera()->IsActive()) << "one switch however long the key is held";
     Tick(2);
     EXPECT_NEAR(FVector::Dist(PC()->PlayerCameraManager->GetCameraLocation(), Hero->GetPawnViewLocation()), 0.0, 1.0) << "through the eyes";
     Press(EKeys::Tab);
@@ -416,16 +433,50 @@ TEST_F(CombatCharacterContentTest, PressesInTimeCarryTheComboMontageThroughItsTh
     // (at 1.4 s); the last press is more than 1 s before the montage ends, so nothing follows.
     const std::vector<int32> PressFrames = {0, 30, 110};
     std::vector<FName> Sections;
+    size_t HitsSeen = 0, EffectsAtHits = 0;
     for (int32 Frame = 0; Frame < 300; ++Frame)
     {
         if (std::find(PressFrames.begin(), PressFrames.end(), Frame) != PressFrames.end())
             Hero->DoComboAttackStart();
         Tick(1, 0.01f);
+        if (Target->Hits.size() != HitsSeen)
+        {
+            HitsSeen = Target->Hits.size();
+            std::vector<AGlimmerfenFX*> Effects;
+            World()->GetAllActorsOfClass(Effects);
+            EffectsAtHits += Effects.empty() ? 0 : 1;
+        }
         const FName Now = Anim->Montage_GetCurrentSection(Hero->ComboAttackMontage);
         if (!Now.IsNone() && (Sections.empty() || Sections.back() != Now))
             Sections.push_back(Now);
     }
     EXPECT_EQ(Sections, (std::vector<FName>{FName("Attack1"), FName("Attack2"), FName("Attack3")}));
     EXPECT_EQ(Target->Hits.size(), 3u) << "one trace per section";
+    EXPECT_GE(EffectsAtHits, 3u) << "the content's hit effects (DealtDamage)";
     EXPECT_FALSE(Hero->IsAttacking()) << "the chain ends with the third section";
+}
+
+TEST_F(CombatCharacterContentTest, HoldingTheRightButtonLoopsTheChargeAndReleasingItDeliversTheBlow)
+{
+    auto* Anim = Cast<UAnimInstance>(Hero->GetMesh()->GetAnimInstance());
+    ASSERT_NE(Anim, nullptr);
+    auto* Target = World()->SpawnActor<ACombatDamageProbe>(Hero->GetActorLocation() + Hero->GetActorForwardVector() * 120.0);
+    Target->Box->SetBoxExtent(FVector(30, 60, 90));
+    UPlayerInput* Input = UPlayerInput::ForController(PC());
+    Input->InputKey(EKeys::RightMouseButton, IE_Pressed);
+    // Held for 1.5 s: the loop (0.55 s to its check) goes round and no blow lands.
+    for (int32 I = 0; I < 150; ++I)
+        Tick(1, 0.01f);
+    EXPECT_TRUE(Hero->IsChargingAttack());
+    EXPECT_TRUE(Hero->HasLoopedChargedAttack());
+    EXPECT_EQ(Anim->Montage_GetCurrentSection(Hero->ChargedAttackMontage), FName("ChargeLoop"));
+    EXPECT_TRUE(Target->Hits.empty());
+    // Released: the blow at once, and its trace.
+    Input->InputKey(EKeys::RightMouseButton, IE_Released);
+    Tick(2, 0.01f);
+    EXPECT_EQ(Anim->Montage_GetCurrentSection(Hero->ChargedAttackMontage), FName("ChargeAttack"));
+    for (int32 I = 0; I < 150 && Hero->IsAttacking(); ++I)
+        Tick(1, 0.01f);
+    EXPECT_EQ(Target->Hits.size(), 1u);
+    EXPECT_FALSE(Hero->IsAttacking());
 }

@@ -1,7 +1,7 @@
 // The combat sample's level actors: activation and checkpoint volumes, the lava floor, the
 // breakable box and the training dummy.
+#include "Game/Variants/CombatContentFixture.h"
 #include "Game/Variants/CombatTestSupport.h"
-#include "Game/Variants/VariantTestFixture.h"
 
 #include "AI/AIController.h"
 #include "Framework/Assets/StaticMesh.h"
@@ -17,18 +17,9 @@
 #include "Framework/PhysicsConstraintComponent.h"
 #include "GlimmerFen/Variant_Combat/Gameplay/CombatLavaFloor.h"
 
-class CombatGameplayTest : public FVariantFixture
+class CombatGameplayTest : public FCombatContentFixture
 {
 protected:
-    void SetUp() override
-    {
-        FVariantFixture::SetUp();
-        ASSERT_TRUE(StartVariantMap("CombatGameMode", "/Game/Variant_Combat/Blueprints/BP_CombatCharacter",
-                                    "/Game/Variant_Combat/Blueprints/BP_CombatPlayerController"));
-        Hero = PlayerPawn<ACombatCharacter>();
-        ASSERT_NE(Hero, nullptr);
-        Tick(30);
-    }
     // A combat character at Location possessed by an AI controller.
     ACombatCharacter* SpawnAICharacter(const FVector& Location)
     {
@@ -37,7 +28,6 @@ protected:
         AI->Possess(Other);
         return Other;
     }
-    ACombatCharacter* Hero = nullptr;
 };
 
 TEST_F(CombatGameplayTest, OnlyAPlayersCharacterEnteringTheVolumeActivatesItsActivatableActors)

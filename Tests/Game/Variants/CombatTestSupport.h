@@ -1,4 +1,4 @@
-// Pieces shared by the combat sample's tests: a damageable probe that records what reaches it, a
+// What the combat sample's tests share: a damageable probe that records what reaches it, a
 // player character that records its content events, and attack montages made in code.
 #pragma once
 

@@ -7,6 +7,7 @@
 #include "Core/LogCapture.h"
 #include "Framework/CharacterMovementComponent.h"
 #include "Framework/SkeletalMeshComponent.h"
+#include "Framework/TrailComponent.h"
 #include "GlimmerFen/Variant_Platforming/PlatformingCharacter.h"
 
 namespace
@@ -173,4 +174,21 @@ TEST_F(PlatformingCharacterTest, TheJumpTrailFollowsJumpsAndLandings)
     ASSERT_GE(Trail->Trail.size(), 2u);
     EXPECT_TRUE(Trail->Trail.front());
     EXPECT_FALSE(Trail->Trail.back());
+}
+
+// The sample's content draws the trail: on from the take-off, puffs left behind while airborne, off
+// again at the landing.
+TEST_F(PlatformingCharacterTest, TheContentTrailShowsFromTheJumpToTheLanding)
+{
+    EXPECT_EQ(Hero->FindComponentByClass<UTrailComponent>(), nullptr) << "no trail before the first jump";
+    Hero->DoJumpStart();
+    Tick(10);
+    auto* Trail = Hero->FindComponentByClass<UTrailComponent>();
+    ASSERT_NE(Trail, nullptr);
+    EXPECT_TRUE(Trail->IsTrailActive());
+    EXPECT_GT(Trail->GetLivePuffCount(), 3);
+    Tick(120);
+    ASSERT_TRUE(Move()->IsMovingOnGround());
+    EXPECT_FALSE(Trail->IsTrailActive());
+    EXPECT_EQ(Trail->GetLivePuffCount(), 0) << "the last puffs have faded";
 }

@@ -20,6 +20,8 @@
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingPickup.h"
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingSoftPlatform.h"
 #include "GlimmerFen/Variant_SideScrolling/SideScrollingUI.h"
+#include "UI/TextBlock.h"
+#include "UI/WidgetTree.h"
 
 namespace
 {
@@ -249,6 +251,23 @@ TEST_F(SideScrollingTest, PickupsAreCountedAndTheWidgetShowsFromTheFirst)
     Tick(60);
     EXPECT_FALSE(FirstAlive.IsValid()) << "content hides and removes it";
     (void)Second;
+}
+
+// The sample's own counter: a content class of the widget whose tree comes from its file and whose
+// UpdatePickups sets the count's text.
+TEST_F(SideScrollingTest, TheContentCounterWidgetShowsTheCountItIsGiven)
+{
+    auto* Counter = Cast<USideScrollingUI>(CreateWidget(PC(), UClass::FindClass("/Game/Variant_SideScrolling/UI/UI_SideScrolling")));
+    ASSERT_NE(Counter, nullptr);
+    ASSERT_NE(Counter->WidgetTree, nullptr);
+    auto* Count = Cast<UTextBlock>(Counter->WidgetTree->FindWidget(FName("PickupCount")));
+    ASSERT_NE(Count, nullptr);
+    EXPECT_EQ(Count->GetText().ToString(), FString("0"));
+    for (const int32 Amount : {1, 12})
+    {
+        Counter->UpdatePickups(Amount);
+        EXPECT_EQ(Count->GetText().ToString(), FString::Printf("%d", Amount));
+    }
 }
 
 TEST_F(SideScrollingTest, TheMovingPlatformMovesOnInteractionAndResetsUnlessOneShot)
