@@ -761,3 +761,40 @@ TEST_F(CombatEnemyTest, TheTreeStartsAtPossessionAndTheFaceAndSpeedTasksHoldThei
     Controller->GetStateTreeAI()->StopLogic("test");
     EXPECT_FALSE(Controller->GetFocalPoint(Focus)) << "leaving the state clears the focus";
 }
+
+TEST_F(CombatEnemyTest, TheEnemysTreeDodgesAWarningFromTheFrontAwayFromItAndIgnoresOneFromBehind)
+{
+    // The player stands out of the tree's range (the enemy idles), warning it from 2.6 m away.
+    Block(FVector(3000, 0, -50), FVector(1200, 1200, 50));
+    struct FCase
+    {
+        double Yaw;    // the enemy's facing; the warning comes from -X
+        bool bDodges;
+    };
+    for (const FCase Case : {FCase{180, true}, FCase{0, false}})
+    {
+        SCOPED_TRACE(Case.Yaw);
+        Player->SetActorLocation(FVector(400, 0, 92));
+        ACombatEnemy* Enemy = SpawnEnemy(FVector(3000, 0, 92), true, FRotator(0, Case.Yaw, 0));
+        Run(0.5f);
+        auto* Controller = Cast<ACombatAIController>(Enemy->GetController());
+        ASSERT_NE(Controller, nullptr);
+        ASSERT_TRUE(InState(Controller, "Idle"));
+        const FVector Start = Enemy->GetActorLocation();
+        Enemy->NotifyDanger(Player->GetActorLocation(), Player);
+        bool bDodged = false;
+        for (int32 I = 0; I < 96; ++I)
+        {
+            Tick(1, Step);
+            bDodged |= InState(Controller, "DodgeMove");
+        }
+        EXPECT_EQ(bDodged, Case.bDodges);
+        const FVector Moved = Enemy->GetActorLocation() - Start;
+        if (Case.bDodges)
+            EXPECT_GT(Moved.X, 150.0) << "away from the warning";
+        else
+            EXPECT_LT(Moved.Size2D(), 5.0);
+        Enemy->Destroy();
+        Tick(1, Step);
+    }
+}
