@@ -137,9 +137,9 @@ void USkeletalMeshComponent::BeginPlay()
 
 void USkeletalMeshComponent::EndPlay(EEndPlayReason::Type Reason)
 {
+    Parts.clear();  // the actor's own teardown destroys them: nothing is posed any more
     DestroyRagdoll();
     Super::EndPlay(Reason);
-    Parts.clear();  // the actor's own teardown destroys them
 }
 
 void USkeletalMeshComponent::OnUnregister()
@@ -241,7 +241,6 @@ FPhysicsScene::FSettling BoneSettling()
     S.SleepAngular = 1.f;
     return S;
 }
-constexpr float JointDamping = 4.f;          // 1/s of relative spin at a joint
 constexpr double ImpulseFalloff = 50.0;      // cm farther from the blow that halves a body's share per kg
 
 // The transform without its scale (physics poses carry none).
@@ -322,7 +321,6 @@ void USkeletalMeshComponent::CreateRagdoll()
         Desc.TwistLimitDegrees = Def.TwistLimitDegrees;
         Desc.Swing1LimitDegrees = Def.Swing1LimitDegrees;
         Desc.Swing2LimitDegrees = Def.Swing2LimitDegrees;
-        Desc.AngularDamping = JointDamping;
         Entry.Joint = Scene.AddConstraint(Desc);
     }
     for (FBoneBody& Entry : Bodies)
