@@ -137,9 +137,9 @@ void USkeletalMeshComponent::BeginPlay()
 
 void USkeletalMeshComponent::EndPlay(EEndPlayReason::Type Reason)
 {
+    Parts.clear();  // the actor's own teardown destroys them: nothing is posed any more
     DestroyRagdoll();
     Super::EndPlay(Reason);
-    Parts.clear();  // the actor's own teardown destroys them
 }
 
 void USkeletalMeshComponent::OnUnregister()

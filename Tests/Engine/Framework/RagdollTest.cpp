@@ -335,3 +335,37 @@ TEST_F(RagdollTest, ABoneBodyComesFromItsDataOrItsPartAndBadDataIsReported)
     EXPECT_NEAR(Body.Radius, 12.f, 1e-5);
     EXPECT_NEAR(Body.TwistLimitDegrees, 5.f, 1e-5);
 }
+
+TEST_F(RagdollTest, APartialRagdollCarriedAlongByItsCharacterKeepsItsLimbsJoined)
+{
+    ACharacter* Hero = Figure("Hero", FVector(7000, 0, 0));
+    USkeletalMeshComponent* Mesh = Hero->GetMesh();
+    Mesh->SetPhysicsBlendWeight(1.f);  // drawn as simulated, so the drawn bones are the bodies'
+    Mesh->SetBodySimulatePhysics(FName("pelvis"), false);
+    // Each bone's distance to its parent as built: joints keep it whatever the pelvis does.
+    auto Gap = [&](int32 Bone) {
+        return FVector::Dist(Mesh->GetSocketLocation(Mannequin->Bones[Bone].Name),
+                             Mesh->GetSocketLocation(Mannequin->Bones[Mannequin->GetParentIndex(Bone)].Name));
+    };
+    std::vector<double> Rest(size_t(Mannequin->GetNumBones()), 0.0);
+    for (int32 Bone = 1; Bone < Mannequin->GetNumBones(); ++Bone)
+        Rest[size_t(Bone)] = Gap(Bone);
+    double Worst = 0.0;
+    for (int32 Frame = 0; Frame < 120; ++Frame)
+    {
+        // Carried at 6 m/s, then lifted and dropped, as a launched character would be.
+        const FVector Step = Frame < 60 ? FVector(10, 0, 0) : FVector(0, 0, Frame < 90 ? 8 : -8);
+        Hero->SetActorLocation(Hero->GetActorLocation() + Step);
+        Tick();
+        for (int32 Bone = 1; Bone < Mannequin->GetNumBones(); ++Bone)
+            Worst = std::max(Worst, std::abs(Gap(Bone) - Rest[size_t(Bone)]));
+    }
+    // A jerk to 6 m/s in one frame opens a joint by a few centimetres at most, and it stays shut
+    // after: nothing comes loose.
+    EXPECT_LT(Worst, 6.0);
+    EXPECT_NEAR(Mesh->GetSocketLocation(FName("pelvis")).X, 7600.0, 1.0);
+    Tick(60);
+    for (int32 Bone = 1; Bone < Mannequin->GetNumBones(); ++Bone)
+        EXPECT_LT(std::abs(Gap(Bone) - Rest[size_t(Bone)]), 1.0) << Mannequin->Bones[Bone].Name.ToString().Str();
+}
+

@@ -265,7 +265,7 @@ TEST_F(RigidBodyTest, AConstraintHoldsItsAnchorUnderImpulsesAndItsSpringBringsTh
     }
 }
 
-TEST_F(RigidBodyTest, AConstraintWithoutBodiesMakesNoJointAndBreakingItFreesThePost)
+TEST_F(RigidBodyTest, BreakingAJointFreesThePostNoBodiesMakeNoJointAndAMissingEndIsTheWorld)
 {
     auto* D = Spawn<ADummyTestActor>("Dummy", FVector(7000, 0, 0));
     ASSERT_TRUE(D->Constraint->IsConstraintActive());
@@ -276,4 +276,13 @@ TEST_F(RigidBodyTest, AConstraintWithoutBodiesMakesNoJointAndBreakingItFreesTheP
     EXPECT_LT(D->Dummy->GetComponentLocation().Z, 60.0);
     D->Constraint->SetConstrainedComponents(nullptr, FName(), nullptr, FName());
     EXPECT_FALSE(D->Constraint->IsConstraintActive());
+    // One end without a component is the world: the post hangs from the joint's place in the air.
+    D->Constraint->SetWorldLocation(D->Dummy->GetComponentTransform().TransformPosition(FVector(0, 0, 80)));
+    const FVector Hook = D->Constraint->GetComponentLocation();
+    D->Constraint->SetConstrainedComponents(nullptr, FName(), D->Dummy, FName());
+    ASSERT_TRUE(D->Constraint->IsConstraintActive());
+    D->Dummy->AddImpulse(FVector(0, 0, 600), FName(), true);  // lifted off the plate it lay on
+    Tick(120);
+    EXPECT_NEAR(FVector::Dist(Hook, D->Dummy->GetComponentLocation()), 80.0, 2.0);
+    EXPECT_LT(D->Dummy->GetComponentLocation().Z, Hook.Z - 60.0);  // hanging below it
 }
