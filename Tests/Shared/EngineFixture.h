@@ -39,13 +39,16 @@ protected:
         FConfigCache::Get().Reset();
         std::error_code Ec;
         std::filesystem::remove_all(UserDir, Ec);
-        if (!TempContent.empty())
+        // Only a copy inside this test's own folder is ever removed (never a relative "Content").
+        if (!TempContent.empty() && !UserDir.empty() && TempContent.parent_path() == UserDir)
             std::filesystem::remove_all(TempContent, Ec);
     }
 
     // Uses a private copy of Content/ so the test can add its own maps and config.
     void UseTempContent()
     {
+        if (!RequireSetUp())
+            return;
         TempContent = UserDir / "Content";
         std::filesystem::copy(SavedContentDir.Str(), TempContent, std::filesystem::copy_options::recursive);
         FPaths::SetContentDir(TempContent.string());
@@ -55,6 +58,8 @@ protected:
     {
         if (TempContent.empty())
             UseTempContent();
+        if (TempContent.empty())
+            return;
         const auto Path = TempContent / Relative;
         std::filesystem::create_directories(Path.parent_path());
         std::ofstream(Path) << Text;
@@ -66,6 +71,8 @@ protected:
     // folder is reduced to the configuration and input assets.
     bool StartEngineOnBareMap()
     {
+        if (!RequireSetUp())
+            return false;
         if (TempContent.empty())
         {
             TempContent = UserDir / "Content";
@@ -113,6 +120,16 @@ protected:
     FString SavedContentDir;
 
 private:
+    // The content helpers work in the test's own folder, which SetUp makes; called earlier they
+    // would work in (and tear down) the relative path "Content", the source tree's own content.
+    bool RequireSetUp()
+    {
+        if (!UserDir.empty())
+            return true;
+        ADD_FAILURE() << "a content helper of FEngineFixture was called before SetUp";
+        return false;
+    }
+
     static int& Counter()
     {
         static int C = 0;
