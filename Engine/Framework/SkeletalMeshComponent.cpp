@@ -509,6 +509,12 @@ FVector USkeletalMeshComponent::GetBodyLinearVelocity(FName BoneName) const { re
 
 FVector USkeletalMeshComponent::GetBodyAngularVelocity(FName BoneName) const { return BodyVelocity(BoneName, &FPhysicsScene::GetAngularVelocity); }
 
+FPhysicsBodyId USkeletalMeshComponent::SimulatingBody(FName BoneName) const
+{
+    const FBoneBody* Entry = FindBoneBody(BoneName);
+    return Entry && Entry->bSimulate ? Entry->Body : FPhysicsBodyId();
+}
+
 void USkeletalMeshComponent::AddImpulse(FVector Impulse, FName BoneName, bool bVelChange)
 {
     FCollisionWorld* Collision = FCollisionWorld::Get(GetWorld());
@@ -516,11 +522,7 @@ void USkeletalMeshComponent::AddImpulse(FVector Impulse, FName BoneName, bool bV
         return;
     FPhysicsScene& Scene = Collision->GetScene();
     if (!BoneName.IsNone())
-    {
-        if (const FBoneBody* Entry = FindBoneBody(BoneName); Entry && Entry->bSimulate)
-            Scene.AddImpulse(Entry->Body, Impulse, bVelChange);
-        return;
-    }
+        return Scene.AddImpulse(SimulatingBody(BoneName), Impulse, bVelChange);  // a null body takes nothing
     if (!bVelChange)
         return ShareImpulse(Scene, Impulse, nullptr);
     for (const FBoneBody& Entry : Bodies)
@@ -530,17 +532,13 @@ void USkeletalMeshComponent::AddImpulse(FVector Impulse, FName BoneName, bool bV
 
 void USkeletalMeshComponent::AddImpulseAtLocation(FVector Impulse, FVector Location, FName BoneName)
 {
-    FCollisionWorld* Collision = FCollisionWorld::Get(GetWorld());
-    if (!Collision)
-        return;
-    FPhysicsScene& Scene = Collision->GetScene();
-    if (!BoneName.IsNone())
+    if (FCollisionWorld* Collision = FCollisionWorld::Get(GetWorld()))
     {
-        if (const FBoneBody* Entry = FindBoneBody(BoneName); Entry && Entry->bSimulate)
-            Scene.AddImpulseAtLocation(Entry->Body, Impulse, Location);
-        return;
+        if (BoneName.IsNone())
+            ShareImpulse(Collision->GetScene(), Impulse, &Location);
+        else
+            Collision->GetScene().AddImpulseAtLocation(SimulatingBody(BoneName), Impulse, Location);
     }
-    ShareImpulse(Scene, Impulse, &Location);
 }
 
 void USkeletalMeshComponent::ShareImpulse(FPhysicsScene& Scene, const FVector& Impulse, const FVector* Location)

@@ -124,6 +124,8 @@ private:
     void CreateRagdoll();
     void DestroyRagdoll();
     const FBoneBody* FindBoneBody(FName BoneName) const;
+    // The body of that bone while it simulates; null otherwise.
+    FPhysicsBodyId SimulatingBody(FName BoneName) const;
     FVector BodyVelocity(FName BoneName, FVector (FPhysicsScene::*Get)(FPhysicsBodyId) const) const;
     // Shares an impulse among the simulating bodies (see AddImpulseAtLocation); Location null: by
     // mass alone.

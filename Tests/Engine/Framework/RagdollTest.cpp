@@ -215,6 +215,15 @@ TEST_F(RagdollTest, HalfBlendWithThePelvisAnimatedKeepsThePelvisWhileTheTorsoSag
     Tick(1);
     EXPECT_GT(Mesh->GetBodyLinearVelocity(FName("head")).Y, 100.0);
     EXPECT_TRUE(Mesh->GetBoneComponentTransform(Pelvis).Equals(PelvisAnimated, 1e-3));
+    // By name: to that bone's body only, and nothing to a bone that does not simulate.
+    const FVector FootBefore = Mesh->GetBodyLinearVelocity(FName("foot_l"));
+    const FVector HandBefore = Mesh->GetBodyLinearVelocity(FName("lowerarm_r"));
+    Mesh->AddImpulse(FVector(0, 0, 400), FName("foot_l"), true);
+    Mesh->AddImpulseAtLocation(FVector(0, 0, 1e5), Mesh->GetSocketLocation(FName("pelvis")), FName("pelvis"));
+    EXPECT_NEAR(Mesh->GetBodyLinearVelocity(FName("foot_l")).Z - FootBefore.Z, 400.0, 1e-3);
+    EXPECT_EQ(Mesh->GetBodyLinearVelocity(FName("lowerarm_r")), HandBefore);
+    Tick(1);
+    EXPECT_TRUE(Mesh->GetBoneComponentTransform(Pelvis).Equals(PelvisAnimated, 1e-3));
     // Landing ends the reaction: weight 0 removes the bodies and the animated pose is back.
     Mesh->SetPhysicsBlendWeight(0.f);
     EXPECT_FALSE(Mesh->IsSimulatingPhysics());
