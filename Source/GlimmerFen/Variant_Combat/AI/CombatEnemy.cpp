@@ -12,6 +12,7 @@
 #include "Framework/World.h"
 #include "UI/WidgetComponent.h"
 #include "GlimmerFen/Variant_Combat/AI/CombatAIController.h"
+#include "GlimmerFen/Variant_Combat/CombatHitReaction.h"
 #include "GlimmerFen/Variant_Combat/UI/CombatLifeBar.h"
 
 GF_IMPLEMENT_CLASS(ACombatEnemy, "/Script/GlimmerFen")
@@ -181,9 +182,7 @@ void ACombatEnemy::ApplyDamage(float Damage, AActor* DamageCauser, const FVector
     const float ActualDamage = TakeDamage(Damage, FDamageEvent(), nullptr, DamageCauser);
     if (ActualDamage <= 0.f)
         return;
-    GetCharacterMovement()->AddImpulse(DamageImpulse, true);
-    if (GetMesh()->IsSimulatingPhysics())
-        GetMesh()->AddImpulseAtLocation(DamageImpulse * double(GetMesh()->GetMass()), DamageLocation);
+    CombatHitReaction::Push(*this, DamageImpulse, DamageLocation);
     // A hit interrupts any attack; the attack ends when the blend-out is over.
     if (UAnimInstance* Anim = GetAttackAnimInstance())
     {
@@ -197,20 +196,7 @@ void ACombatEnemy::ApplyDamage(float Damage, AActor* DamageCauser, const FVector
 
 float ACombatEnemy::TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent, AController* EventInstigator, AActor* DamageCauser)
 {
-    if (CurrentHP <= 0.f)
-        return 0.f;
-    CurrentHP -= DamageAmount;
-    if (CurrentHP > 0.f)
-    {
-        if (LifeBarWidget)
-            LifeBarWidget->SetLifePercentage(CurrentHP / MaxHP);
-        // The hit reaction: a partial ragdoll that keeps the pelvis animated, until the landing.
-        GetMesh()->SetPhysicsBlendWeight(0.5f);
-        GetMesh()->SetBodySimulatePhysics(PelvisBoneName, false);
-    }
-    else
-        HandleDeath();
-    return DamageAmount;
+    return CombatHitReaction::TakeDamage(*this, *this, CurrentHP, MaxHP, DamageAmount, LifeBarWidget.Get(), PelvisBoneName);
 }
 
 void ACombatEnemy::HandleDeath()
@@ -228,8 +214,7 @@ void ACombatEnemy::RemoveFromLevel() { Destroy(); }
 void ACombatEnemy::Landed(const FHitResult& Hit)
 {
     Super::Landed(Hit);
-    if (CurrentHP >= 0.f)
-        GetMesh()->SetPhysicsBlendWeight(0.f);
+    CombatHitReaction::EndOnLanding(*this, CurrentHP);
     OnEnemyLanded.ExecuteIfBound();
 }
 
