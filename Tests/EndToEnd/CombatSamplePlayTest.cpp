@@ -3,6 +3,7 @@
 // the player walks through the checkpoint into the lava, dies there and comes back at the checkpoint.
 #include "Launch/EngineLoop.h"
 #include "Shared/EngineFixture.h"
+#include "Shared/ScreenshotRun.h"
 
 #include "Framework/GameplayStatics.h"
 #include "Framework/PlayerController.h"
@@ -16,14 +17,6 @@
 #include "UI/WidgetComponent.h"
 #include "GlimmerFen/Variant_Combat/UI/CombatLifeBar.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 #include <cstdlib>
 #include <filesystem>
@@ -80,9 +73,7 @@ protected:
         Options.ScreenshotPath = FString((UserDir / Shot).string());
         FEngineLoop Loop;
         Loop.OnBeforeFrame = Script;
-        FLogCapture Log;
-        const int32 Code = Loop.Run(Options);
-        bNoDisplay = Code != 0 && Log.ContainsMessage("Cannot open the window");
+        const int32 Code = RunLaunchLoop(Loop, Options, bNoDisplay);
         // GF_KEEP_SHOTS=DIR keeps a copy of the picture to look at.
         if (const char* Keep = std::getenv("GF_KEEP_SHOTS"); Keep && Code == 0)
         {

@@ -2,17 +2,10 @@
 // floor beside one that stands.
 #include "Launch/EngineLoop.h"
 #include "Shared/EngineFixture.h"
+#include "Shared/ScreenshotRun.h"
 
 #include <algorithm>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 class RagdollScreenshotTest : public FEngineFixture
 {
@@ -43,10 +36,11 @@ TEST_F(RagdollScreenshotTest, ACollapsedMannequinLiesOnTheFloorBesideAStandingOn
     Options.ResolutionY = 180;
     const std::string Path = (UserDir / "ragdoll.png").string();
     Options.ScreenshotPath = FString(Path);
-    FLogCapture Log;
-    const int32 Code = FEngineLoop().Run(Options);
-    if (Code != 0 && Log.ContainsMessage("Cannot open the window"))
-        GTEST_SKIP() << "no OpenGL 3.3 context on this machine (SDL offscreen driver with Mesa needed)";
+    FEngineLoop Loop;
+    bool bNoDisplay = false;
+    const int32 Code = RunLaunchLoop(Loop, Options, bNoDisplay);
+    if (bNoDisplay)
+        GTEST_SKIP() << NoDisplaySkipReason;
     ASSERT_EQ(Code, 0);
     int W = 0, H = 0, Channels = 0;
     stbi_uc* Image = stbi_load(Path.c_str(), &W, &H, &Channels, 4);

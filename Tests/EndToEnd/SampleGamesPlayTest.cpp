@@ -3,6 +3,7 @@
 // platforms and collects pickups; each run ends with a screenshot that is checked for the figure.
 #include "Launch/EngineLoop.h"
 #include "Shared/EngineFixture.h"
+#include "Shared/ScreenshotRun.h"
 
 #include "Core/Math/RotationMatrix.h"
 #include "Framework/CharacterMovementComponent.h"
@@ -19,14 +20,6 @@
 #include "UI/TextBlock.h"
 #include "UI/WidgetTree.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 #include <cmath>
 #include <fstream>
@@ -128,9 +121,7 @@ protected:
             Script.Feed(World, Frame);
             Check(World, Frame);
         };
-        FLogCapture Log;
-        const int32 Code = Loop.Run(Options);
-        bNoDisplay = Code != 0 && Log.ContainsMessage("Cannot open the window");
+        const int32 Code = RunLaunchLoop(Loop, Options, bNoDisplay);
         return Code;
     }
     bool bNoDisplay = false;
@@ -260,10 +251,9 @@ TEST_F(SampleGamesPlayTest, TwoPlayersOnTwoGamepadsEachSeeTheirOwnRunnerInTheirB
                 Views[Index] = PC->PlayerCameraManager->GetCameraCacheView();
             }
     };
-    FLogCapture Log;
-    const int32 Code = Loop.Run(Options);
-    if (Code != 0 && Log.ContainsMessage("Cannot open the window"))
-        GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
+    const int32 Code = RunLaunchLoop(Loop, Options, bNoDisplay);
+    if (bNoDisplay)
+        GTEST_SKIP() << NoDisplaySkipReason;
     ASSERT_EQ(Code, 0);
     ASSERT_EQ(Players, 2);
     EXPECT_NEAR(Runner[1].X, -150.0, 60.0) << "the second gamepad's player stayed at its start";

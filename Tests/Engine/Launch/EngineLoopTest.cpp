@@ -8,15 +8,8 @@
 #include "Launch/PlatformInputRouter.h"
 #include "Platform/SdlInputTranslator.h"
 #include "Shared/EngineFixture.h"
+#include "Shared/ScreenshotRun.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 #include <SDL.h>
 
@@ -83,10 +76,11 @@ TEST_F(EngineLoopTest, ScreenshotRunWritesAPngOfTheRequestedSizeShowingTheSky)
     Options.ResolutionY = 120;
     const std::string Path = (UserDir / "shot.png").string();
     Options.ScreenshotPath = FString(Path);
-    FLogCapture Log;
-    const int32 Code = FEngineLoop().Run(Options);
-    if (Code != 0 && Log.ContainsMessage("Cannot open the window"))
-        GTEST_SKIP() << "no OpenGL 3.3 context on this machine (SDL offscreen driver with Mesa needed)";
+    FEngineLoop Loop;
+    bool bNoDisplay = false;
+    const int32 Code = RunLaunchLoop(Loop, Options, bNoDisplay);
+    if (bNoDisplay)
+        GTEST_SKIP() << NoDisplaySkipReason;
     ASSERT_EQ(Code, 0);
     int W = 0, H = 0, Channels = 0;
     stbi_uc* Image = stbi_load(Path.c_str(), &W, &H, &Channels, 4);
